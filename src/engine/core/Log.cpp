@@ -1,0 +1,59 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace wattle {
+namespace {
+struct LogState {
+    std::vector<std::string> lines;
+    bool toStderr = true;
+    std::FILE* file = nullptr;
+    ~LogState() {
+        if (file)
+            std::fclose(file);
+    }
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+void Log::line(std::string_view text) {
+    LogState& s = state();
+    s.lines.emplace_back(text);
+    if (s.toStderr)
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (s.file) {
+        std::fprintf(s.file, "%.*s\n", static_cast<int>(text.size()), text.data());
+        std::fflush(s.file);
+    }
+}
+
+const std::vector<std::string>& Log::lines() {
+    return state().lines;
+}
+void Log::clear() {
+    state().lines.clear();
+}
+bool Log::contains(std::string_view text) {
+    const auto& l = state().lines;
+    return std::find(l.begin(), l.end(), text) != l.end();
+}
+void Log::setStderr(bool on) {
+    state().toStderr = on;
+}
+
+bool Log::setFile(const std::string& path) {
+    LogState& s = state();
+    if (s.file)
+        std::fclose(s.file);
+    s.file = nullptr;
+    if (path.empty())
+        return true;
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+}  // namespace wattle

@@ -1,0 +1,42 @@
+#pragma once
+// The preference store: integers by key in one JSON file. A save writes a temporary file,
+// flushes it to disk and renames it over the old one, so a crash never leaves half a file.
+#include <map>
+#include <string>
+
+namespace wattle {
+
+class PrefStore {
+  public:
+    // The store the game uses; opened by the program at start.
+    static PrefStore& instance();
+
+    // Reads the file. A missing file is an empty store. A damaged or unreadable one is renamed
+    // aside unchanged (PATH.damaged, or PATH.damaged-N if that exists), one log line names it,
+    // and the store starts empty. Returns false when the file was damaged.
+    bool open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    int getInt(const std::string& key, int fallback = 0) const;
+    void setInt(const std::string& key, int value) { values_[key] = value; }
+    void deleteKey(const std::string& key) { values_.erase(key); }
+    void clear() { values_.clear(); }
+
+    // Writes every key to disk before it returns. Returns false (with a log line) on failure;
+    // the old file is then left as it was.
+    bool save();
+
+    // Tests only: stop a save after the temporary file is written, before the rename, as a
+    // crash at that point would.
+    static void failNextSaveBeforeRename();
+
+    // The default file: under the user's data folder.
+    static std::string defaultPath();
+
+  private:
+    std::string path_;
+    std::map<std::string, int> values_;
+};
+
+}  // namespace wattle

@@ -1,0 +1,280 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace wattle {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ContentError(path.string(), "", "", "cannot be read");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+SceneManager::~SceneManager() {
+    activeBuild_.reset();
+    for (auto& [name, t] : templates_) {
+        for (ObjectRef& l : t.localTemplates)
+            if (SceneObject* o = l.get())
+                world_.destroyStored(*o);
+        if (SceneObject* o = t.root.get())
+            world_.destroyStored(*o);
+    }
+}
+
+void SceneManager::setAssetsRoot(fs::path root) {
+    root_ = std::move(root);
+    order_.clear();
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(root_ / "scenes", ec))
+        if (e.path().extension() == ".json" && e.path().stem() != "order")
+            found.push_back(e.path().stem().string());
+    std::sort(found.begin(), found.end());
+    fs::path orderFile = root_ / "scenes" / "order.json";
+    if (fs::exists(orderFile)) {
+        auto doc = nlohmann::json::parse(readFile(orderFile), nullptr, false);
+        if (doc.is_object() && doc.contains("order") && doc["order"].is_array()) {
+            for (auto& n : doc["order"])
+                if (n.is_string() &&
+                    std::find(found.begin(), found.end(), n.get<std::string>()) != found.end())
+                    order_.push_back(n.get<std::string>());
+        } else {
+            Log::line(orderFile.string() +
+                      ": expected {\"order\": [scene names]}; using file names");
+        }
+    }
+    for (auto& n : found)
+        if (std::find(order_.begin(), order_.end(), n) == order_.end())
+            order_.push_back(n);
+}
+
+fs::path SceneManager::sceneFile(const std::string& name) const {
+    return root_ / "scenes" / (name + ".json");
+}
+
+bool SceneManager::exists(const std::string& name) const {
+    return std::find(order_.begin(), order_.end(), name) != order_.end();
+}
+
+std::string SceneManager::firstScene() const {
+    return order_.empty() ? std::string() : order_[0];
+}
+std::vector<std::string> SceneManager::allScenes() const {
+    return order_;
+}
+
+void SceneManager::fail(const std::string& message) {
+    Log::line(message);
+    lastError_ = message;
+}
+
+void SceneManager::load(const std::string& name) {
+    if (!exists(name)) {
+        fail("unknown scene \"" + name + "\"");
+        return;
+    }
+    pending_ = name;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(const std::string& name) {
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->name_ = name;
+    if (!exists(name)) {
+        load->error_ = "unknown scene \"" + name + "\"";
+        fail(load->error_);
+        return load;
+    }
+    load->file_ = sceneFile(name);
+    // The file is read on a worker thread; building touches the scene, so it waits for the frame.
+    load->text_ = std::async(std::launch::async, [path = load->file_] {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    });
+    load->progress_ = 0.1f;
+    async_.push_back(load);
+    return load;
+}
+
+void SceneManager::loadNow(const std::string& name) {
+    if (!exists(name))
+        throw ContentError(sceneFile(name).string(), "", "", "unknown scene \"" + name + "\"");
+    std::string file = sceneFile(name).string();
+    auto build = buildSceneFile(world_, *this, file, readFile(file));
+    pending_.reset();
+    activate(*build, name);
+    activeBuild_ = std::move(build);
+}
+
+void SceneManager::activate(SceneBuild& build, const std::string& name) {
+    std::vector<SceneObject*> roots = build.takeRoots();
+    world_.unloadScene();
+    active_ = name;
+    world_.adoptStored(roots);
+}
+
+void SceneManager::endOfFrame() {
+    if (pending_) {
+        std::string name = *pending_;
+        pending_.reset();
+        std::string file = sceneFile(name).string();
+        try {
+            auto build = buildSceneFile(world_, *this, file, readFile(file));
+            activate(*build, name);
+            activeBuild_ = std::move(build);
+        } catch (const ContentError& e) {
+            fail(e.what());
+        }
+    }
+
+    for (std::size_t i = 0; i < async_.size(); ++i) {
+        auto load = async_[i];
+        if (!load->build_ && load->error_.empty() && load->text_.valid()) {
+            if (load->text_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                continue;
+            std::string text = load->text_.get();
+            load->progress_ = 0.5f;
+            try {
+                load->build_ = buildSceneFile(world_, *this, load->file_.string(), text);
+                load->progress_ = 0.9f;
+            } catch (const ContentError& e) {
+                load->error_ = e.what();
+                fail(load->error_);
+            }
+        }
+        if (load->build_ && load->allowActivation) {
+            activate(*load->build_, load->name_);
+            activeBuild_ = std::move(load->build_);
+            load->progress_ = 1.0f;
+            load->done_ = true;
+        }
+    }
+    async_.erase(std::remove_if(async_.begin(), async_.end(),
+                                [](auto& l) { return l->done_ || !l->error_.empty(); }),
+                 async_.end());
+}
+
+bool SceneManager::templateExists(const std::string& name) const {
+    if (templates_.count(name))
+        return true;
+    if (name.empty() || name.find("..") != std::string::npos)
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(root_ / "templates" / (name + ".json"), ec);
+}
+
+void SceneManager::cacheTemplate(const std::string& name, SceneObject& root) {
+    templates_[name].root = ObjectRef(&root);
+}
+
+void SceneManager::uncacheTemplate(const std::string& name) {
+    templates_.erase(name);
+}
+
+SceneObject& SceneManager::templateByName(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it != templates_.end())
+        if (SceneObject* o = it->second.root.get())
+            return *o;
+    if (!templateExists(name))
+        throw ContentError((root_ / "templates" / (name + ".json")).string(), "", "",
+                           "unknown template \"" + name + "\"");
+    std::string file = (root_ / "templates" / (name + ".json")).string();
+    building_.insert(name);
+    try {
+        std::vector<ObjectRef> locals;
+        SceneObject& root = buildTemplateFile(world_, *this, name, file, readFile(file), locals);
+        building_.erase(name);
+        templates_[name].localTemplates = std::move(locals);
+        return root;
+    } catch (...) {
+        building_.erase(name);
+        throw;
+    }
+}
+
+bool SceneManager::clipExists(const std::string& name) const {
+    if (extraClips_.count(name))
+        return true;
+    if (name.empty() || name.find("..") != std::string::npos)
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(root_ / "sounds" / (name + ".json"), ec);
+}
+
+int SceneManager::releaseUnusedAssets() {
+    // Mark: every template a scene object refers to, and what those refer to in turn.
+    std::set<const SceneObject*> used;
+    std::vector<const SceneObject*> work;
+    auto visit = [&](const SceneObject& o) {
+        for (auto& c : o.components())
+            for (auto& f : c->type().fields) {
+                if (f.kind != FieldKind::Template)
+                    continue;
+                auto mark = [&](void* addr) {
+                    if (SceneObject* t = static_cast<TemplateRef*>(addr)->get())
+                        if (used.insert(t).second)
+                            work.push_back(t);
+                };
+                if (f.array) {
+                    for (std::size_t i = 0, n = f.size(*c); i < n; ++i) mark(f.element(*c, i));
+                } else {
+                    mark(f.address(*c));
+                }
+            }
+    };
+    for (SceneObject* o : world_.objects()) visit(*o);
+    if (activeBuild_)
+        for (ObjectRef& l : activeBuild_->localTemplates)
+            if (SceneObject* t = l.get())
+                work.push_back(t);
+    while (!work.empty()) {
+        const SceneObject* t = work.back();
+        work.pop_back();
+        std::vector<const SceneObject*> stack{t};
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            visit(*o);
+            for (SceneObject* c : o->children()) stack.push_back(c);
+        }
+    }
+    // Sweep.
+    int dropped = 0;
+    for (auto it = templates_.begin(); it != templates_.end();) {
+        SceneObject* root = it->second.root.get();
+        if (root && used.count(root)) {
+            ++it;
+            continue;
+        }
+        for (ObjectRef& l : it->second.localTemplates)
+            if (SceneObject* o = l.get())
+                world_.destroyStored(*o);
+        if (root)
+            world_.destroyStored(*root);
+        it = templates_.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
+}  // namespace wattle

@@ -75,7 +75,8 @@ class Builder {
         std::string name = j.contains("name") && j["name"].is_string()
                                ? j["name"].get<std::string>()
                                : std::string();
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        std::string shownName = name.empty() ? std::string("(unnamed)") : name;
+        std::string path = parentPath.empty() ? shownName : parentPath + "/" + shownName;
         for (auto& [key, value] : j.items())
             if (!kObjectKeys.count(key))
                 fail(path, key, "unknown key");

@@ -161,10 +161,13 @@ struct IsComponentRef<ComponentRef<C>> : std::true_type {
 };
 
 // The registered name of a component class, set when the class registers.
+// A function-local static: a template's static data member may be initialised after the
+// registration that sets it.
 template <class C>
-struct ComponentName {
-    static inline std::string value;
-};
+std::string& componentName() {
+    static std::string name;
+    return name;
+}
 
 // Used by a type's `describe` to declare what the registry knows of it.
 template <class T>
@@ -179,7 +182,7 @@ class TypeBuilder {
         f.copy = [member](const Component& src, Component& dst) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
-        if constexpr (isVector<V>::value) {
+        if constexpr (isVector<V>::value && !std::is_same_v<V, EventBinding>) {
             using E = typename V::value_type;
             f.array = true;
             fillKind<E>(f);
@@ -267,7 +270,7 @@ class TypeBuilder {
         if constexpr (IsComponentRef<E>::value) {
             using C = typename IsComponentRef<E>::Target;
             // Looked up when used: the target class may register after this one.
-            f.componentType = [] { return ComponentName<C>::value; };
+            f.componentType = [] { return componentName<C>(); };
             f.isComponent = [](const Component& c) {
                 return dynamic_cast<const C*>(&c) != nullptr;
             };
@@ -301,7 +304,7 @@ class TypeBuilder {
 
 template <class T>
 bool registerComponent(const char* name) {
-    ComponentName<T>::value = name;
+    componentName<T>() = name;
     ComponentType& type = TypeRegistry::instance().add(name);
     type.cppType = typeid(T);
     type.create = [] { return std::make_unique<T>(); };

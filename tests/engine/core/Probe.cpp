@@ -1,0 +1,5 @@
+#include "Probe.h"
+
+namespace wattle::test {
+WATTLE_COMPONENT(Probe);
+}

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "engine/app/App.h"
 
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        int status = cli.exit(e);
-        return status == 0 ? 0 : wattle::kExitBadInput;
+        if (e.get_exit_code() == 0)
+            return cli.exit(e);  // --help
+        std::fprintf(stderr, "%s\n", e.what());
+        return wattle::kExitBadInput;
     }
     wattle::App app(options);
     return app.run();

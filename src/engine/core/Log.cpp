@@ -20,8 +20,13 @@ LogState& state() {
 }
 }  // namespace
 
+// Lines kept in memory for log expectations; a long session drops the oldest half at a time.
+constexpr std::size_t kKeptLines = 200000;
+
 void Log::line(std::string_view text) {
     LogState& s = state();
+    if (s.lines.size() >= kKeptLines)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
     s.lines.emplace_back(text);
     if (s.toStderr)
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());

@@ -63,7 +63,7 @@ class SceneManager {
     // The most recent failed load's error line; cleared by clearError().
     const std::string& lastError() const { return lastError_; }
     void clearError() { lastError_.clear(); }
-    // Frames since the active scene was activated (0 in the frame of activation).
+    // A load by name waits for the end of this frame.
     bool switchPending() const { return pending_.has_value(); }
 
     // Templates by name (assets/templates/NAME.json), loaded once and kept until released.

@@ -215,7 +215,7 @@ class TypeBuilder {
 
     template <class V>
     TypeBuilder& staticField(std::string name, V* address) {
-        type_.statics.push_back({std::move(name), FieldTraits<V>::kind, address});
+        type_.statics.push_back({std::move(name), FieldTraits<V>::kind, elementAddress(address)});
         return *this;
     }
 

@@ -1,0 +1,85 @@
+#pragma once
+// A walking capsule moved by explicit moves, not by forces: each move collides and slides along
+// static geometry, bodies and other controllers, steps up ledges no higher than `stepOffset`, and
+// will not climb slopes steeper than `slopeLimit`. The capsule stays upright; it is a kinematic
+// object in the physics world, so bodies bump into it and triggers see it, but it pushes nothing
+// by itself (the hit callback lets its owner push what it touches). Hidden or disabled, it
+// collides with nothing: a move then just translates the object.
+#include <functional>
+
+#include "engine/physics/Collider.h"
+
+namespace wattle {
+
+class RigidBody;
+class SceneObject;
+
+enum class CollisionFlags : unsigned { None = 0, Sides = 1, Above = 2, Below = 4 };
+
+constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
+}
+inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
+constexpr bool any(CollisionFlags f) {
+    return f != CollisionFlags::None;
+}
+
+class CharacterController;
+
+// One collider touched during a move.
+struct ControllerColliderHit {
+    CharacterController* controller = nullptr;
+    Collider* collider = nullptr;
+    RigidBody* rigidBody = nullptr;  // the touched collider's body, or null
+    Vec3 point;                      // where it was touched
+    Vec3 normal;                     // the surface normal there, towards the controller
+    Vec3 moveDirection;              // the direction the controller was moving in
+    float moveLength = 0;            // how far that part of the move would have gone, units
+
+    SceneObject& object() const;
+};
+
+class CharacterController : public Collider {
+  public:
+    Vec3 center;
+    float radius = 0.5f;
+    float height = 2.0f;  // end to end, caps included
+    float stepOffset = 0.3f;
+    float slopeLimit = 45;    // degrees from level
+    float skinWidth = 0.08f;  // the gap kept to every surface, so moves never start touching
+
+    // Moves by `motion` (world units), returns what it touched: below, at the sides, above.
+    CollisionFlags move(Vec3 motion);
+    CollisionFlags collisionFlags() const { return flags_; }
+    bool isGrounded() const { return any(flags_ & CollisionFlags::Below); }
+    // The distance the last move covered over the clock's delta at that time, units/s.
+    Vec3 velocity() const { return velocity_; }
+
+    // Called for each collider touched during a move, once the controller has reached its new
+    // place and before move() returns.
+    std::function<void(const ControllerColliderHit&)> onControllerColliderHit;
+
+    // Radius, full height, step offset and skin width under the object's world scale.
+    void worldSize(float& radiusOut, float& heightOut, float& stepOut, float& skinOut) const;
+    // The capsule's centre in world space.
+    Vec3 worldCenter() const;
+
+    void appendWorldTriangles(std::vector<float>& xyz, std::vector<int>& indices) const override;
+    Vec3 shapeCenter() const override { return center; }
+    std::size_t shapeKey() const override;
+    static void describe(TypeBuilder<CharacterController>& t);
+
+  protected:
+    bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const override;
+
+  private:
+    CollisionFlags flags_ = CollisionFlags::None;
+    Vec3 velocity_;
+};
+
+}  // namespace wattle

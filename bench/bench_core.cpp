@@ -9,14 +9,14 @@ namespace wattle {
 namespace {
 
 class EmptyFrame : public Component {
-  public:
+public:
     int calls = 0;
     static void describe(TypeBuilder<EmptyFrame>& t) {
         t.field("calls", &EmptyFrame::calls).message("Ping", &EmptyFrame::Ping);
     }
     void Ping() { ++calls; }
 
-  protected:
+protected:
     void onFrame() override {}
 };
 WATTLE_COMPONENT(EmptyFrame);

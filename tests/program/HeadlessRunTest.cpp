@@ -30,7 +30,7 @@ RunResult run(const std::string& args) {
 }
 
 class HeadlessRun : public ::testing::Test {
-  protected:
+protected:
     HeadlessRun() {
         dir = fs::temp_directory_path() /
               ("wattle-run-" +

@@ -6,19 +6,22 @@
 namespace wattle {
 
 AudioService& AudioService::of(World& world) {
-    if (auto* s = world.service<AudioService>()) return *s;
+    if (auto* s = world.service<AudioService>())
+        return *s;
     return world.addService(std::make_unique<AudioService>());
 }
 
 void AudioService::play(std::string_view clip, float volume) {
-    if (clip.empty()) return;
+    if (clip.empty())
+        return;
     auto it = counts_.find(clip);
     if (it == counts_.end())
         counts_.emplace(std::string(clip), 1);
     else
         ++it->second;
     ++total_;
-    if (backend) backend(std::string(clip), volume);
+    if (backend)
+        backend(std::string(clip), volume);
 }
 
 int AudioService::playCount(std::string_view clip) const {
@@ -32,9 +35,8 @@ void AudioService::resetCounts() {
 }
 
 namespace {
-const bool installed = registerServiceInstaller(50, "audio", [](World& w, const ServiceContext&) {
-    AudioService::of(w);
-});
+const bool installed = registerServiceInstaller(
+    50, "audio", [](World& w, const ServiceContext&) { AudioService::of(w); });
 }
 
 }  // namespace wattle

@@ -8,7 +8,7 @@ struct NextFrame;
 
 // Frame time as components see it. During a physics step `delta()` is the fixed step.
 class Clock {
-  public:
+public:
     static constexpr float kFixedStep = 0.02f;         // seconds of scaled time
     static constexpr float kMaxFrameDelta = 1.0f / 3;  // a longer real frame is clamped
 
@@ -23,7 +23,7 @@ class Clock {
     std::int64_t frame() const { return frame_; }
     bool inFixedStep() const { return inFixedStep_; }
 
-  private:
+private:
     friend class World;
     friend struct WaitSeconds;
     friend struct NextFrame;

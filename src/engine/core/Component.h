@@ -12,7 +12,7 @@ struct Collision;
 struct ComponentType;
 
 class Component {
-  public:
+public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -31,7 +31,7 @@ class Component {
     void startTask(Task task);
     void stopTasks();
 
-  protected:
+protected:
     // Once, when the object is first shown in the scene (inside the copy that made it).
     virtual void onCreate() {}
     // Once, just before the first step (physics or frame) the component takes.
@@ -48,7 +48,7 @@ class Component {
     // Just before the component goes away with its object.
     virtual void onDestroy() {}
 
-  private:
+private:
     friend class World;
     friend class SceneObject;
     friend class PhysicsDispatch;
@@ -64,7 +64,7 @@ class Component {
 
 // Physics calls the contact hooks through this, so the hooks can stay protected.
 class PhysicsDispatch {
-  public:
+public:
     static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
     static void triggerLeave(Component& c, Collider& other) { c.onTriggerLeave(other); }
     static void firstContact(Component& c, const Collision& col) { c.onFirstContact(col); }

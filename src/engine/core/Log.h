@@ -8,7 +8,7 @@
 namespace wattle {
 
 class Log {
-  public:
+public:
     static void line(std::string_view text);
     static const std::vector<std::string>& lines();
     static void clear();

@@ -9,14 +9,14 @@
 namespace wattle {
 
 class MessageId {
-  public:
+public:
     MessageId() = default;
     explicit MessageId(std::string_view name);  // interns the name
     std::uint32_t value() const { return id_; }
     const std::string& name() const;
     bool operator==(const MessageId&) const = default;
 
-  private:
+private:
     std::uint32_t id_ = 0;
 };
 

@@ -11,7 +11,7 @@ class SceneObject;
 class Component;
 
 class ObjectRef {
-  public:
+public:
     ObjectRef() = default;
     ObjectRef(const SceneObject* object);  // NOLINT: a pointer converts to its handle
     ObjectRef(const SceneObject& object) : ObjectRef(&object) {}

@@ -7,7 +7,7 @@
 namespace wattle {
 
 class PrefStore {
-  public:
+public:
     // The store the game uses; opened by the program at start.
     static PrefStore& instance();
 
@@ -34,7 +34,7 @@ class PrefStore {
     // The default file: under the user's data folder.
     static std::string defaultPath();
 
-  private:
+private:
     std::string path_;
     std::map<std::string, int> values_;
 };

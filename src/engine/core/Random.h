@@ -6,7 +6,7 @@ namespace wattle {
 
 // The host's one uniform generator.
 class Random {
-  public:
+public:
     explicit Random(std::uint32_t seed = 1) { setSeed(seed); }
     void setSeed(std::uint32_t seed);
     std::uint32_t seed() const { return seed_; }
@@ -16,7 +16,7 @@ class Random {
     int range(int a, int b);
     float value() { return range(0.0f, 1.0f); }
 
-  private:
+private:
     std::mt19937 engine_;
     std::uint32_t seed_ = 1;
 };

@@ -38,7 +38,7 @@ const std::set<std::string> kObjectKeys = {
     "name", "tag", "shown", "position", "rotation", "scale", "template", "components", "children"};
 
 class Builder {
-  public:
+public:
     Builder(World& world, SceneManager& scenes, std::string file)
         : world_(world), scenes_(scenes), file_(std::move(file)) {}
 
@@ -149,7 +149,7 @@ class Builder {
 
     std::map<std::string, ObjectRef> local_;
 
-  private:
+private:
     struct PendingRef {
         Component* component;
         const FieldInfo* field;

@@ -29,7 +29,7 @@ class SceneObject;
 // The stored objects of a scene file, not yet in the scene. Dropped with this object unless
 // taken.
 class SceneBuild {
-  public:
+public:
     ~SceneBuild();
     std::vector<ObjectRef> roots;
     std::vector<ObjectRef> localTemplates;

@@ -21,14 +21,14 @@ class SceneBuild;
 // A background scene load. Progress climbs while the file is read and the scene is built, stops
 // at exactly 0.9 while activation is held, and reaches 1 once the scene has replaced the old one.
 class AsyncSceneLoad {
-  public:
+public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowActivation = true;
     const std::string& sceneName() const { return name_; }
     const std::string& error() const { return error_; }  // set when the scene failed to build
 
-  private:
+private:
     friend class SceneManager;
     std::string name_;
     std::filesystem::path file_;
@@ -40,7 +40,7 @@ class AsyncSceneLoad {
 };
 
 class SceneManager {
-  public:
+public:
     explicit SceneManager(World& world);
     ~SceneManager();
 
@@ -85,7 +85,7 @@ class SceneManager {
     // Called by the world at the end of each frame.
     void endOfFrame();
 
-  private:
+private:
     void activate(SceneBuild& build, const std::string& name);
     void fail(const std::string& message);
     std::filesystem::path sceneFile(const std::string& name) const;

@@ -15,7 +15,7 @@ namespace wattle {
 class World;
 
 class SceneObject {
-  public:
+public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -141,7 +141,7 @@ class SceneObject {
 
     std::uint64_t creationIndex() const { return creationIndex_; }
 
-  private:
+private:
     friend class World;
     friend class ObjectRef;
     SceneObject(World& world, std::string name);

@@ -8,7 +8,7 @@
 namespace wattle {
 
 class Task {
-  public:
+public:
     struct promise_type {
         double resumeAt = 0;        // scaled time at which a seconds wait ends
         long long resumeFrame = 0;  // frame from which a one-frame wait ends
@@ -39,7 +39,7 @@ class Task {
     Handle release() { return std::exchange(handle_, {}); }
     bool done() const { return !handle_ || handle_.done(); }
 
-  private:
+private:
     void reset() {
         if (handle_)
             handle_.destroy();

@@ -138,7 +138,7 @@ struct ComponentType {
 };
 
 class TypeRegistry {
-  public:
+public:
     static TypeRegistry& instance();
     ComponentType& add(std::string name);
     const ComponentType* find(std::string_view name) const;
@@ -149,7 +149,7 @@ class TypeRegistry {
     // Every registered record and class static back to its start value.
     void resetStatics() const;
 
-  private:
+private:
     std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
@@ -172,7 +172,7 @@ std::string& componentName() {
 // Used by a type's `describe` to declare what the registry knows of it.
 template <class T>
 class TypeBuilder {
-  public:
+public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
     template <class V>
@@ -258,7 +258,7 @@ class TypeBuilder {
         return *this;
     }
 
-  private:
+private:
     template <class V>
     struct isVector : std::false_type {};
     template <class E, class A>

@@ -17,7 +17,7 @@ namespace wattle {
 class SceneManager;
 
 class World {
-  public:
+public:
     World();
     ~World();
     World(const World&) = delete;
@@ -116,7 +116,7 @@ class World {
     // Tasks waiting, for tests and diagnostics.
     std::size_t taskCount() const { return tasks_.size(); }
 
-  private:
+private:
     friend class SceneObject;
     friend class Component;
     friend class ObjectRef;

@@ -6,7 +6,7 @@ namespace wattle {
 class World;
 
 class WorldService {
-  public:
+public:
     virtual ~WorldService() = default;
     virtual void beginFrame() {}             // before anything else: input polling
     virtual void fixedStep(float /*dt*/) {}  // after the components' physics steps

@@ -23,7 +23,7 @@ enum class NavPathStatus {
 };
 
 class NavMeshAgent : public Component {
-  public:
+public:
     static void describe(TypeBuilder<NavMeshAgent>& t);
 
     // Set in scene files or by other components; read every frame.
@@ -59,11 +59,11 @@ class NavMeshAgent : public Component {
     // from there. False (nothing moves) when the point is nowhere near the mesh.
     bool warp(Vec3 position);
 
-  protected:
+protected:
     void onActivate() override;
     void onDeactivate() override;
 
-  private:
+private:
     friend class NavigationService;
     void clearPathState();
 

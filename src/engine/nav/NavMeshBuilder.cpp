@@ -24,11 +24,11 @@ constexpr long long kMaxGridCells = 4096LL * 4096LL;
 
 // Keeps Recast's own error lines so a failed step can say why.
 class BakeContext : public rcContext {
-  public:
+public:
     BakeContext() : rcContext(true) { enableTimer(false); }
     std::string lastError;
 
-  protected:
+protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR)
             lastError.assign(msg, static_cast<std::size_t>(len));

@@ -24,7 +24,7 @@ class World;
 class NavMeshAgent;
 
 class NavigationService : public WorldService {
-  public:
+public:
     // Fills `out` with the triangles to bake.
     using GeometrySource = std::function<void(World&, NavGeometry& out)>;
 
@@ -61,7 +61,7 @@ class NavigationService : public WorldService {
     void afterFrameSteps() override;
     void sceneUnloaded() override;
 
-  private:
+private:
     friend class NavMeshAgent;
 
     void registerAgent(NavMeshAgent& agent);

@@ -5,7 +5,7 @@
 namespace wattle {
 
 class BoxCollider : public Collider {
-  public:
+public:
     Vec3 center;
     Vec3 size{1, 1, 1};
 
@@ -14,7 +14,7 @@ class BoxCollider : public Collider {
     std::size_t shapeKey() const override;
     static void describe(TypeBuilder<BoxCollider>& t);
 
-  protected:
+protected:
     bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const override;
 };
 

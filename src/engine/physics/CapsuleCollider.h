@@ -6,7 +6,7 @@
 namespace wattle {
 
 class CapsuleCollider : public Collider {
-  public:
+public:
     Vec3 center;
     float radius = 0.5f;
     float height = 2.0f;
@@ -20,7 +20,7 @@ class CapsuleCollider : public Collider {
     std::size_t shapeKey() const override;
     static void describe(TypeBuilder<CapsuleCollider>& t);
 
-  protected:
+protected:
     bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const override;
 };
 

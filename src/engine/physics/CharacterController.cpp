@@ -72,7 +72,7 @@ PhysicsBody* recordOf(const void* clientObject) {
 // One move of one controller: collide and slide in three passes (up by the step offset, across,
 // down again), built on Bullet convex sweeps of the capsule.
 class Mover {
-  public:
+public:
     Mover(btCollisionWorld& world, CharacterController& cc, SceneObject* entity)
         : world_(world), cc_(cc), entity_(entity) {
         float step;
@@ -136,7 +136,7 @@ class Mover {
         return o;
     }
 
-  private:
+private:
     enum class Pass { Across, Down };
 
     struct Hit {

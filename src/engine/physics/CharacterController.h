@@ -45,7 +45,7 @@ struct ControllerColliderHit {
 };
 
 class CharacterController : public Collider {
-  public:
+public:
     Vec3 center;
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included
@@ -74,10 +74,10 @@ class CharacterController : public Collider {
     std::size_t shapeKey() const override;
     static void describe(TypeBuilder<CharacterController>& t);
 
-  protected:
+protected:
     bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const override;
 
-  private:
+private:
     CollisionFlags flags_ = CollisionFlags::None;
     Vec3 velocity_;
 };

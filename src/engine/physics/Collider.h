@@ -21,7 +21,7 @@ class RigidBody;
 struct ShapeBuild;
 
 class Collider : public Component {
-  public:
+public:
     bool isTrigger = false;
 
     // The body this collider moves with: the nearest RigidBody up the parent chain that is in the
@@ -39,7 +39,7 @@ class Collider : public Component {
     // Changes whenever a field that shapes the collider changes, so the world rebuilds it.
     virtual std::size_t shapeKey() const = 0;
 
-  protected:
+protected:
     void onActivate() override;
     void onDeactivate() override;
     void onDestroy() override;
@@ -60,7 +60,7 @@ class Collider : public Component {
     // "Root/Child/Name", for log lines.
     std::string objectPath() const;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
     friend class CharacterController;

@@ -38,7 +38,7 @@ struct TouchStart {
 };
 
 class ContactTracker {
-  public:
+public:
     // A pair starts overlapping or touching below this separation and stays so while Bullet keeps
     // any contact point for it (up to its breaking threshold, 0.02 units), so resting contacts
     // do not flicker in and out.
@@ -51,7 +51,7 @@ class ContactTracker {
     std::vector<Collider*> forget(const Collider& c);
     std::size_t triggerPairCount() const { return pairs_.size(); }
 
-  private:
+private:
     struct PairHash {
         std::size_t operator()(const std::pair<const void*, const void*>& p) const;
     };

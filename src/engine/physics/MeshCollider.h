@@ -12,7 +12,7 @@
 namespace wattle {
 
 class MeshCollider : public Collider {
-  public:
+public:
     std::string shape;
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
@@ -24,10 +24,10 @@ class MeshCollider : public Collider {
     std::size_t shapeKey() const override;
     static void describe(TypeBuilder<MeshCollider>& t);
 
-  protected:
+protected:
     bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const override;
 
-  private:
+private:
     mutable bool reported_ = false;  // a bad mesh is logged once
 };
 

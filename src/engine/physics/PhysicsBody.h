@@ -28,7 +28,7 @@ struct ShapeBuild {
 };
 
 class PhysicsBody {
-  public:
+public:
     PhysicsBody(BodyKind kind, std::uint64_t id) : kind(kind), id(id) {}
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;

@@ -25,7 +25,7 @@ namespace {
 // Bullet's world, with a way to drop the speculative contacts of continuous collision once the
 // step is done, so only real contacts are read back.
 class StepWorld : public btDiscreteDynamicsWorld {
-  public:
+public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void dropPredictiveContacts() { releasePredictiveContacts(); }
 };
@@ -40,7 +40,7 @@ PhysicsBody* recordOf(const void* clientObject) {
 // Which pairs Bullet tests at all: never two parts of one entity, never two things that cannot
 // move, and for solid pairs only those where a dynamic body can be pushed.
 class PairFilter : public btOverlapFilterCallback {
-  public:
+public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         PhysicsBody* a = recordOf(p0->m_clientObject);
         PhysicsBody* b = recordOf(p1->m_clientObject);

@@ -28,7 +28,7 @@ class ContactTracker;
 struct Collision;
 
 class PhysicsWorld : public WorldService {
-  public:
+public:
     static PhysicsWorld& of(World& world);
 
     explicit PhysicsWorld(World& world);  // the world it serves; made by of()
@@ -63,7 +63,7 @@ class PhysicsWorld : public WorldService {
     std::size_t objectCount() const;
     std::int64_t stepCount() const { return steps_; }
 
-  private:
+private:
     friend class Collider;
     friend class RigidBody;
     friend class CharacterController;

@@ -22,7 +22,7 @@ enum class ForceMode {
 };
 
 class RigidBody : public Component {
-  public:
+public:
     float mass = 1;  // kg; must be above 0
     bool isKinematic = false;
     bool useGravity = true;
@@ -53,12 +53,12 @@ class RigidBody : public Component {
 
     static void describe(TypeBuilder<RigidBody>& t);
 
-  protected:
+protected:
     void onActivate() override;
     void onDeactivate() override;
     void onDestroy() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
     // The body's Bullet object with its settings applied, or null while it is out of the world.

@@ -6,7 +6,7 @@
 namespace wattle {
 
 class SphereCollider : public Collider {
-  public:
+public:
     Vec3 center;
     float radius = 0.5f;
 
@@ -15,7 +15,7 @@ class SphereCollider : public Collider {
     std::size_t shapeKey() const override;
     static void describe(TypeBuilder<SphereCollider>& t);
 
-  protected:
+protected:
     bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const override;
 };
 

@@ -12,7 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class Lifecycle : public WorldTest {
-  protected:
+protected:
     Lifecycle() { trace().clear(); }
     Probe& probe(SceneObject& o, std::string label) {
         auto& p = o.add<Probe>();
@@ -59,12 +59,12 @@ TEST_F(Lifecycle, CopyRunsCreationInsideTheCallAndStartsBeforeTheFirstStep) {
 // A component that copies a template during its frame step: the copy exists at once (it can be
 // found), but it first runs in the next frame.
 class Spawner : public Component {
-  public:
+public:
     SceneObject* source = nullptr;
     SceneObject* made = nullptr;
     static void describe(TypeBuilder<Spawner>&) {}
 
-  protected:
+protected:
     void onFrame() override {
         if (made)
             return;
@@ -194,7 +194,7 @@ TEST_F(Lifecycle, RealFrameTimeIsClampedToAThirdOfASecond) {
 
 // Records the frame at which each part of a task runs.
 class Sequencer : public Component {
-  public:
+public:
     std::vector<std::int64_t> marks;
     static void describe(TypeBuilder<Sequencer>&) {}
     Task run() {

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PrefStoreTest : public ::testing::Test {
-  protected:
+protected:
     PrefStoreTest() {
         dir = fs::temp_directory_path() /
               ("wattle-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

@@ -14,7 +14,7 @@ inline std::vector<std::string>& trace() {
 }
 
 class Probe : public Component {
-  public:
+public:
     std::string label = "p";
     int hits = 0;
     float lastReal = 0;
@@ -38,7 +38,7 @@ class Probe : public Component {
             .operation("Hit", &Probe::Hit);
     }
 
-  protected:
+protected:
     void onCreate() override { trace().push_back(label + ".create"); }
     void onStart() override { trace().push_back(label + ".start"); }
     void onFrame() override { trace().push_back(label + ".frame"); }

@@ -14,7 +14,7 @@ namespace wattle::test {
 namespace {
 
 class Bound : public Component {
-  public:
+public:
     int count = 0;
     float speed = 0;
     bool on = false;
@@ -55,7 +55,7 @@ class Bound : public Component {
 WATTLE_COMPONENT(Bound);
 
 class SceneFiles : public WorldTest {
-  protected:
+protected:
     // Builds a scene from text; returns the error line, or "" when it built.
     std::string buildError(const std::string& text) {
         try {

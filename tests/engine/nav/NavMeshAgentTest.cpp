@@ -17,7 +17,7 @@ namespace wattle::test {
 namespace {
 
 class NavAgentTest : public WorldTest {
-  protected:
+protected:
     NavigationService& nav() { return NavigationService::of(*world); }
 
     void bake(const NavGeometry& g) { ASSERT_TRUE(nav().bake(g)) << Log::lines().back(); }

@@ -18,11 +18,11 @@ namespace wattle::test {
 // Moves its object's controller by `motion` (units/s) each physics step, as a turkey's jump step
 // presses it down between hops and carries it through a hop.
 class ControllerPusher : public Component {
-  public:
+public:
     Vec3 motion;
     static void describe(TypeBuilder<ControllerPusher>&) {}
 
-  protected:
+protected:
     void onPhysicsStep() override {
         if (auto* c = object().get<CharacterController>())
             c->move(motion * world().clock().delta());
@@ -33,7 +33,7 @@ WATTLE_COMPONENT(ControllerPusher);
 namespace {
 
 class NavPhysicsTest : public WorldTest {
-  protected:
+protected:
     SceneObject& box(const char* name, Vec3 at, Vec3 size, Vec3 scale = Vec3::one()) {
         SceneObject& o = world->createObject(name);
         o.setPosition(at);

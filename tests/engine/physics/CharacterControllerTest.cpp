@@ -8,7 +8,7 @@ namespace wattle::test {
 namespace {
 
 class Controllers : public PhysicsTest {
-  protected:
+protected:
     // Walks along `dir` at `speed` units/s for `n` physics steps, pressed down the way the
     // player's movement does it (10 units/s while grounded, falling under gravity otherwise).
     void walk(CharacterController& cc, Vec3 dir, float speed, int n) {

@@ -18,11 +18,11 @@ namespace wattle::test {
 // Writes "enter Name", "leave Name" and "contact Name" (the other collider's object), keeping
 // the last collision whole.
 class PhysicsProbe : public Component {
-  public:
+public:
     std::vector<std::string> events;
     Collision last;
 
-  protected:
+protected:
     void onTriggerEnter(Collider& other) override {
         events.push_back("enter " + other.object().name());
     }
@@ -36,7 +36,7 @@ class PhysicsProbe : public Component {
 };
 
 class PhysicsTest : public WorldTest {
-  protected:
+protected:
     PhysicsWorld& physics() { return PhysicsWorld::of(*world); }
 
     SceneObject& box(const std::string& name, Vec3 position, Vec3 size, Quat rotation = {}) {

@@ -10,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class Queries : public PhysicsTest {
-  protected:
+protected:
     static std::vector<std::string> names(const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
         for (Collider* c : cs) out.push_back(c->object().name());

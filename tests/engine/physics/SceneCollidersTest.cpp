@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class SceneColliders : public PhysicsTest {
-  protected:
+protected:
     void SetUp() override { world->scenes().loadNow("PhysicsColliders"); }
     SceneObject& find(const char* name) {
         SceneObject* o = world->find(name);

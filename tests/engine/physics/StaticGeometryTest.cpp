@@ -10,7 +10,7 @@ namespace wattle::test {
 namespace {
 
 class StaticGeometry : public PhysicsTest {
-  protected:
+protected:
     std::vector<float> xyz;
     std::vector<int> indices;
     Vec3 vertex(int i) const { return {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}; }

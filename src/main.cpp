@@ -1,28 +1,48 @@
 #include <CLI/CLI.hpp>
-#include <cstdio>
 
 #include "engine/app/App.h"
 
 int main(int argc, char** argv) {
     wattle::AppOptions options;
+    std::string timedemo;
     CLI::App cli{"Wattle: a first-person shooter with turkeys"};
     cli.add_flag("--headless", options.headless, "Run without window or sound");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first");
-    cli.add_option("--frames", options.frames, "Stop after this many frames");
+    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames");
     cli.add_option("--seed", options.seed, "Seed of the random generator (default 1)");
     cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)");
     cli.add_option("--frame-delta", options.frameDelta,
                    "Fixed frame delta in seconds (default 1/60)")
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--assets", options.assets, "Assets folder (default: the built-in one)");
+    auto* exec = cli.add_option("--exec", options.exec,
+                                "Run the console commands of FILE after the first frame (or "
+                                "after the demo played back)");
+    auto* record =
+        cli.add_option("--record", options.record, "Record the session's input into a demo FILE");
+    auto* play = cli.add_option("--play", options.play, "Play a demo FILE back frame for frame");
+    auto* timed = cli.add_option("--timedemo", timedemo,
+                                 "Play a demo FILE back as fast as it can, then print frames, "
+                                 "seconds, frames per second, median and 99th-percentile frame "
+                                 "time");
+    frames->excludes(exec)->excludes(play)->excludes(timed);
+    record->excludes(play)->excludes(timed);
+    play->excludes(timed);
+    // Bad options get one error line, like every other bad input.
+    cli.failure_message(
+        [](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + "\n"; });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0)
-            return cli.exit(e);  // --help
-        std::fprintf(stderr, "%s\n", e.what());
-        return wattle::kExitBadInput;
+        int status = cli.exit(e);
+        return status == 0 ? 0 : wattle::kExitBadInput;
     }
+    if (!timedemo.empty()) {
+        options.play = timedemo;
+        options.timedemo = true;
+    }
+    // Scripts and timed playbacks run on the fixed frame delta, rendering as fast as they can.
+    options.fixedDelta = !options.exec.empty() || options.timedemo;
     wattle::App app(options);
     return app.run();
 }

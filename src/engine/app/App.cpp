@@ -1,7 +1,20 @@
 #include "engine/app/App.h"
 
-#include <filesystem>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/app/Demo.h"
+#include "engine/app/Screenshot.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/app/StartHooks.h"
+#include "engine/app/StateDump.h"
 #include "engine/app/WindowedBackend.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
@@ -9,26 +22,75 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/ActionInput.h"
 
 namespace wattle {
 
-App::App(AppOptions options) : options_(std::move(options)) {}
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+
 App::~App() {
+    // However the run ends, a recording gets its end line.
+    if (recorder_) {
+        std::string error;
+        if (!recorder_->finish(error))
+            Log::line(error);
+    }
+    recorder_.reset();
+    console_.reset();
     world_.reset();
     backend_.reset();
+    if (!scratch_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratch_, ec);
+    }
 }
 
 bool App::start() {
+    // The console's log expectations see every line from here on.
+    console_ = std::make_unique<Console>(*this, out_);
+
     // The log file lives beside the preferences, in the user's data folder.
     std::string prefs = options_.prefs.empty() ? PrefStore::defaultPath() : options_.prefs;
-    std::filesystem::path logPath = std::filesystem::path(prefs).parent_path() / "wattle.log";
+    fs::path logPath = fs::path(prefs).parent_path() / "wattle.log";
     if (!options_.prefs.empty())
-        logPath = std::filesystem::path(prefs + ".log");
+        logPath = fs::path(prefs + ".log");
     std::error_code ec;
     if (logPath.has_parent_path())
-        std::filesystem::create_directories(logPath.parent_path(), ec);
+        fs::create_directories(logPath.parent_path(), ec);
     Log::setFile(logPath.string());
-    PrefStore::instance().open(prefs);
+
+    // A recording keeps the preferences it starts from (read before the store may set a damaged
+    // file aside); a playback runs on a scratch copy of those.
+    std::optional<std::string> startPrefs;
+    if (!options_.record.empty())
+        startPrefs = readWholeFile(prefs);
+    if (!options_.play.empty()) {
+        static int playbacks = 0;
+        scratch_ = fs::temp_directory_path(ec) / ("wattle-play-" + std::to_string(::getpid()) +
+                                                  "-" + std::to_string(++playbacks));
+        fs::create_directories(scratch_, ec);
+        fs::path store = scratch_ / "prefs.json";
+        if (playPrefs_) {
+            std::ofstream out(store, std::ios::binary);
+            out << *playPrefs_;
+        }
+        PrefStore::instance().open(store.string());
+    } else {
+        PrefStore::instance().open(prefs);
+    }
 
     if (options_.headless) {
         backend_ = std::make_unique<HeadlessBackend>(options_.frameDelta);
@@ -51,12 +113,40 @@ bool App::start() {
     std::string assets = options_.assets.empty() ? WATTLE_ASSETS_DIR : options_.assets;
     world_->scenes().setAssetsRoot(assets);
     installServices(*world_, ServiceContext{options_.headless});
+    runStartHooks(*world_);
 
     std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
     if (scene.empty()) {
         Log::line(assets + "/scenes: no scenes to start with");
         exitStatus_ = kExitBadInput;
         return false;
+    }
+    // A script is checked whole before the first scene starts, so one that cannot run changes
+    // nothing (and starts no recording).
+    if (script_)
+        for (const ConsoleCommand& c : script_->commands) {
+            std::string error;
+            if (!console_->check(c, error)) {
+                Log::line(script_->file + ":" + std::to_string(c.line) + ": " + error);
+                exitStatus_ = kExitBadInput;
+                return false;
+            }
+            if (c.kind == CommandKind::Screenshot)
+                backend_->keepFrames(true);
+        }
+    if (!options_.record.empty()) {
+        recorder_ = std::make_unique<DemoRecorder>();
+        std::string error;
+        if (!recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs, error)) {
+            recorder_.reset();
+            Log::line(error);
+            exitStatus_ = kExitBadInput;
+            return false;
+        }
+        console_->onStateCommand = [this](const std::string& line) {
+            recorder_->noteConsole(line);
+        };
+        console_->onSceneLoad = [this](const std::string& name) { recorder_->noteScene(name); };
     }
     try {
         world_->scenes().loadNow(scene);
@@ -69,29 +159,165 @@ bool App::start() {
 }
 
 bool App::frame() {
+    return frameWithDelta(nullptr);
+}
+
+bool App::frameWithDelta(const float* delta) {
     float realDelta = 0;
     if (!backend_->beginFrame(realDelta)) {
         quit_ = true;
+        stopReason_ = "the window was closed";
         return false;
     }
+    if (delta)
+        realDelta = *delta;
     world_->step(realDelta);
     backend_->present();
     // Bad content met while running (a scene that would not build) ends a headless run; a
     // windowed game logs it and stays where it is.
     if (!world_->scenes().lastError().empty() && options_.headless) {
         exitStatus_ = kExitBadInput;
+        stopReason_ = "the run stopped: " + world_->scenes().lastError();
         return false;
     }
+    if (quit_)
+        stopReason_ = "the run was asked to quit";
     return !quit_;
 }
 
 int App::run() {
-    if (!start())
-        return exitStatus_;
-    for (long long n = 0; options_.frames < 0 || n < options_.frames; ++n)
+    std::string error;
+    ConsoleScript script;
+    bool scripted = !options_.exec.empty();
+    if (scripted && !loadConsoleScript(options_.exec, script, error)) {
+        Log::line(error);
+        return kExitBadInput;
+    }
+    std::unique_ptr<DemoPlayer> player;
+    if (!options_.play.empty()) {
+        Demo demo;
+        if (!readDemo(options_.play, demo, error)) {
+            Log::line(error);
+            return kExitBadInput;
+        }
+        options_.seed = demo.seed;
+        options_.scene = demo.scene;
+        playPrefs_ = demo.prefs;
+        player = std::make_unique<DemoPlayer>(std::move(demo), options_.play);
+    }
+
+    script_ = scripted ? &script : nullptr;
+    bool started = start();
+    script_ = nullptr;
+    if (!started)
+        return finish(exitStatus_);
+
+    if (player) {
+        int status = playBack(*player);
+        if (status != kExitOk || !scripted)
+            return finish(status);
+    } else {
+        if (options_.frames == 0)
+            return finish(exitStatus_);
+        // A script's first command runs after the first scene's first frame.
+        if (!frame())
+            return finish(exitStatus_);
+    }
+
+    if (scripted) {
+        std::string message;
+        int status = runConsoleScript(*console_, script, message);
+        if (!message.empty())
+            Log::line(message);
+        return finish(status);
+    }
+    for (long long n = 1; options_.frames < 0 || n < options_.frames; ++n)
         if (!frame())
             break;
-    return exitStatus_;
+    return finish(exitStatus_);
+}
+
+int App::playBack(DemoPlayer& player) {
+    using Clock = std::chrono::steady_clock;
+    ActionInput& input = ActionInput::of(*world_);
+    input.setLiveInputBlocked(true);
+    std::vector<double> times;
+    times.reserve(player.demo().frames.size());
+    std::string error;
+    Clock::time_point begin = Clock::now();
+    while (!player.done()) {
+        float delta = 0;
+        if (!player.feedNext(*world_, *console_, delta, error)) {
+            Log::line(error);
+            return kExitBadInput;
+        }
+        Clock::time_point t0 = Clock::now();
+        bool more = frameWithDelta(&delta);
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        if (!more) {
+            if (exitStatus_ == kExitOk)
+                return kExitOk;  // the window was closed
+            Log::line(options_.play + ": the playback stopped at frame " +
+                      std::to_string(player.frame()) + ": " + stopReason_);
+            return exitStatus_;
+        }
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (!player.feedTail(*world_, *console_, error)) {
+        Log::line(error);
+        return kExitBadInput;
+    }
+    input.setLiveInputBlocked(false);
+
+    int status = kExitOk;
+    std::string state = stateFingerprint(*world_);
+    if (state != player.demo().state) {
+        Log::line(options_.play + ": the playback ended in another state than the recording (" +
+                  state + ", recorded " + player.demo().state + ")");
+        status = kExitExpectationFailed;
+    }
+    if (options_.timedemo) {
+        std::sort(times.begin(), times.end());
+        auto at = [&](double q) {
+            if (times.empty())
+                return 0.0;
+            // Nearest rank: the smallest frame time that q of the frames do not exceed.
+            std::size_t rank = static_cast<std::size_t>(std::ceil(q * times.size()));
+            return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1];
+        };
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms",
+                      times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0,
+                      at(0.5) * 1000, at(0.99) * 1000);
+        out_ << line << '\n';
+        out_.flush();
+    }
+    return status;
+}
+
+int App::finish(int status) {
+    if (recorder_) {
+        std::string error;
+        if (!recorder_->finish(error)) {
+            Log::line(error);
+            if (status == kExitOk)
+                status = kExitBadInput;
+        }
+    }
+    return status;
+}
+
+bool App::screenshot(const std::string& path, std::string& error) {
+    if (!canScreenshot()) {
+        error = "screenshot needs a windowed run";
+        return false;
+    }
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    if (!backend_->capture(rgba, width, height, error))
+        return false;
+    return writePng(path, width, height, rgba, error);
 }
 
 }  // namespace wattle

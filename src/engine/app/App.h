@@ -1,13 +1,22 @@
 #pragma once
-// The program: options, the world with its services, the backend, and the frame loop.
+// The program: options, the world with its services, the backend, and the frame loop; console
+// scripts, demo recording and playback run on top of it.
 #include <cstdint>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/Backend.h"
+#include "engine/app/Console.h"
 #include "engine/core/World.h"
 
 namespace wattle {
+
+class DemoRecorder;
+class DemoPlayer;
+struct ConsoleScript;
 
 struct AppOptions {
     bool headless = false;
@@ -18,6 +27,10 @@ struct AppOptions {
     float frameDelta = 1.0f / 60;  // headless and scripted runs
     bool fixedDelta = false;       // a windowed run with the fixed frame delta (scripts, demos)
     std::string assets;            // empty: the built-in assets folder
+    std::string exec;              // console script, run after the first frame (or the demo)
+    std::string record;            // demo file to write
+    std::string play;              // demo file to play back
+    bool timedemo = false;         // play back as fast as it can and print the timing
 };
 
 // Exit statuses of the program.
@@ -25,10 +38,11 @@ constexpr int kExitOk = 0;
 constexpr int kExitExpectationFailed = 1;
 constexpr int kExitBadInput = 2;
 
-class App {
-  public:
-    explicit App(AppOptions options);
-    ~App();
+class App : public ConsoleHost {
+public:
+    // What console commands and the timed playback print goes to `out`.
+    explicit App(AppOptions options, std::ostream& out = std::cout);
+    ~App() override;
 
     // Opens the preference store, the log file, the backend, the services and the first scene.
     // Returns false (with one error line logged) when the program cannot start; exitStatus()
@@ -36,23 +50,43 @@ class App {
     bool start();
     // One frame. Returns false when the program should stop (quit, or bad content).
     bool frame();
-    // Runs frames until quit or until the frame count of the options is reached.
+    // The whole run: start, then the demo, the script or the frames of the options.
     int run();
 
-    World& world() { return *world_; }
+    World& world() override { return *world_; }
     Backend& backend() { return *backend_; }
+    Console& console() { return *console_; }
     const AppOptions& options() const { return options_; }
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     int exitStatus() const { return exitStatus_; }
     void setExitStatus(int status) { exitStatus_ = status; }
 
-  private:
+    // ConsoleHost
+    bool runFrame() override { return frame(); }
+    std::string stopReason() const override { return stopReason_; }
+    bool canScreenshot() const override { return backend_ && !backend_->headless(); }
+    bool screenshot(const std::string& path, std::string& error) override;
+
+private:
+    bool frameWithDelta(const float* delta);
+    int playBack(DemoPlayer& player);
+    int finish(int status);
+
     AppOptions options_;
+    std::ostream& out_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Console> console_;
+    std::unique_ptr<DemoRecorder> recorder_;
+    // A demo plays on its own copy of the preferences it was recorded with, so a replay never
+    // changes the player's saved settings.
+    std::optional<std::string> playPrefs_;
+    std::filesystem::path scratch_;
+    const ConsoleScript* script_ = nullptr;  // checked by start(), then run by run()
     bool quit_ = false;
     int exitStatus_ = kExitOk;
+    std::string stopReason_ = "the run stopped";
 };
 
 }  // namespace wattle

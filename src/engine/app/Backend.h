@@ -1,9 +1,12 @@
 #pragma once
 // Where frames come from: a window with a real clock, or a headless run with a fixed delta.
+#include <string>
+#include <vector>
+
 namespace wattle {
 
 class Backend {
-  public:
+public:
     virtual ~Backend() = default;
     // Starts a frame: polls the platform and returns the real time since the last frame.
     // Returns false when the user asked to quit (window closed).
@@ -11,10 +14,18 @@ class Backend {
     // Shows the finished frame.
     virtual void present() {}
     virtual bool headless() const = 0;
+    // Keeps a copy of each finished frame, so it can be read back between frames.
+    virtual void keepFrames(bool /*on*/) {}
+    // The last finished frame (kept with keepFrames), four bytes a pixel, top row first.
+    virtual bool capture(std::vector<unsigned char>& /*rgba*/, int& /*width*/, int& /*height*/,
+                         std::string& error) {
+        error = "this run has no frames to capture";
+        return false;
+    }
 };
 
 class HeadlessBackend : public Backend {
-  public:
+public:
     explicit HeadlessBackend(float frameDelta) : frameDelta_(frameDelta) {}
     bool beginFrame(float& realDelta) override {
         realDelta = frameDelta_;
@@ -22,7 +33,7 @@ class HeadlessBackend : public Backend {
     }
     bool headless() const override { return true; }
 
-  private:
+private:
     float frameDelta_;
 };
 

@@ -1,24 +1,68 @@
 #include "engine/input/ActionInput.h"
 
+#include <array>
+
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/World.h"
 
 namespace wattle {
 
-bool ActionPlayer::pressed(std::string_view action) const {
-    auto it = actions_.find(action);
-    return it != actions_.end() && it->second.pressed;
+// --- ButtonStates ---
+
+bool ButtonStates::pressed(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.pressed;
 }
 
-bool ActionPlayer::released(std::string_view action) const {
-    auto it = actions_.find(action);
-    return it != actions_.end() && it->second.released;
+bool ButtonStates::released(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.released;
 }
 
-bool ActionPlayer::held(std::string_view action) const {
-    auto it = actions_.find(action);
-    return it != actions_.end() && it->second.held;
+bool ButtonStates::held(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.held;
 }
+
+bool ButtonStates::changes(std::string_view name, bool down) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? down : it->second.down != down;
+}
+
+void ButtonStates::set(std::string_view name, bool down) {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end())
+        it = buttons_.emplace(std::string(name), Button{}).first;
+    Button& b = it->second;
+    if (down == b.down)
+        return;
+    b.down = down;
+    if (down)
+        b.wentDown = true;
+    else
+        b.wentUp = true;
+}
+
+std::vector<std::string> ButtonStates::down() const {
+    std::vector<std::string> out;
+    for (auto& [name, b] : buttons_)
+        if (b.down)
+            out.push_back(name);
+    return out;
+}
+
+void ButtonStates::latch() {
+    for (auto& [name, b] : buttons_) {
+        // Up and down again between two frames is a release and a fresh press, so a quick
+        // second tap is never lost.
+        b.pressed = b.wentDown && (!b.held || b.wentUp);
+        b.released = b.wentUp && (b.held || b.wentDown);
+        b.held = b.down;
+        b.wentDown = b.wentUp = false;
+    }
+}
+
+// --- ActionPlayer ---
 
 float ActionPlayer::axis(std::string_view name) const {
     auto it = axes_.find(name);
@@ -26,20 +70,25 @@ float ActionPlayer::axis(std::string_view name) const {
 }
 
 void ActionPlayer::setAction(std::string_view action, bool down) {
-    auto it = actions_.find(action);
-    if (it == actions_.end())
-        it = actions_.emplace(std::string(action), Action{}).first;
-    Action& a = it->second;
-    if (down == a.down)
+    if (!actions_.changes(action, down))
         return;
-    a.down = down;
-    if (down)
-        a.wentDown = true;
-    else
-        a.wentUp = true;
+    if (owner_ &&
+        !owner_->admit({InputEvent::Kind::Action, name_, std::string(action), down ? 1.0f : 0.0f}))
+        return;
+    actions_.set(action, down);
 }
 
 void ActionPlayer::setAxis(std::string_view name, float value) {
+    auto it = axesFed_.find(name);
+    float current = it == axesFed_.end() ? 0.0f : it->second;
+    if (it != axesFed_.end() && current == value)
+        return;
+    if (owner_ && !owner_->admit({InputEvent::Kind::Axis, name_, std::string(name), value}))
+        return;
+    applyAxis(name, value);
+}
+
+void ActionPlayer::applyAxis(std::string_view name, float value) {
     auto it = axesFed_.find(name);
     if (it == axesFed_.end())
         axesFed_.emplace(std::string(name), value);
@@ -47,28 +96,29 @@ void ActionPlayer::setAxis(std::string_view name, float value) {
         it->second = value;
 }
 
-void ActionPlayer::releaseAll() {
-    for (auto& [name, a] : actions_) setAction(name, false);
-    for (auto& [name, v] : axesFed_) v = 0;
+void ActionPlayer::setControllerCount(int n) {
+    if (n == controllers_)
+        return;
+    if (owner_ && !owner_->admit({InputEvent::Kind::Controllers, name_, "", static_cast<float>(n)}))
+        return;
+    controllers_ = n;
 }
 
-std::vector<std::string> ActionPlayer::heldActions() const {
-    std::vector<std::string> out;
-    for (auto& [name, a] : actions_)
-        if (a.down)
-            out.push_back(name);
-    return out;
+void ActionPlayer::releaseAll() {
+    for (const std::string& name : actions_.down()) setAction(name, false);
+    std::vector<std::string> axes;
+    for (auto& [name, v] : axesFed_)
+        if (v != 0)
+            axes.push_back(name);
+    for (const std::string& name : axes) setAxis(name, 0);
 }
 
 void ActionPlayer::beginFrame() {
-    for (auto& [name, a] : actions_) {
-        a.pressed = a.wentDown && !a.held;
-        a.released = a.wentUp && (a.held || a.pressed);
-        a.held = a.down;
-        a.wentDown = a.wentUp = false;
-    }
+    actions_.latch();
     axes_ = axesFed_;
 }
+
+// --- ActionInput ---
 
 ActionInput& ActionInput::of(World& world) {
     if (auto* s = world.service<ActionInput>())
@@ -79,7 +129,7 @@ ActionInput& ActionInput::of(World& world) {
 ActionPlayer& ActionInput::player(std::string_view name) {
     if (ActionPlayer* p = findPlayer(name))
         return *p;
-    players_.push_back(std::make_unique<ActionPlayer>(std::string(name)));
+    players_.push_back(std::make_unique<ActionPlayer>(std::string(name), this));
     return *players_.back();
 }
 
@@ -90,8 +140,61 @@ ActionPlayer* ActionInput::findPlayer(std::string_view name) const {
     return nullptr;
 }
 
+void ActionInput::setKey(std::string_view key, bool down) {
+    if (!keys_.changes(key, down))
+        return;
+    if (!admit({InputEvent::Kind::Key, "", std::string(key), down ? 1.0f : 0.0f}))
+        return;
+    keys_.set(key, down);
+}
+
+bool ActionInput::isKeyName(std::string_view key) {
+    static constexpr std::array<std::string_view, 26> named = {
+        "space", "escape", "return", "tab", "backspace", "backquote", "up",  "down",  "left",
+        "right", "shift",  "ctrl",   "alt", "f1",        "f2",        "f3",  "f4",    "f5",
+        "f6",    "f7",     "f8",     "f9",  "f10",       "f11",       "f12", "delete"};
+    if (key.size() == 1)
+        return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
+    for (std::string_view n : named)
+        if (n == key)
+            return true;
+    return false;
+}
+
+bool ActionInput::admit(const InputEvent& event) {
+    if (liveBlocked_)
+        return false;
+    if (onFeed)
+        onFeed(event);
+    return true;
+}
+
+void ActionInput::apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Action:
+            player(e.player).actions_.set(e.name, e.value != 0);
+            break;
+        case InputEvent::Kind::Axis:
+            player(e.player).applyAxis(e.name, e.value);
+            break;
+        case InputEvent::Kind::Key:
+            keys_.set(e.name, e.value != 0);
+            break;
+        case InputEvent::Kind::Controllers:
+            player(e.player).controllers_ = static_cast<int>(e.value);
+            break;
+    }
+}
+
+void ActionInput::replay(const InputEvent& event) {
+    apply(event);
+}
+
 void ActionInput::beginFrame() {
+    if (onLatch)
+        onLatch();
     for (auto& p : players_) p->beginFrame();
+    keys_.latch();
 }
 
 namespace {

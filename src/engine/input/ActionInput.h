@@ -1,7 +1,8 @@
 #pragma once
 // The action-input service: players by name, each with named actions (pressed, released or held
-// this frame) and named axes. Devices, the console and demos feed it; components read it through
-// the player handle (GlobalVars.player).
+// this frame) and named axes, and the raw keys of the keyboard. Devices, the console and demos
+// feed it; components read it through the player handle (GlobalVars.player).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,35 +14,32 @@
 namespace wattle {
 
 class World;
+class ActionInput;
 
-class ActionPlayer {
-  public:
-    explicit ActionPlayer(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const { return name_; }
+// One change fed to the service, as demos record and replay it.
+struct InputEvent {
+    enum class Kind { Action, Axis, Key, Controllers };
+    Kind kind = Kind::Action;
+    std::string player;  // actions, axes and controllers; empty for keys
+    std::string name;    // the action, axis or key
+    float value = 0;     // 1 down / 0 up, the axis value, or the controller count
+    bool operator==(const InputEvent&) const = default;
+};
 
-    // What components read, fixed for the whole frame.
-    bool pressed(std::string_view action) const;   // went down this frame
-    bool released(std::string_view action) const;  // went up this frame
-    bool held(std::string_view action) const;      // down this frame (the frame it went down too)
-    float axis(std::string_view name) const;
-    int controllerCount() const { return controllers_; }
+// Named buttons fed between frames and latched once a frame: what actions and raw keys share.
+class ButtonStates {
+public:
+    bool pressed(std::string_view name) const;
+    bool released(std::string_view name) const;
+    bool held(std::string_view name) const;
+    // Whether the fed state would change (a repeated down or up changes nothing).
+    bool changes(std::string_view name, bool down) const;
+    void set(std::string_view name, bool down);
+    std::vector<std::string> down() const;  // names fed down, in name order
+    void latch();
 
-    // What devices, the console and demos feed. A change shows from the next frame on; a press
-    // and a release between two frames give a frame that is both pressed and released.
-    void setAction(std::string_view action, bool down);
-    void setAxis(std::string_view name, float value);
-    void setControllerCount(int n) { controllers_ = n; }
-    // Lets every action go and every axis return to 0 (focus lost, scripted reset).
-    void releaseAll();
-
-    // Names of actions currently down, for demos and diagnostics.
-    std::vector<std::string> heldActions() const;
-
-    // Latches what was fed since the last frame. Called by the service at the start of a frame.
-    void beginFrame();
-
-  private:
-    struct Action {
+private:
+    struct Button {
         bool down = false;      // fed state
         bool wentDown = false;  // fed since the last frame
         bool wentUp = false;
@@ -49,15 +47,51 @@ class ActionPlayer {
         bool pressed = false;
         bool released = false;
     };
+    std::map<std::string, Button, std::less<>> buttons_;
+};
+
+class ActionPlayer {
+public:
+    explicit ActionPlayer(std::string name, ActionInput* owner = nullptr)
+        : name_(std::move(name)), owner_(owner) {}
+    const std::string& name() const { return name_; }
+
+    // What components read, fixed for the whole frame.
+    bool pressed(std::string_view action) const { return actions_.pressed(action); }
+    bool released(std::string_view action) const { return actions_.released(action); }
+    // Down this frame (the frame it went down too).
+    bool held(std::string_view action) const { return actions_.held(action); }
+    float axis(std::string_view name) const;
+    int controllerCount() const { return controllers_; }
+
+    // What devices, the console and demos feed. A change shows from the next frame on; a press
+    // and a release between two frames give a frame that is both pressed and released.
+    void setAction(std::string_view action, bool down);
+    void setAxis(std::string_view name, float value);
+    void setControllerCount(int n);
+    // Lets every action go and every axis return to 0 (focus lost, scripted reset).
+    void releaseAll();
+
+    // Names of actions currently down, for demos and diagnostics.
+    std::vector<std::string> heldActions() const { return actions_.down(); }
+
+    // Latches what was fed since the last frame. Called by the service at the start of a frame.
+    void beginFrame();
+
+private:
+    friend class ActionInput;
+    void applyAxis(std::string_view name, float value);
+
     std::string name_;
-    std::map<std::string, Action, std::less<>> actions_;
+    ActionInput* owner_;
+    ButtonStates actions_;
     std::map<std::string, float, std::less<>> axesFed_;
     std::map<std::string, float, std::less<>> axes_;
     int controllers_ = 0;
 };
 
 class ActionInput : public WorldService {
-  public:
+public:
     // The world's action-input service, added on first use.
     static ActionInput& of(World& world);
 
@@ -65,10 +99,36 @@ class ActionInput : public WorldService {
     ActionPlayer& player(std::string_view name);
     ActionPlayer* findPlayer(std::string_view name) const;
 
+    // Raw keys by name ("space", "escape", "a".."z", "0".."9", see isKeyName), latched like
+    // actions.
+    bool keyPressed(std::string_view key) const { return keys_.pressed(key); }
+    bool keyReleased(std::string_view key) const { return keys_.released(key); }
+    bool keyHeld(std::string_view key) const { return keys_.held(key); }
+    void setKey(std::string_view key, bool down);
+    static bool isKeyName(std::string_view key);
+
+    // --- Demos ---
+    // Every change fed from outside, in the order it came, and the start of each frame (before
+    // the changes fed so far are latched).
+    std::function<void(const InputEvent&)> onFeed;
+    std::function<void()> onLatch;
+    // While a demo plays, what devices and the console feed is dropped; the demo feeds through
+    // replay().
+    void setLiveInputBlocked(bool blocked) { liveBlocked_ = blocked; }
+    bool liveInputBlocked() const { return liveBlocked_; }
+    void replay(const InputEvent& event);
+
     void beginFrame() override;
 
-  private:
+private:
+    friend class ActionPlayer;
+    // A live change: false when it is to be dropped; otherwise it is reported to onFeed.
+    bool admit(const InputEvent& event);
+    void apply(const InputEvent& event);
+
     std::vector<std::unique_ptr<ActionPlayer>> players_;
+    ButtonStates keys_;
+    bool liveBlocked_ = false;
 };
 
 }  // namespace wattle

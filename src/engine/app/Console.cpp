@@ -1,0 +1,733 @@
+#include "engine/app/Console.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "engine/app/FieldValues.h"
+#include "engine/app/StateDump.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/ActionInput.h"
+
+namespace wattle {
+
+namespace {
+
+using Status = ConsoleResult::Status;
+
+ConsoleResult ok() {
+    return {};
+}
+ConsoleResult error(std::string why) {
+    return {Status::Error, std::move(why)};
+}
+ConsoleResult failed(std::string why) {
+    return {Status::Failed, std::move(why)};
+}
+
+// Reals compare within this; integers exactly.
+constexpr double kTolerance = 1e-4;
+
+bool holds(const ConsoleValue& a, CompareOp op, const ConsoleValue& b) {
+    using T = ConsoleValue::Type;
+    if (a.type == T::Text || a.type == T::Flag) {
+        bool same = a.type == T::Text ? a.text == b.text : a.flag == b.flag;
+        return op == CompareOp::Equal ? same : !same;
+    }
+    bool equal, less;
+    if (a.type == T::Integer && b.type == T::Integer) {
+        equal = a.integer == b.integer;
+        less = a.integer < b.integer;
+    } else {
+        equal = std::fabs(a.real - b.real) <= kTolerance;
+        less = !equal && a.real < b.real;
+    }
+    switch (op) {
+        case CompareOp::Equal:
+            return equal;
+        case CompareOp::NotEqual:
+            return !equal;
+        case CompareOp::Less:
+            return less;
+        case CompareOp::LessEqual:
+            return less || equal;
+        case CompareOp::Greater:
+            return !less && !equal;
+        case CompareOp::GreaterEqual:
+            return !less;
+    }
+    return false;
+}
+
+// Whether a field of `kind` can be set to, or compared with, `v`.
+bool fits(FieldKind kind, const ConsoleValue& v, bool setting, bool ordered, std::string& why) {
+    using T = ConsoleValue::Type;
+    switch (kind) {
+        case FieldKind::Integer:
+            if (setting && v.type != T::Integer) {
+                why = "is a whole number; got " + v.toString();
+                return false;
+            }
+            [[fallthrough]];
+        case FieldKind::Real:
+            if (v.isNumber())
+                return true;
+            why = "is a number; got " + v.toString();
+            return false;
+        case FieldKind::Flag:
+            if (v.type == T::Flag && !ordered)
+                return true;
+            why = ordered ? "is true or false; compare it with == or !="
+                          : "is true or false; got " + v.toString();
+            return false;
+        case FieldKind::Text:
+            if (v.type == T::Text && !ordered)
+                return true;
+            why = ordered ? "is text; compare it with == or !="
+                          : "is text; give the text in double quotes, not " + v.toString();
+            return false;
+        default:
+            why = "is " + aKind(kind) +
+                  "; the console sets and compares only numbers, flags and text";
+            return false;
+    }
+}
+
+std::pair<std::string, std::string> splitDotted(const std::string& name) {
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// The first component on the object with a registered text field named "text": its label.
+std::string* labelText(SceneObject& object) {
+    for (auto& c : object.components())
+        if (const FieldInfo* f = c->type().field("text");
+            f && f->kind == FieldKind::Text && !f->array)
+            return static_cast<std::string*>(f->address(*c));
+    return nullptr;
+}
+
+bool inSubtree(const SceneObject& o, const SceneObject& root) {
+    return &o == &root || o.isDescendantOf(root);
+}
+
+// The shown object with the tag nearest to `from`, leaving out the player's own objects.
+SceneObject* nearestTagged(World& world, const std::string& tag, Vec3 from,
+                           const SceneObject* player) {
+    SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (SceneObject* o : world.findAllWithTag(tag)) {
+        if (player && inSubtree(*o, *player))
+            continue;
+        float d = distance(o->position(), from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+bool answersMessage(const std::string& message) {
+    MessageId id(message);
+    for (auto& type : TypeRegistry::instance().all())
+        if (type->handler(id))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool ConsoleHost::screenshot(const std::string&, std::string& error) {
+    error = "screenshot needs a windowed run";
+    return false;
+}
+
+Console::Console(ConsoleHost& host, std::ostream& out) : host_(host), out_(out) {
+    clearLog();
+}
+
+void Console::clearLog() {
+    logStart_ = Log::lines().size();
+}
+
+void Console::print(const std::string& text) {
+    out_ << text << '\n';
+    out_.flush();
+}
+
+void Console::noteState(const ConsoleCommand& command) {
+    if (onStateCommand)
+        onStateCommand(command.source);
+}
+
+// --- Names ---
+
+bool Console::findPlace(const std::string& name, Place& place, std::string& error) const {
+    place = {};
+    auto [cls, member] = splitDotted(name);
+    TypeRegistry& registry = TypeRegistry::instance();
+    if (member.empty()) {
+        place.type = registry.find(kGlobalRecord);
+        if (!place.type || !(place.staticField = place.type->staticField(name))) {
+            error = "unknown field \"" + name + "\" of " + kGlobalRecord;
+            return false;
+        }
+        return true;
+    }
+    place.type = registry.find(cls);
+    if (!place.type) {
+        error = "unknown class \"" + cls + "\"";
+        return false;
+    }
+    place.staticField = place.type->staticField(member);
+    if (!place.staticField && place.type->create)
+        place.field = place.type->field(member);
+    if (!place.staticField && !place.field) {
+        error = "class \"" + cls + "\" has no field \"" + member + "\"";
+        return false;
+    }
+    return true;
+}
+
+Component* Console::firstComponent(const ComponentType& type, bool hiddenToo) const {
+    World& world = host_.world();
+    for (int pass = 0; pass < (hiddenToo ? 2 : 1); ++pass)
+        for (SceneObject* o : world.objects()) {
+            if (o->shown() != (pass == 0))
+                continue;
+            for (auto& c : o->components())
+                if (&c->type() == &type)
+                    return c.get();
+        }
+    return nullptr;
+}
+
+void* Console::address(const Place& place, const std::string& name, std::string& error) const {
+    if (place.staticField)
+        return place.staticField->address;
+    Component* c = firstComponent(*place.type, true);
+    if (!c) {
+        error = "no " + place.type->name + " in the scene to read " + name + " from";
+        return nullptr;
+    }
+    return place.field->address(*c);
+}
+
+bool Console::checkRef(const std::string& ref, bool forText, std::string& error) const {
+    auto [cls, member] = splitDotted(ref);
+    const ComponentType* type = TypeRegistry::instance().find(cls);
+    if (!type) {
+        error = "unknown class \"" + cls + "\"";
+        return false;
+    }
+    if (member.empty()) {
+        if (!type->create) {
+            error = cls + " is a record, not a component on an object";
+            return false;
+        }
+        return true;
+    }
+    FieldKind kind;
+    if (const StaticFieldInfo* s = type->staticField(member)) {
+        kind = s->kind;
+    } else if (const FieldInfo* f = type->create ? type->field(member) : nullptr) {
+        if (f->array) {
+            error = ref + " is a list; name one object";
+            return false;
+        }
+        kind = f->kind;
+    } else {
+        error = "class \"" + cls + "\" has no field \"" + member + "\"";
+        return false;
+    }
+    if (kind == FieldKind::Object || kind == FieldKind::Component ||
+        (forText && kind == FieldKind::Text))
+        return true;
+    error = ref + " is " + aKind(kind) + ", not a reference to an object";
+    return false;
+}
+
+bool Console::resolveRef(const std::string& ref, bool forText, SceneObject*& object,
+                         const std::string*& text, std::string& error) const {
+    object = nullptr;
+    text = nullptr;
+    auto [cls, member] = splitDotted(ref);
+    const ComponentType& type = *TypeRegistry::instance().find(cls);
+    const StaticFieldInfo* s = member.empty() ? nullptr : type.staticField(member);
+    FieldKind kind{};
+    const void* at = nullptr;
+    if (s) {
+        kind = s->kind;
+        at = s->address;
+    } else {
+        Component* c = firstComponent(type, true);
+        if (!c) {
+            error = "no " + cls + " in the scene";
+            return false;
+        }
+        if (member.empty()) {
+            object = &c->object();
+            return true;
+        }
+        const FieldInfo* f = type.field(member);
+        kind = f->kind;
+        at = f->address(*c);
+    }
+    if (forText && kind == FieldKind::Text)
+        text = static_cast<const std::string*>(at);
+    else
+        object = referencedObject(kind, at);
+    return true;
+}
+
+bool Console::readLabel(const std::string& ref, std::string& text, std::string& error) const {
+    SceneObject* object;
+    const std::string* direct;
+    if (!resolveRef(ref, true, object, direct, error))
+        return false;
+    if (direct) {
+        text = *direct;
+        return true;
+    }
+    if (!object) {
+        error = ref + " refers to no object";
+        return false;
+    }
+    std::string* label = labelText(*object);
+    if (!label) {
+        error = "\"" + objectPath(*object) + "\" has no label (no component with a text field)";
+        return false;
+    }
+    text = *label;
+    return true;
+}
+
+bool Console::readShown(const std::string& ref, bool& shown, std::string& error) const {
+    SceneObject* object;
+    const std::string* direct;
+    if (!resolveRef(ref, false, object, direct, error))
+        return false;
+    shown = object && object->shown();  // an object that is gone is not shown
+    return true;
+}
+
+// --- Checking ---
+
+bool Console::check(const ConsoleCommand& cmd, std::string& why) const {
+    World& world = host_.world();
+    Place place;
+    std::string reason;
+    switch (cmd.kind) {
+        case CommandKind::Set:
+            if (!findPlace(cmd.name, place, why))
+                return false;
+            if (place.field && place.field->array) {
+                why = cmd.name + " is a list; the console sets single values";
+                return false;
+            }
+            if (!fits(place.staticField ? place.staticField->kind : place.field->kind, *cmd.value,
+                      true, false, reason)) {
+                why = cmd.name + " " + reason;
+                return false;
+            }
+            return true;
+        case CommandKind::Get:
+            return findPlace(cmd.name, place, why);
+        case CommandKind::Scene:
+            if (!world.scenes().exists(cmd.name)) {
+                why = "unknown scene \"" + cmd.name + "\"";
+                return false;
+            }
+            return true;
+        case CommandKind::Key:
+            if (!ActionInput::isKeyName(cmd.name)) {
+                why = "unknown key \"" + cmd.name +
+                      "\"; keys are space, escape, return, tab, letters, digits, arrows, f1..f12";
+                return false;
+            }
+            return true;
+        case CommandKind::Call: {
+            auto [cls, op] = splitDotted(cmd.name);
+            const ComponentType* type = TypeRegistry::instance().find(cls);
+            if (!type) {
+                why = "unknown class \"" + cls + "\"";
+                return false;
+            }
+            if (!type->operation(op) && !type->staticOperation(op)) {
+                why = "class \"" + cls + "\" has no operation \"" + op + "\"";
+                return false;
+            }
+            return true;
+        }
+        case CommandKind::Send:
+            if (!answersMessage(cmd.message)) {
+                why = "no component answers the message \"" + cmd.message + "\"";
+                return false;
+            }
+            return true;
+        case CommandKind::Text:
+        case CommandKind::Shown:
+            return checkRef(cmd.name, cmd.kind == CommandKind::Text, why);
+        case CommandKind::Screenshot:
+            if (!host_.canScreenshot()) {
+                why = "screenshot needs a windowed run";
+                return false;
+            }
+            return true;
+        case CommandKind::Expect:
+            switch (cmd.subject) {
+                case Subject::Field: {
+                    if (!findPlace(cmd.name, place, why))
+                        return false;
+                    if (place.field && place.field->array) {
+                        why = cmd.name + " is a list; expect compares single values";
+                        return false;
+                    }
+                    bool ordered = cmd.op != CompareOp::Equal && cmd.op != CompareOp::NotEqual;
+                    if (!fits(place.staticField ? place.staticField->kind : place.field->kind,
+                              *cmd.value, false, ordered, reason)) {
+                        why = cmd.name + " " + reason;
+                        return false;
+                    }
+                    return true;
+                }
+                case Subject::Played:
+                    if (!world.scenes().clipExists(cmd.name)) {
+                        why = "unknown clip \"" + cmd.name + "\"";
+                        return false;
+                    }
+                    return true;
+                case Subject::Text:
+                case Subject::Shown:
+                    return checkRef(cmd.name, cmd.subject == Subject::Text, why);
+                default:
+                    return true;
+            }
+        default:
+            return true;
+    }
+}
+
+// --- Running ---
+
+ConsoleResult Console::executeLine(std::string_view line) {
+    std::optional<ConsoleError> e;
+    std::optional<ConsoleCommand> cmd = parseConsoleLine(line, 1, e);
+    if (!cmd)
+        return e ? error(e->reason) : ok();
+    std::string why;
+    if (!check(*cmd, why))
+        return error(why);
+    return execute(*cmd);
+}
+
+ConsoleResult Console::runFrames(long long n) {
+    for (long long i = 0; i < n; ++i)
+        if (!host_.runFrame())
+            return error(host_.stopReason());
+    return ok();
+}
+
+ConsoleResult Console::loadScene(const std::string& name) {
+    SceneManager& scenes = host_.world().scenes();
+    scenes.clearError();
+    if (onSceneLoad)
+        onSceneLoad(name);
+    scenes.load(name);
+    // The switch happens at the end of the next frame; then the scene's first frame runs.
+    while (scenes.switchPending())
+        if (!host_.runFrame())
+            return error(host_.stopReason());
+    if (!scenes.lastError().empty())
+        return error(scenes.lastError());
+    if (scenes.activeScene() != name)
+        return error("scene \"" + name + "\" was replaced by \"" + scenes.activeScene() +
+                     "\" as it loaded");
+    return runFrames(1);
+}
+
+ConsoleResult Console::call(const std::string& name) {
+    auto [cls, op] = splitDotted(name);
+    const ComponentType& type = *TypeRegistry::instance().find(cls);
+    try {
+        if (auto* fn = type.operation(op)) {
+            Component* c = firstComponent(type, false);
+            if (!c)
+                return error("no shown " + cls + " to call " + op + " on");
+            (*fn)(*c);
+        } else {
+            (*type.staticOperation(op))();
+        }
+    } catch (const std::exception& e) {
+        return error(name + " failed: " + e.what());
+    }
+    return ok();
+}
+
+ConsoleResult Console::send(const ConsoleCommand& cmd) {
+    World& world = host_.world();
+    MessageId id(cmd.message);
+    for (SceneObject* o : world.findAllWithTag(cmd.name)) {
+        // A contact record at the receiver with an upward normal, for handlers that take one.
+        ContactPoint contact;
+        contact.point = o->position();
+        contact.normal = Vec3::up();
+        MessageArg arg(contact);
+        if (cmd.value) {
+            arg.kind = cmd.value->type == ConsoleValue::Type::Integer ? MessageArg::Kind::Integer
+                                                                      : MessageArg::Kind::Real;
+            arg.integer = cmd.value->type == ConsoleValue::Type::Integer
+                              ? static_cast<int>(cmd.value->integer)
+                              : static_cast<int>(cmd.value->real);
+            arg.real = static_cast<float>(cmd.value->real);
+        }
+        world.sendMessage(*o, id, arg);
+    }
+    return ok();
+}
+
+ConsoleResult Console::teleport(const ConsoleCommand& cmd) {
+    World& world = host_.world();
+    SceneObject* player = findPlayer(world);
+    if (!player)
+        return error("no shown object tagged \"Player\"");
+    Vec3 to = cmd.point;
+    if (cmd.kind == CommandKind::TeleportTag) {
+        SceneObject* target = nearestTagged(world, cmd.name, player->position(), player);
+        if (!target)
+            return error("no shown object tagged \"" + cmd.name + "\"");
+        to = target->position();
+    }
+    player->setPosition(to);  // physics notices the moved transform by itself
+    return ok();
+}
+
+ConsoleResult Console::aim(const std::string& tag) {
+    World& world = host_.world();
+    SceneObject* player = findPlayer(world);
+    if (!player)
+        return error("no shown object tagged \"Player\"");
+    SceneObject* camera = findPlayerCamera(*player);
+    Vec3 eye = (camera ? camera : player)->position();
+    SceneObject* target = nearestTagged(world, tag, eye, player);
+    if (!target)
+        return error("no shown object tagged \"" + tag + "\"");
+    Vec3 d = target->position() - eye;
+    float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    if (flat < 1e-6f && std::fabs(d.y) < 1e-6f)
+        return ok();  // already there: any direction will do
+    float yaw = std::atan2(d.x, d.z) * kRadToDeg;
+    float pitch = std::atan2(-d.y, flat) * kRadToDeg;  // positive looks down
+    if (camera) {
+        player->setRotation(Quat::fromEuler(0, yaw, 0));
+        camera->setRotation(Quat::fromEuler(pitch, yaw, 0));
+    } else {
+        player->setRotation(Quat::fromEuler(pitch, yaw, 0));
+    }
+    return ok();
+}
+
+ConsoleResult Console::expect(const ConsoleCommand& cmd) {
+    World& world = host_.world();
+    ConsoleValue actual;
+    std::string why;
+    switch (cmd.subject) {
+        case Subject::Field: {
+            Place place;
+            findPlace(cmd.name, place, why);
+            void* at = address(place, cmd.name, why);
+            if (!at)
+                return error(why);
+            readScalar(place.staticField ? place.staticField->kind : place.field->kind, at, actual);
+            break;
+        }
+        case Subject::Scene:
+            actual = ConsoleValue::ofText(world.scenes().activeScene());
+            break;
+        case Subject::TimeScale:
+            actual = ConsoleValue::ofReal(shortReal(world.clock().timeScale()));
+            break;
+        case Subject::Count:
+            actual = ConsoleValue::ofInteger(
+                static_cast<long long>(world.findAllWithTag(cmd.name).size()));
+            break;
+        case Subject::Played:
+            actual = ConsoleValue::ofInteger(AudioService::of(world).playCount(cmd.name));
+            break;
+        case Subject::Text: {
+            std::string text;
+            if (!readLabel(cmd.name, text, why))
+                return error(why);
+            actual = ConsoleValue::ofText(text);
+            break;
+        }
+        case Subject::Shown: {
+            bool shown = false;
+            if (!readShown(cmd.name, shown, why))
+                return error(why);
+            actual = ConsoleValue::ofFlag(shown);
+            break;
+        }
+    }
+    if (holds(actual, cmd.op, *cmd.value))
+        return ok();
+    return failed("expected " + cmd.subjectText + " " + compareOpText(cmd.op) + " " +
+                  cmd.value->toString() + ", got " + actual.toString());
+}
+
+ConsoleResult Console::execute(const ConsoleCommand& cmd) {
+    World& world = host_.world();
+    std::string why;
+    switch (cmd.kind) {
+        case CommandKind::Seed:
+            world.random().setSeed(static_cast<std::uint32_t>(cmd.count));
+            noteState(cmd);
+            return ok();
+        case CommandKind::Set: {
+            Place place;
+            findPlace(cmd.name, place, why);
+            void* at = address(place, cmd.name, why);
+            if (!at)
+                return error(why);
+            FieldKind kind = place.staticField ? place.staticField->kind : place.field->kind;
+            if (!writeScalar(kind, at, *cmd.value, why))
+                return error(cmd.name + " " + why);
+            noteState(cmd);
+            return ok();
+        }
+        case CommandKind::Get: {
+            Place place;
+            findPlace(cmd.name, place, why);
+            if (place.staticField) {
+                print(cmd.name + " = " +
+                      fieldToJson(place.staticField->kind, place.staticField->address).dump());
+                return ok();
+            }
+            Component* c = firstComponent(*place.type, true);
+            if (!c)
+                return error("no " + place.type->name + " in the scene to read " + cmd.name +
+                             " from");
+            print(cmd.name + " = " + componentFieldToJson(*place.field, *c).dump());
+            return ok();
+        }
+        case CommandKind::Scene:
+            return loadScene(cmd.name);
+        case CommandKind::Frames:
+            return runFrames(cmd.count);
+        case CommandKind::Seconds: {
+            double elapsed = 0;
+            while (elapsed + 1e-6 < cmd.real) {
+                if (!host_.runFrame())
+                    return error(host_.stopReason());
+                float dt = world.clock().unscaledDelta();
+                if (dt <= 0)
+                    return error("frames take no time here, so seconds never pass");
+                elapsed += dt;
+            }
+            return ok();
+        }
+        case CommandKind::Press:
+        case CommandKind::Release:
+            ActionInput::of(world).player(kPlayer).setAction(cmd.name,
+                                                             cmd.kind == CommandKind::Press);
+            return ok();
+        case CommandKind::Tap: {
+            ActionPlayer& p = ActionInput::of(world).player(kPlayer);
+            p.setAction(cmd.name, true);
+            ConsoleResult r = runFrames(1);
+            if (!r.ok())
+                return r;
+            p.setAction(cmd.name, false);
+            return runFrames(1);
+        }
+        case CommandKind::Axis:
+            ActionInput::of(world).player(kPlayer).setAxis(cmd.name, static_cast<float>(cmd.real));
+            return ok();
+        case CommandKind::Key:
+            ActionInput::of(world).setKey(cmd.name, cmd.down);
+            return ok();
+        case CommandKind::Call: {
+            ConsoleResult r = call(cmd.name);
+            if (r.ok())
+                noteState(cmd);
+            return r;
+        }
+        case CommandKind::Send:
+            noteState(cmd);
+            return send(cmd);
+        case CommandKind::Teleport:
+        case CommandKind::TeleportTag: {
+            ConsoleResult r = teleport(cmd);
+            if (r.ok())
+                noteState(cmd);
+            return r;
+        }
+        case CommandKind::Aim: {
+            ConsoleResult r = aim(cmd.name);
+            if (r.ok())
+                noteState(cmd);
+            return r;
+        }
+        case CommandKind::Dump: {
+            // One line on the console; a file is laid out for reading and diffing.
+            if (cmd.name.empty()) {
+                print(dumpState(world).dump());
+                return ok();
+            }
+            std::ofstream file(cmd.name, std::ios::binary | std::ios::trunc);
+            file << dumpState(world).dump(2) << '\n';
+            file.close();
+            if (!file)
+                return error("cannot write \"" + cmd.name + "\"");
+            return ok();
+        }
+        case CommandKind::Text: {
+            std::string text;
+            if (!readLabel(cmd.name, text, why))
+                return error(why);
+            print("text " + cmd.name + " = " + ConsoleValue::ofText(text).toString());
+            return ok();
+        }
+        case CommandKind::Shown: {
+            bool shown = false;
+            if (!readShown(cmd.name, shown, why))
+                return error(why);
+            print("shown " + cmd.name + " = " + (shown ? "true" : "false"));
+            return ok();
+        }
+        case CommandKind::Expect:
+            return expect(cmd);
+        case CommandKind::ExpectLog:
+        case CommandKind::ExpectNoLog: {
+            const auto& lines = Log::lines();
+            bool found = false;
+            for (std::size_t i = std::min(logStart_, lines.size()); i < lines.size() && !found; ++i)
+                found = lines[i] == cmd.name;
+            bool want = cmd.kind == CommandKind::ExpectLog;
+            if (found == want)
+                return ok();
+            return failed("expected " + cmd.subjectText + " " +
+                          ConsoleValue::ofText(cmd.name).toString() +
+                          (want ? ", got no such line" : ", got that line"));
+        }
+        case CommandKind::ClearLog:
+            clearLog();
+            return ok();
+        case CommandKind::Screenshot:
+            if (!host_.screenshot(cmd.name, why))
+                return error(why);
+            return ok();
+        case CommandKind::Quit:
+            return {Status::Quit, {}};
+    }
+    return ok();
+}
+
+}  // namespace wattle

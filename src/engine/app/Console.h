@@ -1,0 +1,104 @@
+#pragma once
+// The console: runs parsed commands against the running game. It reaches the game only through
+// the type registry (fields, statics, operations, messages by name), the scene graph, the
+// action-input service and the audio counters, so the engine never includes game code.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "engine/app/ConsoleParser.h"
+
+namespace wattle {
+
+class World;
+class SceneObject;
+class Component;
+struct ComponentType;
+struct FieldInfo;
+struct StaticFieldInfo;
+
+// What the console needs of the program that runs it.
+class ConsoleHost {
+public:
+    virtual ~ConsoleHost() = default;
+    virtual World& world() = 0;
+    // Runs one whole frame; false when the run has to stop (stopReason says why).
+    virtual bool runFrame() = 0;
+    virtual std::string stopReason() const { return "the run stopped"; }
+    // Only a windowed run has a frame to take a picture of.
+    virtual bool canScreenshot() const { return false; }
+    virtual bool screenshot(const std::string& path, std::string& error);
+};
+
+struct ConsoleResult {
+    enum class Status {
+        Ok,
+        Failed,  // an expectation did not hold: "expected ..., got ..."
+        Error,   // the command cannot run
+        Quit,
+    };
+    Status status = Status::Ok;
+    std::string message;
+    bool ok() const { return status == Status::Ok; }
+};
+
+class Console {
+public:
+    // What commands print goes to `out`.
+    Console(ConsoleHost& host, std::ostream& out);
+
+    // Checks a parsed command against the game before it runs: fields, classes, operations,
+    // messages, scenes, keys, clips and value kinds. Nothing is changed.
+    bool check(const ConsoleCommand& command, std::string& error) const;
+    // Runs a checked command.
+    ConsoleResult execute(const ConsoleCommand& command);
+    // Parses, checks and runs one typed line (the in-game console, demos).
+    ConsoleResult executeLine(std::string_view line);
+
+    // `expect log` and `expect nolog` look at the lines logged from here on.
+    void clearLog();
+
+    // Commands that change the game other than through input (seed, set, call, send, teleport,
+    // aim), as written, and scenes the console loads; a demo recording repeats them.
+    std::function<void(const std::string& line)> onStateCommand;
+    std::function<void(const std::string& scene)> onSceneLoad;
+
+    // The action-input player the console presses actions for.
+    static constexpr const char* kPlayer = "Player0";
+
+private:
+    // Where `NAME` or `Class.Field` lives: a static, or a field of the class's first component.
+    struct Place {
+        const ComponentType* type = nullptr;
+        const StaticFieldInfo* staticField = nullptr;
+        const FieldInfo* field = nullptr;
+    };
+    bool findPlace(const std::string& name, Place& place, std::string& error) const;
+    // The value's address; for component fields, that of the first component (shown first).
+    void* address(const Place& place, const std::string& name, std::string& error) const;
+    bool checkRef(const std::string& ref, bool forText, std::string& error) const;
+    // The object a REF names, or for a text field its text. False (with error) when there is
+    // none; `object` stays null for a reference that points nowhere.
+    bool resolveRef(const std::string& ref, bool forText, SceneObject*& object,
+                    const std::string*& text, std::string& error) const;
+    bool readLabel(const std::string& ref, std::string& text, std::string& error) const;
+    bool readShown(const std::string& ref, bool& shown, std::string& error) const;
+    Component* firstComponent(const ComponentType& type, bool hiddenToo) const;
+
+    ConsoleResult expect(const ConsoleCommand& command);
+    ConsoleResult runFrames(long long n);
+    ConsoleResult loadScene(const std::string& name);
+    ConsoleResult teleport(const ConsoleCommand& command);
+    ConsoleResult aim(const std::string& tag);
+    ConsoleResult send(const ConsoleCommand& command);
+    ConsoleResult call(const std::string& name);
+    void print(const std::string& text);
+    void noteState(const ConsoleCommand& command);
+
+    ConsoleHost& host_;
+    std::ostream& out_;
+    std::size_t logStart_ = 0;
+};
+
+}  // namespace wattle

@@ -1,0 +1,347 @@
+#include "engine/app/Demo.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Console.h"
+#include "engine/app/StateDump.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+
+namespace wattle {
+
+using Json = nlohmann::json;
+
+namespace {
+
+const char* kMagic = "WATTLE-DEMO";
+
+Json eventToJson(const DemoEvent& e) {
+    switch (e.kind) {
+        case DemoEvent::Kind::Console:
+            return Json::array({"console", e.text});
+        case DemoEvent::Kind::Scene:
+            return Json::array({"scene", e.text});
+        case DemoEvent::Kind::Input:
+            break;
+    }
+    const InputEvent& in = e.input;
+    switch (in.kind) {
+        case InputEvent::Kind::Action:
+            return Json::array({"action", in.player, in.name, in.value != 0 ? 1 : 0});
+        case InputEvent::Kind::Axis:
+            return Json::array({"axis", in.player, in.name, static_cast<double>(in.value)});
+        case InputEvent::Kind::Key:
+            return Json::array({"key", in.name, in.value != 0 ? 1 : 0});
+        case InputEvent::Kind::Controllers:
+            return Json::array({"controllers", in.player, static_cast<int>(in.value)});
+    }
+    return nullptr;
+}
+
+bool isName(const Json& j) {
+    return j.is_string() && !j.get_ref<const std::string&>().empty();
+}
+bool isUpDown(const Json& j) {
+    return j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1);
+}
+
+bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
+    if (!j.is_array() || j.empty() || !j[0].is_string()) {
+        why = "an input event is not [KIND, ...]";
+        return false;
+    }
+    const std::string kind = j[0].get<std::string>();
+    auto bad = [&] {
+        why = "a damaged \"" + kind + "\" event";
+        return false;
+    };
+    e = {};
+    if (kind == "console" || kind == "scene") {
+        if (j.size() != 2 || !isName(j[1]))
+            return bad();
+        e.kind = kind == "console" ? DemoEvent::Kind::Console : DemoEvent::Kind::Scene;
+        e.text = j[1].get<std::string>();
+        return true;
+    }
+    e.kind = DemoEvent::Kind::Input;
+    InputEvent& in = e.input;
+    if (kind == "action" || kind == "axis") {
+        if (j.size() != 4 || !isName(j[1]) || !isName(j[2]))
+            return bad();
+        in.kind = kind == "action" ? InputEvent::Kind::Action : InputEvent::Kind::Axis;
+        in.player = j[1].get<std::string>();
+        in.name = j[2].get<std::string>();
+        if (kind == "action") {
+            if (!isUpDown(j[3]))
+                return bad();
+            in.value = static_cast<float>(j[3].get<long long>());
+        } else {
+            if (!j[3].is_number() || !std::isfinite(j[3].get<double>()))
+                return bad();
+            in.value = static_cast<float>(j[3].get<double>());
+        }
+        return true;
+    }
+    if (kind == "key") {
+        if (j.size() != 3 || !isName(j[1]) || !ActionInput::isKeyName(j[1].get<std::string>()) ||
+            !isUpDown(j[2]))
+            return bad();
+        in.kind = InputEvent::Kind::Key;
+        in.name = j[1].get<std::string>();
+        in.value = static_cast<float>(j[2].get<long long>());
+        return true;
+    }
+    if (kind == "controllers") {
+        if (j.size() != 3 || !isName(j[1]) || !j[2].is_number_integer() ||
+            j[2].get<long long>() < 0 || j[2].get<long long>() > 64)
+            return bad();
+        in.kind = InputEvent::Kind::Controllers;
+        in.player = j[1].get<std::string>();
+        in.value = static_cast<float>(j[2].get<long long>());
+        return true;
+    }
+    why = "an input event of unknown kind \"" + kind + "\"";
+    return false;
+}
+
+bool eventsFromJson(const Json& line, std::vector<DemoEvent>& out, std::string& why) {
+    out.clear();
+    auto it = line.find("in");
+    if (it == line.end())
+        return true;
+    if (!it->is_array()) {
+        why = "\"in\" is not a list of events";
+        return false;
+    }
+    for (const Json& j : *it) {
+        DemoEvent e;
+        if (!eventFromJson(j, e, why))
+            return false;
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+Json eventsToJson(const std::vector<DemoEvent>& events) {
+    Json a = Json::array();
+    for (const DemoEvent& e : events) a.push_back(eventToJson(e));
+    return a;
+}
+
+}  // namespace
+
+// --- Reading ---
+
+bool readDemo(const std::string& path, Demo& demo, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        demo = {};
+        error = path + ": cannot read the demo (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return parseDemo(in, path, demo, error);
+}
+
+bool parseDemo(std::istream& in, const std::string& path, Demo& demo, std::string& error) {
+    demo = {};
+    auto fail = [&](int line, const std::string& why) {
+        error = path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + why;
+        return false;
+    };
+    std::string text;
+    int line = 0;
+    auto next = [&] {
+        if (!std::getline(in, text))
+            return false;
+        ++line;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        return true;
+    };
+
+    if (!next())
+        return fail(0, "not a Wattle demo (the file is empty)");
+    std::string magic = std::string(kMagic) + " ";
+    if (text.compare(0, magic.size(), magic) != 0)
+        return fail(0, "not a Wattle demo (it does not start with \"" + magic +
+                           std::to_string(kDemoVersion) + "\")");
+    if (text != magic + std::to_string(kDemoVersion))
+        return fail(1, "a demo of format \"" + text.substr(magic.size()) +
+                           "\"; this build plays format " + std::to_string(kDemoVersion));
+
+    if (!next())
+        return fail(0, "damaged demo: no header after the first line");
+    Json header = Json::parse(text, nullptr, false);
+    if (!header.is_object() || !header.contains("seed") || !header["seed"].is_number_unsigned() ||
+        header["seed"].get<unsigned long long>() > std::numeric_limits<std::uint32_t>::max() ||
+        !header.contains("scene") || !isName(header["scene"]) ||
+        (header.contains("prefs") && !header["prefs"].is_string() && !header["prefs"].is_null()))
+        return fail(line,
+                    "damaged demo header: expected {\"seed\": N, \"scene\": NAME, "
+                    "\"prefs\": TEXT or null}");
+    demo.seed = static_cast<std::uint32_t>(header["seed"].get<unsigned long long>());
+    demo.scene = header["scene"].get<std::string>();
+    if (header.contains("prefs") && header["prefs"].is_string())
+        demo.prefs = header["prefs"].get<std::string>();
+
+    std::string why;
+    bool ended = false;
+    while (next()) {
+        if (ended) {
+            if (text.find_first_not_of(" \t") != std::string::npos)
+                return fail(line, "damaged demo: text after its end line");
+            continue;
+        }
+        Json j = Json::parse(text, nullptr, false);
+        if (!j.is_object())
+            return fail(line, "damaged demo: not a frame record");
+        if (j.contains("end")) {
+            if (!j["end"].is_number_unsigned() || !j.contains("state") || !j["state"].is_string())
+                return fail(line, "damaged demo: the end line needs \"end\" and \"state\"");
+            if (j["end"].get<unsigned long long>() != demo.frames.size())
+                return fail(line, "damaged demo: the end line counts " +
+                                      std::to_string(j["end"].get<unsigned long long>()) +
+                                      " frames but the file holds " +
+                                      std::to_string(demo.frames.size()));
+            if (!eventsFromJson(j, demo.tail, why))
+                return fail(line, "damaged demo: " + why);
+            demo.state = j["state"].get<std::string>();
+            ended = true;
+            continue;
+        }
+        DemoFrame f;
+        if (!j.contains("dt") || !j["dt"].is_number() || !std::isfinite(j["dt"].get<double>()) ||
+            j["dt"].get<double>() < 0 || j["dt"].get<double>() > 1)
+            return fail(line, "damaged demo: a frame needs \"dt\", its frame time in seconds");
+        f.delta = static_cast<float>(j["dt"].get<double>());
+        if (!eventsFromJson(j, f.events, why))
+            return fail(line, "damaged demo: " + why);
+        demo.frames.push_back(std::move(f));
+    }
+    if (!ended)
+        return fail(0, "damaged demo: it stops after " + std::to_string(demo.frames.size()) +
+                           " frames without its end line (cut short?)");
+    return true;
+}
+
+// --- Recording ---
+
+DemoRecorder::~DemoRecorder() {
+    if (world_)
+        if (auto* input = world_->service<ActionInput>()) {
+            input->onFeed = nullptr;
+            input->onLatch = nullptr;
+        }
+}
+
+bool DemoRecorder::begin(const std::string& path, World& world, std::uint32_t seed,
+                         const std::string& scene, const std::optional<std::string>& prefs,
+                         std::string& error) {
+    path_ = path;
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        error = path + ": cannot write the demo (" + std::strerror(errno) + ")";
+        return false;
+    }
+    Json header = {{"seed", seed}, {"scene", scene}, {"prefs", nullptr}};
+    if (prefs)
+        header["prefs"] = *prefs;
+    out_ << kMagic << ' ' << kDemoVersion << '\n' << header.dump() << '\n';
+    world_ = &world;
+    ActionInput& input = ActionInput::of(world);
+    input.onFeed = [this](const InputEvent& e) {
+        DemoEvent d;
+        d.input = e;
+        pending_.push_back(std::move(d));
+    };
+    input.onLatch = [this] { closeFrame(); };
+    return true;
+}
+
+void DemoRecorder::noteConsole(const std::string& line) {
+    pending_.push_back({DemoEvent::Kind::Console, {}, line});
+}
+
+void DemoRecorder::noteScene(const std::string& name) {
+    pending_.push_back({DemoEvent::Kind::Scene, {}, name});
+}
+
+void DemoRecorder::closeFrame() {
+    // The frame loop has already clamped the delta; the clamped one replays the same.
+    Json f = {{"dt", static_cast<double>(world_->clock().unscaledDelta())}};
+    if (!pending_.empty())
+        f["in"] = eventsToJson(pending_);
+    out_ << f.dump() << '\n';
+    pending_.clear();
+    ++frames_;
+}
+
+bool DemoRecorder::finish(std::string& error) {
+    if (!world_)
+        return true;
+    Json end = {{"end", frames_}};
+    if (!pending_.empty())
+        end["in"] = eventsToJson(pending_);
+    end["state"] = stateFingerprint(*world_);
+    out_ << end.dump() << '\n';
+    out_.close();
+    if (auto* input = world_->service<ActionInput>()) {
+        input->onFeed = nullptr;
+        input->onLatch = nullptr;
+    }
+    world_ = nullptr;
+    if (!out_) {
+        error = path_ + ": cannot write the demo";
+        return false;
+    }
+    return true;
+}
+
+// --- Playback ---
+
+bool DemoPlayer::feed(const std::vector<DemoEvent>& events, World& world, Console& console,
+                      std::string& error) {
+    ActionInput& input = ActionInput::of(world);
+    for (const DemoEvent& e : events) {
+        switch (e.kind) {
+            case DemoEvent::Kind::Input:
+                input.replay(e.input);
+                break;
+            case DemoEvent::Kind::Scene:
+                if (!world.scenes().exists(e.text)) {
+                    error = file_ + ": frame " + std::to_string(next_) + ": unknown scene \"" +
+                            e.text + "\"";
+                    return false;
+                }
+                world.scenes().load(e.text);
+                break;
+            case DemoEvent::Kind::Console: {
+                ConsoleResult r = console.executeLine(e.text);
+                if (!r.ok()) {
+                    error = file_ + ": frame " + std::to_string(next_) + ": the recorded \"" +
+                            e.text + "\" did not run: " + r.message;
+                    return false;
+                }
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool DemoPlayer::feedNext(World& world, Console& console, float& delta, std::string& error) {
+    const DemoFrame& f = demo_.frames[next_];
+    ++next_;
+    delta = f.delta;
+    return feed(f.events, world, console, error);
+}
+
+bool DemoPlayer::feedTail(World& world, Console& console, std::string& error) {
+    return feed(demo_.tail, world, console, error);
+}
+
+}  // namespace wattle

@@ -1,0 +1,103 @@
+#pragma once
+// Demos: the input of a session, frame by frame, so it can be played back with the same result.
+//
+// The file is text, one record a line:
+//   WATTLE-DEMO 1
+//   {"seed": 1, "scene": "Title", "prefs": "<the preference file as it was>" or null}
+//   {"dt": 0.01666666753590107, "in": [EVENT, ...]}     one line per frame ("in" left out
+//   ...                                                  when nothing was fed before it)
+//   {"end": FRAMES, "in": [EVENT, ...], "state": "<fingerprint of the state at the end>"}
+// EVENT: ["action", PLAYER, ACTION, 1|0], ["axis", PLAYER, AXIS, VALUE], ["key", KEY, 1|0],
+//        ["controllers", PLAYER, N], ["console", LINE] (a command that changed the game without
+//        input: set, seed, call, send, teleport, aim), ["scene", NAME] (a scene the console
+//        loaded).
+// Reals are written as the exact value of the float they came from, so a replay is bit for bit.
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/ActionInput.h"
+
+namespace wattle {
+
+class World;
+class Console;
+
+inline constexpr int kDemoVersion = 1;
+
+struct DemoEvent {
+    enum class Kind { Input, Console, Scene };
+    Kind kind = Kind::Input;
+    InputEvent input;
+    std::string text;  // the console line or the scene name
+    bool operator==(const DemoEvent&) const = default;
+};
+
+struct DemoFrame {
+    float delta = 0;  // real frame time, as the frame loop got it
+    std::vector<DemoEvent> events;
+};
+
+struct Demo {
+    std::uint32_t seed = 1;
+    std::string scene;
+    std::optional<std::string> prefs;  // the preference file's text when recording began
+    std::vector<DemoFrame> frames;
+    std::vector<DemoEvent> tail;  // fed after the last frame
+    std::string state;            // stateFingerprint() at the end
+};
+
+// Reads a whole demo. A foreign, newer or damaged file gives false and one error line naming
+// the file (and the line where it can).
+bool readDemo(const std::string& path, Demo& demo, std::string& error);
+// The same from a stream; `path` names it in error lines.
+bool parseDemo(std::istream& in, const std::string& path, Demo& demo, std::string& error);
+
+// Writes a demo while a session runs: it listens to the world's action-input service, and the
+// console tells it what it changed.
+class DemoRecorder {
+public:
+    ~DemoRecorder();
+    // Opens the file and writes the header; from now on each frame's input is written.
+    bool begin(const std::string& path, World& world, std::uint32_t seed, const std::string& scene,
+               const std::optional<std::string>& prefs, std::string& error);
+    void noteConsole(const std::string& line);
+    void noteScene(const std::string& name);
+    // Writes what was fed after the last frame and the state's fingerprint; the file is whole.
+    bool finish(std::string& error);
+    int frames() const { return frames_; }
+
+private:
+    void closeFrame();
+
+    World* world_ = nullptr;
+    std::string path_;
+    std::ofstream out_;
+    std::vector<DemoEvent> pending_;
+    int frames_ = 0;
+};
+
+// Feeds a demo back into a world, frame by frame.
+class DemoPlayer {
+public:
+    DemoPlayer(Demo demo, std::string file) : demo_(std::move(demo)), file_(std::move(file)) {}
+    const Demo& demo() const { return demo_; }
+    bool done() const { return next_ >= demo_.frames.size(); }
+    std::size_t frame() const { return next_; }
+    // Feeds what came before the next frame and gives its frame time.
+    bool feedNext(World& world, Console& console, float& delta, std::string& error);
+    // Feeds what came after the last frame.
+    bool feedTail(World& world, Console& console, std::string& error);
+
+private:
+    bool feed(const std::vector<DemoEvent>& events, World& world, Console& console,
+              std::string& error);
+    Demo demo_;
+    std::string file_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace wattle

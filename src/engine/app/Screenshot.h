@@ -1,0 +1,12 @@
+#pragma once
+// Pictures of the frame as PNG files.
+#include <string>
+#include <vector>
+
+namespace wattle {
+
+// Writes `rgba` (width x height pixels, four bytes each, top row first) as a PNG.
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<unsigned char>& rgba, std::string& error);
+
+}  // namespace wattle

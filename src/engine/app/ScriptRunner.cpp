@@ -1,0 +1,58 @@
+#include "engine/app/ScriptRunner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/App.h"
+#include "engine/app/Console.h"
+
+namespace wattle {
+
+bool loadConsoleScript(const std::string& path, ConsoleScript& script, std::string& error) {
+    script.file = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    ConsoleError e;
+    if (!parseConsoleScript(text.str(), script.commands, e)) {
+        error = path + ":" + std::to_string(e.line) + ": " + e.reason;
+        return false;
+    }
+    return true;
+}
+
+int runConsoleScript(Console& console, const ConsoleScript& script, std::string& message) {
+    auto where = [&](const ConsoleCommand& c) {
+        return script.file + ":" + std::to_string(c.line) + ": ";
+    };
+    std::string why;
+    for (const ConsoleCommand& c : script.commands)
+        if (!console.check(c, why)) {
+            message = where(c) + why;
+            return kExitBadInput;
+        }
+    for (const ConsoleCommand& c : script.commands) {
+        ConsoleResult r = console.execute(c);
+        switch (r.status) {
+            case ConsoleResult::Status::Ok:
+                break;
+            case ConsoleResult::Status::Quit:
+                return kExitOk;
+            case ConsoleResult::Status::Failed:
+                message = where(c) + r.message;
+                return kExitExpectationFailed;
+            case ConsoleResult::Status::Error:
+                message = where(c) + r.message;
+                return kExitBadInput;
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace wattle

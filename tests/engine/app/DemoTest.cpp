@@ -1,0 +1,237 @@
+// Demos: a recorded session plays back to the same state, on its own copy of the preferences;
+// a timed playback prints its one line; a damaged or foreign file is refused with its reason.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "ConsoleProbe.h"
+#include "engine/app/App.h"
+#include "engine/app/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace wattle::test {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+// The probes' own state, so the dump shows what input and random numbers did to them.
+const bool probeSection = registerDumpSection("consoleProbes", [](World& w) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (ConsoleProbe* p : w.findComponents<ConsoleProbe>(true))
+        a.push_back(
+            {{"name", p->Name}, {"health", p->Health}, {"count", p->Count}, {"trace", p->trace}});
+    return a;
+});
+
+class Demos : public ::testing::Test {
+protected:
+    Demos() {
+        Log::setStderr(false);
+        dir = fs::temp_directory_path() /
+              ("wattle-demo-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Demos() override {
+        Log::setFile("");
+        Log::setStderr(true);
+        fs::remove_all(dir);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+
+    struct Result {
+        int status;
+        std::string out;
+        std::string log;
+    };
+    Result run(AppOptions o) const {
+        o.headless = true;
+        o.assets = WATTLE_FIXTURES_DIR;
+        if (o.prefs.empty())
+            o.prefs = path("prefs.json");
+        std::size_t first = Log::lines().size();
+        std::ostringstream out;
+        int status;
+        {
+            App app(o, out);
+            status = app.run();
+        }
+        std::string log;
+        for (std::size_t i = first; i < Log::lines().size(); ++i) log += Log::lines()[i] + "\n";
+        return {status, out.str(), log};
+    }
+    // Records a session of every kind of input and console change.
+    Result record() const {
+        write("prefs-a.json", "{\"AimAssist\": 0, \"HighScore\": 123}");
+        write("record.txt",
+              "call GlobalVars.Load\n"
+              "press Fire\n"
+              "frames 3\n"
+              "release Fire\n"
+              "frames 1\n"
+              "tap Fire\n"
+              "axis Move 0.25\n"
+              "key space down\n"
+              "frames 2\n"
+              "set Level 4\n"
+              "call ConsoleProbe.Bump\n"
+              "send Enemy Grenade 5\n"
+              "teleport Crate\n"
+              "aim Enemy\n"
+              "set HighScore 9999\n"
+              "call GlobalVars.Save\n"
+              "scene ConsoleHall\n"
+              "scene ConsoleProbeRoom\n"
+              "tap Fire\n"
+              "seconds 0.25\n"
+              "seed 99\n"
+              "tap Fire\n"
+              "key space up\n"
+              "frames 1\n"
+              "set ConsoleProbe.Count 7\n"  // after the last frame: still part of the end state
+              "dump " +
+                  path("a.json") + "\n");
+        AppOptions o;
+        o.scene = "ConsoleProbeRoom";
+        o.exec = path("record.txt");
+        o.record = path("demo.wdm");
+        o.prefs = path("prefs-a.json");
+        return run(o);
+    }
+    Result play(bool timed = false) const {
+        write("after.txt", "dump " + path("b.json") + "\n");
+        AppOptions o;
+        o.play = path("demo.wdm");
+        o.timedemo = timed;
+        o.exec = path("after.txt");
+        o.prefs = path("prefs-b.json");
+        return run(o);
+    }
+    fs::path dir;
+};
+
+TEST_F(Demos, PlaybackEndsInTheRecordedState) {
+    Result r = record();
+    ASSERT_EQ(r.status, 0) << r.log;
+    write("prefs-b.json", "{\"AimAssist\": 1}");
+    Result p = play();
+    ASSERT_EQ(p.status, 0) << p.log;
+    EXPECT_EQ(read("b.json"), read("a.json"));
+
+    nlohmann::json state = nlohmann::json::parse(read("a.json"));
+    EXPECT_EQ(state["globals"]["AimAssist"], 0);  // loaded from the recorded preferences
+    EXPECT_EQ(state["globals"]["Level"], 4);
+    EXPECT_EQ(state["consoleProbes"][0]["count"], 7);
+    EXPECT_LT(state["consoleProbes"][0]["health"], 100.0);
+
+    // The recording saved its own preferences; the playback left the player's alone.
+    EXPECT_THAT(read("prefs-a.json"), HasSubstr("9999"));
+    EXPECT_EQ(read("prefs-b.json"), "{\"AimAssist\": 1}");
+}
+
+TEST_F(Demos, APlaybackThatDivergesSaysSo) {
+    ASSERT_EQ(record().status, 0);
+    // The same input with another seed: the shots cost other amounts of health.
+    std::string demo = read("demo.wdm");
+    std::size_t seed = demo.find("\"seed\":1");
+    ASSERT_NE(seed, std::string::npos);
+    demo.replace(seed, 8, "\"seed\":2");
+    write("demo.wdm", demo);
+    Result p = play();
+    EXPECT_EQ(p.status, 1);
+    EXPECT_THAT(p.log,
+                HasSubstr("demo.wdm: the playback ended in another state than the recording"));
+}
+
+TEST_F(Demos, TimedPlaybackPrintsOneLine) {
+    ASSERT_EQ(record().status, 0);
+    Result p = play(true);
+    ASSERT_EQ(p.status, 0) << p.log;
+    std::string demo = read("demo.wdm");
+    // One line a frame, besides the format line, the header and the end line.
+    int frames = static_cast<int>(std::count(demo.begin(), demo.end(), '\n')) - 3;
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_match(p.out, m,
+                         std::regex("(\\d+) frames, \\d+\\.\\d{3} s, \\d+\\.\\d fps, median "
+                                    "\\d+\\.\\d{3} ms, 99th percentile \\d+\\.\\d{3} ms\n")))
+        << p.out;
+    EXPECT_EQ(std::stoi(m[1]), frames);
+}
+
+TEST_F(Demos, DamagedOrForeignFilesAreRefused) {
+    const std::string head =
+        "WATTLE-DEMO 1\n{\"seed\":1,\"scene\":\"ConsoleProbeRoom\",\"prefs\":null}\n";
+    const std::string frame = "{\"dt\":0.01666666753590107}\n";
+    const std::string end = "{\"end\":2,\"state\":\"0000000000000000\"}\n";
+    struct Case {
+        std::string text;
+        int status;
+        std::string reason;
+    };
+    const Case cases[] = {
+        // Well formed: it plays, and the made-up end state does not match.
+        {head + frame + frame + end, 1, "the playback ended in another state than the recording"},
+        {"", 2, "demo.wdm: not a Wattle demo (the file is empty)"},
+        {"hello\n", 2, "demo.wdm: not a Wattle demo (it does not start with \"WATTLE-DEMO 1\")"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0", 10), 2, "not a Wattle demo"},
+        {"WATTLE-DEMO 2\n" + head.substr(14) + end, 2,
+         "demo.wdm:1: a demo of format \"2\"; this build plays format 1"},
+        {"WATTLE-DEMO 1\n", 2, "demo.wdm: damaged demo: no header after the first line"},
+        {"WATTLE-DEMO 1\n{\"seed\":-1,\"scene\":\"ConsoleProbeRoom\"}\n" + end, 2,
+         "demo.wdm:2: damaged demo header"},
+        {"WATTLE-DEMO 1\n{\"seed\":1}\n" + end, 2, "demo.wdm:2: damaged demo header"},
+        {head + "{\"dt\":0.016\n" + end, 2, "demo.wdm:3: damaged demo: not a frame record"},
+        {head + "{\"in\":[]}\n" + end, 2, "demo.wdm:3: damaged demo: a frame needs \"dt\""},
+        {head + "{\"dt\":-1}\n" + end, 2, "demo.wdm:3: damaged demo: a frame needs \"dt\""},
+        {head + frame + "{\"dt\":0.1,\"in\":[[\"joystick\",1]]}\n" + end, 2,
+         "demo.wdm:4: damaged demo: an input event of unknown kind \"joystick\""},
+        {head + "{\"dt\":0.1,\"in\":[[\"action\",\"Player0\",\"Fire\",2]]}\n" + frame + end, 2,
+         "demo.wdm:3: damaged demo: a damaged \"action\" event"},
+        {head + "{\"dt\":0.1,\"in\":[[\"key\",\"hyper\",1]]}\n" + frame + end, 2,
+         "damaged \"key\" event"},
+        {head + "{\"dt\":0.1,\"in\":{\"a\":1}}\n" + frame + end, 2,
+         "\"in\" is not a list of events"},
+        {head + frame + frame, 2,
+         "demo.wdm: damaged demo: it stops after 2 frames without its end line"},
+        {head + frame + end, 2,
+         "demo.wdm:4: damaged demo: the end line counts 2 frames but the file holds 1"},
+        {head + frame + frame + end + "{\"dt\":0.1}\n", 2,
+         "demo.wdm:6: damaged demo: text after its end line"},
+        {"WATTLE-DEMO 1\n{\"seed\":1,\"scene\":\"Nowhere\"}\n" + frame + frame + end, 2,
+         "unknown scene \"Nowhere\""},
+        {head + "{\"dt\":0.1,\"in\":[[\"console\",\"set Nope 1\"]]}\n" + frame + end, 2,
+         "demo.wdm: frame 1: the recorded \"set Nope 1\" did not run: unknown field \"Nope\""},
+    };
+    for (const Case& c : cases) {
+        write("demo.wdm", c.text);
+        AppOptions o;
+        o.play = path("demo.wdm");
+        Result r = run(o);
+        EXPECT_EQ(r.status, c.status) << c.text;
+        EXPECT_THAT(r.log, HasSubstr(c.reason)) << c.text;
+    }
+    fs::remove(path("demo.wdm"));
+    AppOptions o;
+    o.play = path("demo.wdm");
+    Result r = run(o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.log, HasSubstr("demo.wdm: cannot read the demo (No such file or directory)"));
+}
+
+}  // namespace
+}  // namespace wattle::test

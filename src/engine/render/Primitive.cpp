@@ -1,0 +1,45 @@
+#include "engine/render/Primitive.h"
+
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/mesh/Primitives.h"
+
+namespace wattle {
+
+bool Primitive::knownShape(const std::string& s) {
+    for (std::string_view name : primitives::names()) {
+        if (name.size() != s.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < s.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(s[i])) == name[i];
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+void Primitive::onCreate() {
+    if (knownShape(shape))
+        return;
+    std::string path = object().name();
+    for (SceneObject* p = object().parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    std::string known;
+    for (std::string_view name : primitives::names())
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    logLine("object \"" + path + "\": Primitive shape \"" + shape + "\" is not one of " + known +
+            "; drawn as a box");
+    shape = "box";
+}
+
+void Primitive::describe(TypeBuilder<Primitive>& t) {
+    t.field("shape", &Primitive::shape)
+        .field("size", &Primitive::size)
+        .field("color", &Primitive::color);
+}
+
+WATTLE_COMPONENT(Primitive);
+
+}  // namespace wattle

@@ -1,0 +1,27 @@
+#pragma once
+// One primitive shape of a model; a model is a group of them under one object. The renderer
+// draws the shape's unit mesh (engine/mesh/Primitives.h) at its object's transform, stretched by
+// `size` before the object's own scale.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace wattle {
+
+class Primitive : public Component {
+public:
+    std::string shape = "box";  // a name of primitives::names(): box, sphere, capsule, ...
+    Vec3 size{1, 1, 1};
+    Color color{1, 1, 1, 1};
+
+    static bool knownShape(const std::string& shape);
+    static void describe(TypeBuilder<Primitive>& t);
+
+protected:
+    // An unknown shape is drawn as a box, with one log line naming the object.
+    void onCreate() override;
+};
+
+}  // namespace wattle

@@ -1,0 +1,38 @@
+#pragma once
+// A slider over a range: its value stays within minValue..maxValue (whole numbers only when
+// asked), and every change raises its change event.
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace wattle {
+
+class Slider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    float value = 0;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    EventBinding onValueChanged;
+
+    // Sets the value, clamped to the range and rounded to the nearest whole number when
+    // wholeNumbers is set; a change runs the change event (after the value is set).
+    void setValue(float v);
+    // The same without raising the event.
+    void setValueWithoutNotify(float v) { value = constrain(v); }
+    // The value as a fraction of the range, 0..1 (0 for an empty range).
+    float normalizedValue() const;
+    void setNormalizedValue(float t);
+
+    static void describe(TypeBuilder<Slider>& t);
+
+protected:
+    // An authored value outside the range is brought into it, silently.
+    void onCreate() override { value = constrain(value); }
+
+private:
+    float constrain(float v) const;
+};
+
+}  // namespace wattle

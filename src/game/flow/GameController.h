@@ -1,0 +1,97 @@
+#pragma once
+// The level controller: builds the level from its layout and markers, arms the player, and each
+// frame applies the rules of the level as a whole (death and lives, completion and its bonus,
+// the knives running out, pause, weapon swap). It owns the ways out of a level scene.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace wattle {
+
+class UI_LevelComplete;
+class SceneObject;
+struct WeaponStats;
+
+class GameController : public Component {
+public:
+    // Weapon identifiers; GlobalVars::SecondWeapon holds one.
+    static constexpr int WPN_None = 0;
+    static constexpr int WPN_MP5 = 1;
+    static constexpr int WPN_Knife = 2;
+    static constexpr int WPN_Scar = 3;
+    static constexpr int WPN_AK74 = 4;
+    static constexpr int WPN_Remington = 5;
+    static constexpr int WPN_SVD = 6;
+    static constexpr int WPN_MAC10 = 7;
+
+    ObjectRef PauseMenu;
+    ComponentRef<UI_LevelComplete> LevelComplete;
+    std::vector<TemplateRef> Levels;  // layout n is entry n - 1
+    ObjectRef GunSlot;
+    ObjectRef KnifeSlot;
+    TemplateRef DefaultGun;  // its stored position is the offset of most guns from GunSlot
+    ObjectRef PlayerAnimate;
+    std::vector<TemplateRef> Guns;  // second-weapon models, entry = identifier - 1
+    TemplateRef MedKitPrefab;
+    TemplateRef AmmoPrefab;
+    TemplateRef TurkeyPrefab;
+    TemplateRef SpitTurkeyPrefab;
+    TemplateRef SmallTurkeyPrefab;
+    // The second weapon, not the pistol, is in hand.
+    static inline bool UsingSecondWeapon = false;
+    // The player's animation object, to which the weapons send their named messages.
+    static inline ObjectRef PlayerAnimator;
+    ClipRef DeathGroan;
+
+    // Ways out of the level. The first one taken wins; each leaves the time scale at 1 and
+    // Paused clear, so the next screen's timers run.
+    void ReloadLevel();
+    void LoadNextLevel();
+    void LoadCurrentLevel();
+
+    // Weapon switching (WeaponSwitching.cpp).
+    void SwitchToDefaultWeapon();
+    void SwitchToSecondWeapon();
+    void SwapWeapon();
+
+    bool isDead() const { return IsDead; }
+    float deadTimer() const { return DeadTimer; }
+    // A way out has been taken; the scene is about to change.
+    bool leaving() const { return leaving_; }
+
+    static void describe(TypeBuilder<GameController>& t);
+    static void resetStatics();
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    // What the scene lacks for the level to start (the layout to build among it); empty when
+    // nothing.
+    std::vector<std::string> missingForStart(const SceneObject* layout) const;
+    void replaceMarkers(const char* tag, const TemplateRef& prefab, float pitch, bool turkey);
+    int levelCompletionBonus() const;
+    bool levelCompleteShowing() const;
+    bool actionReleased(const char* action) const;
+    bool actionPressed(const char* action) const;
+    void showRed();
+    // Leaves for another scene with time running and the game unpaused.
+    void leaveFor(const std::string& scene);
+    void dropWeaponInHand();
+    // Copies a weapon model at a world position with the anchor's rotation, parents it to the
+    // anchor and turns it; the copy becomes GlobalVars::WeaponObject.
+    SceneObject* putInHand(SceneObject* model, SceneObject* anchor, bool defaultGunOffset,
+                           Vec3 localEuler);
+
+    bool IsDead = false;
+    float DeadTimer = 0;  // seconds of game time left before the death is resolved
+    ObjectRef Screenfader;
+    bool leaving_ = false;
+};
+
+}  // namespace wattle

@@ -1,0 +1,23 @@
+#include "game/flow/PlayerStartPosition.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace wattle {
+
+void PlayerStartPosition::onStart() {
+    SceneObject* player = world().findWithTag("Player");
+    if (!player) {
+        logLine("PlayerStartPosition on \"" + object().name() +
+                "\": no object tagged \"Player\" to place");
+        return;
+    }
+    player->setPositionAndRotation(object().position(), object().rotation());
+}
+
+void PlayerStartPosition::describe(TypeBuilder<PlayerStartPosition>&) {}
+
+WATTLE_COMPONENT(PlayerStartPosition);
+
+}  // namespace wattle

@@ -1,6 +1,6 @@
 #pragma once
 // Handles to scene objects that go null once the object is destroyed, so components may keep
-// references across frames.
+// references across frames. A handle resolves in the current world (the newest one alive).
 #include <cstdint>
 #include <string>
 #include <vector>

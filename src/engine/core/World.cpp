@@ -25,6 +25,10 @@ World::~World() {
         if (t.handle)
             t.handle.destroy();
     tasks_.clear();
+    // Nothing counts as shown any more, so teardown hooks see their components as inactive.
+    for (auto& slot : slots_)
+        if (slot.object)
+            slot.object->shownInScene_ = false;
     for (auto& slot : slots_) {
         if (!slot.object)
             continue;

@@ -113,7 +113,9 @@ TEST_F(CommandLine, ScreenshotsNeedAWindow) {
         GTEST_SKIP() << "xvfb-run is not installed";
     std::string windowed =
         "--assets " + std::string(WATTLE_FIXTURES_DIR) + " --scene ConsoleRoom --exec " + script;
-    r = run(windowed, "xvfb-run -a -s '-screen 0 1280x720x24' ");
+    // The system's GL driver and D-Bus leak a little at exit, outside our code; a sanitizer build
+    // would report them as ours.
+    r = run(windowed, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ");
     if (r.err.find("Cannot open a window") != std::string::npos)
         GTEST_SKIP() << r.err;
     ASSERT_EQ(r.status, 0) << r.err;

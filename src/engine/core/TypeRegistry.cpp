@@ -98,9 +98,11 @@ const ComponentType& TypeRegistry::unregistered() {
 }
 
 void TypeRegistry::resetStatics() const {
-    for (auto& t : types_)
+    for (auto& t : types_) {
+        for (auto& f : t->statics) f.restore();
         if (t->resetStatics)
             t->resetStatics();
+    }
 }
 
 }  // namespace wattle

@@ -110,6 +110,7 @@ struct StaticFieldInfo {
     std::string name;
     FieldKind kind{};
     void* address = nullptr;
+    std::function<void()> restore;  // back to the value it had when it was registered
 };
 
 struct ComponentType {
@@ -146,7 +147,8 @@ public:
     // The type given to components of a class nobody registered (test probes, engine internals).
     static const ComponentType& unregistered();
     const std::vector<std::unique_ptr<ComponentType>>& all() const { return types_; }
-    // Every registered record and class static back to its start value.
+    // Every registered record and class static back to its start value (a fresh game run, and
+    // every test).
     void resetStatics() const;
 
 private:
@@ -213,9 +215,13 @@ public:
         return *this;
     }
 
+    // A class static. Its value now, at registration (program start), is its start value, which
+    // TypeRegistry::resetStatics brings back.
     template <class V>
     TypeBuilder& staticField(std::string name, V* address) {
-        type_.statics.push_back({std::move(name), FieldTraits<V>::kind, elementAddress(address)});
+        V start = *address;
+        type_.statics.push_back({std::move(name), FieldTraits<V>::kind, elementAddress(address),
+                                 [address, start] { *address = start; }});
         return *this;
     }
 
@@ -252,7 +258,7 @@ public:
         return *this;
     }
 
-    // Brings the class statics back to their start values (tests and a fresh game run).
+    // Resets what the registry cannot: statics that are not registered fields.
     TypeBuilder& resetStatics(void (*fn)()) {
         type_.resetStatics = fn;
         return *this;

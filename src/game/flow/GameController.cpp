@@ -309,11 +309,6 @@ void GameController::LoadCurrentLevel() {
 
 // --- Registration ---
 
-void GameController::resetStatics() {
-    UsingSecondWeapon = false;
-    PlayerAnimator = {};
-}
-
 void GameController::describe(TypeBuilder<GameController>& t) {
     t.field("PauseMenu", &GameController::PauseMenu)
         .field("LevelComplete", &GameController::LevelComplete)
@@ -336,8 +331,7 @@ void GameController::describe(TypeBuilder<GameController>& t) {
         .operation("LoadCurrentLevel", &GameController::LoadCurrentLevel)
         .operation("SwitchToDefaultWeapon", &GameController::SwitchToDefaultWeapon)
         .operation("SwitchToSecondWeapon", &GameController::SwitchToSecondWeapon)
-        .operation("SwapWeapon", &GameController::SwapWeapon)
-        .resetStatics(&GameController::resetStatics);
+        .operation("SwapWeapon", &GameController::SwapWeapon);
 }
 
 WATTLE_COMPONENT(GameController);

@@ -64,7 +64,6 @@ public:
     bool leaving() const { return leaving_; }
 
     static void describe(TypeBuilder<GameController>& t);
-    static void resetStatics();
 
 protected:
     void onStart() override;

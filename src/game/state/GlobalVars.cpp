@@ -33,54 +33,6 @@ bool GlobalVars::CanMove() {
     return Turkeys >= 1 && PlayerHealth > 0 && !Paused;
 }
 
-void GlobalVars::Reset() {
-    Lives = 3;
-    Clips = 0;
-    Turkeys = 10;
-    TurkeysTotal = 10;
-    Level = 1;
-    LoadedLevel = 1;
-    Grenades = 0;
-    TurkeyStartHealth = 100.0f;
-    TurkeySmallStartHealth = 75.0f;
-    TurkeySpittingStartHealth = 125.0f;
-    Paused = false;
-    ShowFPS = false;
-    CurrentGunDamage = 20.0f;
-    TurkeyDamage = 3.3f;
-    PlayerHealth = 100.0f;
-    PlayerHealthMax = 100.0f;
-    GraphicsQuality = 2;
-    Score = 0;
-    HighScore = 5000;
-    ShowPaths = false;
-    HealthPack = 75.0f;
-    TurkeyCallOverRange = 30.0f;
-    TurkeySmallCallOverRange = 20.0f;
-    ShowMobileControls = true;
-    AimAssist = 1;
-    InvertY = 0;
-    WeaponObject = {};
-    WeaponStrength = 1.0f;
-    WeaponHoldType = 0;
-    Weapon2 = 0;
-    Ammo = 100;
-    AmmoMax = 100;
-    Ammo2 = 100;
-    Ammo2Max = 100;
-    SecondWeapon = 0;
-    WeaponSpread = 0.0f;
-    WeaponAuto = false;
-    ClipsPickup = 0;
-    WeaponTimer = 0.0f;
-    WeaponSpeed = 0.0f;
-    WeaponAngle = Quat{0, 0, 0, 0};
-    OnWood = false;
-    AmmoBonus = 300;
-    HealthBonus = 500;
-    player = nullptr;
-}
-
 void GlobalVars::describe(TypeBuilder<GlobalVars>& t) {
     t.staticField("Lives", &Lives)
         .staticField("Clips", &Clips)
@@ -128,7 +80,8 @@ void GlobalVars::describe(TypeBuilder<GlobalVars>& t) {
         .staticField("HealthBonus", &HealthBonus)
         .staticOperation("Save", &Save)
         .staticOperation("Load", &Load)
-        .resetStatics(&Reset);
+        // The handle is no registered field, so the registry's reset does not reach it.
+        .resetStatics([] { player = nullptr; });
 }
 
 WATTLE_RECORD(GlobalVars);

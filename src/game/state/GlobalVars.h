@@ -64,8 +64,6 @@ struct GlobalVars {
     // Nothing of the player acts once the level is won, the player is dead, or while paused.
     static bool CanMove();
 
-    // Every field back to its initial value, as at program start.
-    static void Reset();
     static void describe(TypeBuilder<GlobalVars>& t);
 };
 

@@ -68,7 +68,6 @@ public:
     static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
     static void triggerLeave(Component& c, Collider& other) { c.onTriggerLeave(other); }
     static void firstContact(Component& c, const Collision& col) { c.onFirstContact(col); }
-    static bool started(const Component& c) { return c.started_; }
 };
 
 }  // namespace wattle

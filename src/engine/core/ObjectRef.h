@@ -21,7 +21,6 @@ public:
     SceneObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& o) const = default;
-    bool isNull() const { return index == 0; }
 
     std::uint32_t index = 0;  // 0 is no object
     std::uint32_t generation = 0;

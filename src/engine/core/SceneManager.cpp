@@ -77,9 +77,6 @@ bool SceneManager::exists(const std::string& name) const {
 std::string SceneManager::firstScene() const {
     return order_.empty() ? std::string() : order_[0];
 }
-std::vector<std::string> SceneManager::allScenes() const {
-    return order_;
-}
 
 void SceneManager::fail(const std::string& message) {
     Log::line(message);

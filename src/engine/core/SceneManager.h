@@ -51,7 +51,6 @@ public:
     bool exists(const std::string& name) const;
     const std::vector<std::string>& order() const { return order_; }
     std::string firstScene() const;
-    std::vector<std::string> allScenes() const;
 
     // Loads a scene by name at the end of this frame. An unknown name or a scene that fails to
     // build logs one error line, keeps the current scene, and is reported by lastError().

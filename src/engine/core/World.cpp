@@ -71,10 +71,6 @@ ObjectRef::ObjectRef(const SceneObject* o) {
     }
 }
 
-SceneObject* World::resolve(const ObjectRef& ref) const {
-    return ref.get();
-}
-
 // --- Objects ---
 
 SceneObject& World::allocate(std::string name, SceneObject* parent, bool stored) {
@@ -412,10 +408,6 @@ void World::cancelTasksOf(const Component* owner) {
             t.handle = {};
         }
     }
-}
-
-void World::cancelTasksOfObject(const SceneObject& object) {
-    for (auto& c : object.components_) cancelTasksOf(c.get());
 }
 
 void World::resumeTasks() {

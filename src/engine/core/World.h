@@ -76,7 +76,6 @@ public:
                         out.push_back(t);
         return out;
     }
-    SceneObject* resolve(const ObjectRef& ref) const;
 
     // --- Messages ---
     // Runs the handler of that name on each component of a shown object, at once. Returns
@@ -150,7 +149,6 @@ private:
     void resumeTasks();
     void runTask(std::size_t index);
     void cancelTasksOf(const Component* owner);
-    void cancelTasksOfObject(const SceneObject& object);
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

@@ -921,18 +921,27 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, Tr
 
 namespace {
 
+// Queries skip trigger volumes.
+bool solid(btBroadphaseProxy* proxy) {
+    PhysicsBody* b = recordOf(proxy->m_clientObject);
+    return b && !b->isTrigger();
+}
+
+// The collider a query struck: the touched child of a compound body, or null.
+Collider* struck(const btCollisionObject* object,
+                 const btCollisionWorld::LocalShapeInfo* shapeInfo) {
+    PhysicsBody* b = recordOf(object);
+    int index = shapeInfo ? shapeInfo->m_triangleIndex : -1;
+    return b ? b->colliderAt(index) : nullptr;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
     Collider* collider = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsBody* b = recordOf(proxy->m_clientObject);
-        return b && !b->isTrigger();
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return solid(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        PhysicsBody* b = recordOf(r.m_collisionObject);
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = b ? b->colliderAt(index) : nullptr;
+        Collider* c = struck(r.m_collisionObject, r.m_localShapeInfo);
         if (!c)
             return m_closestHitFraction;
         collider = c;
@@ -945,14 +954,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     Collider* collider = nullptr;
     const std::vector<Collider*>* ignore = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsBody* b = recordOf(proxy->m_clientObject);
-        return b && !b->isTrigger();
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return solid(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        PhysicsBody* b = recordOf(r.m_hitCollisionObject);
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = b ? b->colliderAt(index) : nullptr;
+        Collider* c = struck(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!c || std::find(ignore->begin(), ignore->end(), c) != ignore->end())
             return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction)

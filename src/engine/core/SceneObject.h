@@ -79,6 +79,15 @@ public:
         setLocalRotation(localRotation_ * Quat::fromEuler(localEulerDegrees));
     }
     void lookAt(Vec3 target, Vec3 up = Vec3::up());
+    // Opacity from 0 (invisible) to 1, multiplied down the hierarchy; fades (tweens) set it and the
+    // renderer draws with worldOpacity(). Kept headless so tests can read a fade.
+    float opacity() const { return opacity_; }
+    void setOpacity(float a) { opacity_ = a; }
+    float worldOpacity() const {
+        float a = 1.0f;
+        for (const SceneObject* o = this; o; o = o->parent_) a *= o->opacity_;
+        return a;
+    }
     // Changes whenever this object's local transform is set; physics reads it to notice teleports.
     std::uint64_t transformVersion() const { return transformVersion_; }
 
@@ -162,6 +171,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    float opacity_ = 1.0f;
     std::uint64_t transformVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t slot_ = 0;

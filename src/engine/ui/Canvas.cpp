@@ -1,0 +1,294 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceGroup.h"
+#include "engine/ui/Markup.h"
+#include "engine/ui/RadialProgress.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIRect.h"
+
+namespace wattle {
+
+namespace {
+
+// Own sizes of the kinds, reference pixels.
+constexpr float kButtonW = 320, kButtonH = 64;
+constexpr float kSliderW = 400, kSliderH = 28;
+constexpr float kToggleSide = 44;
+constexpr float kRingSide = 128;
+constexpr float kLineHeight = 1.25f;  // of the font size
+constexpr float kCornerRadius = 12;   // buttons, reference pixels
+constexpr float kFocusOutline = 4;    // reference pixels
+constexpr Color kTrack{0.1f, 0.1f, 0.1f, 0.8f};
+constexpr Color kDefaultButton{0.2f, 0.2f, 0.2f, 0.9f};
+
+template <class T>
+T* active(const SceneObject& o) {
+    T* t = o.get<T>();
+    return t && t->enabled() ? t : nullptr;
+}
+
+Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+Color shade(Color c, float f) {
+    auto ch = [f](float v) { return f >= 0 ? v + (1 - v) * f : v * (1 + f); };
+    return {ch(c.r), ch(c.g), ch(c.b), c.a};
+}
+
+}  // namespace
+
+bool isWidgetObject(const SceneObject& o) {
+    return o.get<Image>() || o.get<Text>() || o.get<RichText>() || o.get<Button>() ||
+           o.get<Slider>() || o.get<Toggle>() || o.get<RadialProgress>() ||
+           o.get<InterfaceGroup>() || o.get<UIRect>();
+}
+
+std::string widgetPath(const SceneObject& o) {
+    std::string path = o.name();
+    for (SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+Canvas& Canvas::of(World& world) {
+    if (Canvas* c = world.service<Canvas>())
+        return *c;
+    return world.addService(std::make_unique<Canvas>());
+}
+
+void Canvas::layout(World& w, int width, int height, float minTarget) {
+    draw_.clear();
+    interactive_.clear();
+    placed_.clear();
+    width_ = width;
+    height_ = height;
+    scale_ = std::min(static_cast<float>(height) / kReferenceHeight,
+                      static_cast<float>(width) / (kReferenceHeight * 16 / 9));
+    minTarget_ = minTarget;
+    ScreenRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    for (SceneObject* root : w.roots())
+        if (root->shown() && !root->stored())
+            place(*root, screen, 1);
+}
+
+std::optional<ScreenRect> Canvas::rectOf(const SceneObject& o) const {
+    for (const Placed& p : placed_)
+        if (p.object.get() == &o)
+            return p.rect;
+    return std::nullopt;
+}
+
+void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
+    if (!o.shown())
+        return;
+    if (!isWidgetObject(o)) {
+        // Not part of the interface; its children may be (a panel under a plain group object).
+        for (SceneObject* c : o.children()) place(*c, parent, opacity);
+        return;
+    }
+    if (InterfaceGroup* g = active<InterfaceGroup>(o))
+        opacity *= g->alpha;
+    opacity *= o.opacity();
+
+    const float s = scale_;
+    UIRect* layout = o.get<UIRect>();
+    Vec3 anchor = layout ? layout->anchor : Vec3{0.5f, 0.5f, 0};
+    Vec3 pivot = layout ? layout->pivot : Vec3{0.5f, 0.5f, 0};
+    float w = layout ? layout->size.x * s : 0;
+    float h = layout ? layout->size.y * s : 0;
+
+    Text* text = active<Text>(o);
+    RichText* rich = active<RichText>(o);
+    bool interactiveKind = active<Button>(o) || active<Slider>(o) || active<Toggle>(o);
+    if (w <= 0 || h <= 0) {
+        float ow = parent.w, oh = parent.h;  // images, groups and layout boxes fill
+        if (active<Button>(o)) {
+            ow = kButtonW * s, oh = kButtonH * s;
+        } else if (active<Slider>(o)) {
+            ow = kSliderW * s, oh = kSliderH * s;
+        } else if (active<Toggle>(o)) {
+            ow = oh = kToggleSide * s;
+        } else if (active<RadialProgress>(o)) {
+            ow = oh = kRingSide * s;
+        } else if ((text || rich) && !active<Image>(o)) {
+            int size = text ? text->fontSize : rich->fontSize;
+            std::string plain;
+            for (const TextRun& r : parseMarkup(text ? text->text : rich->text, {}, 1, false))
+                plain += r.text;
+            ow = Fonts::instance().measure(plain, size * s, rich != nullptr) + 4 * s;
+            oh = size * s * kLineHeight;
+        }
+        if (w <= 0)
+            w = ow;
+        if (h <= 0)
+            h = oh;
+    }
+    if (interactiveKind && minTarget_ > 0) {
+        w = std::max(w, minTarget_);
+        h = std::max(h, minTarget_);
+    }
+    Vec3 local = o.localPosition();
+    // Anchors count from the bottom left, like the positions (y up); the screen's y runs down.
+    float ax = parent.x + anchor.x * parent.w + local.x * s;
+    float ay = parent.y + (1 - anchor.y) * parent.h - local.y * s;
+    ScreenRect r{ax - pivot.x * w, ay - (1 - pivot.y) * h, w, h};
+
+    placed_.push_back({o.ref(), r});
+    drawWidgets(o, r, opacity);
+    for (SceneObject* c : o.children()) place(*c, r, opacity);
+}
+
+void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
+    const float s = scale_;
+    const std::string source = widgetPath(o);
+    Button* button = active<Button>(o);
+    Toggle* toggle = active<Toggle>(o);
+    Slider* slider = active<Slider>(o);
+    bool isFocused = focused.get() == &o, isHovered = hovered.get() == &o,
+         isPressed = pressed.get() == &o;
+
+    if (Image* image = active<Image>(o)) {
+        DrawCommand c;
+        c.rect = r;
+        c.color = image->color;
+        c.source = source;
+        if (button) {
+            c.radius = kCornerRadius * s;
+            if (!button->interactable)
+                c.color = withAlpha(c.color, 0.5f);
+            else if (isPressed)
+                c.color = shade(c.color, -0.25f);
+            else if (isHovered)
+                c.color = shade(c.color, 0.15f);
+        }
+        c.color = withAlpha(c.color, opacity);
+        draw_.push_back(c);
+    } else if (button) {
+        DrawCommand c;
+        c.rect = r;
+        c.radius = kCornerRadius * s;
+        c.color = withAlpha(isPressed ? shade(kDefaultButton, -0.25f)
+                            : isHovered ? shade(kDefaultButton, 0.15f)
+                                        : kDefaultButton,
+                            opacity);
+        c.source = source;
+        draw_.push_back(c);
+    }
+
+    if (slider) {
+        float t = slider->normalizedValue();
+        DrawCommand track;
+        track.rect = {r.x, r.cy() - r.h / 4, r.w, r.h / 2};
+        track.radius = r.h / 4;
+        track.color = withAlpha(kTrack, opacity);
+        track.source = source;
+        draw_.push_back(track);
+        DrawCommand fill = track;
+        fill.rect.w = r.w * t;
+        fill.color = withAlpha(kAccent, opacity);
+        draw_.push_back(fill);
+        DrawCommand handle;
+        float side = r.h;
+        handle.rect = {r.x + r.w * t - side / 2, r.y, side, side};
+        handle.radius = side / 2;
+        handle.color = withAlpha(isPressed ? shade(Color{1, 1, 1, 1}, -0.2f) : Color{1, 1, 1, 1},
+                                 opacity * (slider->interactable ? 1 : 0.5f));
+        handle.source = source;
+        draw_.push_back(handle);
+    }
+    if (toggle) {
+        DrawCommand box;
+        box.rect = r;
+        box.radius = 6 * s;
+        box.color = withAlpha(kTrack, opacity);
+        box.outline = 3 * s;
+        box.outlineColor = withAlpha(Color{1, 1, 1, 1}, opacity);
+        box.source = source;
+        draw_.push_back(box);
+        if (toggle->isOn) {
+            DrawCommand mark;
+            float inset = r.w * 0.22f;
+            mark.rect = {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+            mark.radius = 3 * s;
+            mark.color = withAlpha(kAccent, opacity);
+            mark.source = source;
+            draw_.push_back(mark);
+        }
+    }
+    if (RadialProgress* ring = active<RadialProgress>(o)) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Ring;
+        c.rect = r;
+        c.fraction = ring->fraction();
+        c.thickness = std::min(r.w, r.h) * 0.12f;
+        c.color = withAlpha(ring->color, opacity);
+        c.source = source;
+        draw_.push_back(c);
+    }
+    if (Text* t = active<Text>(o))
+        drawText(t->text, false, t->color, t->fontSize * s, false, r, opacity, source);
+    if (RichText* t = active<RichText>(o))
+        drawText(t->text, true, t->color, t->fontSize * s, true, r, opacity, source);
+
+    if ((button || toggle || slider) && isFocused) {
+        DrawCommand ring;
+        float pad = kFocusOutline * s;
+        ring.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+        ring.radius = (button ? kCornerRadius * s : 6 * s) + pad;
+        ring.color = {0, 0, 0, 0};
+        ring.outline = kFocusOutline * s;
+        ring.outlineColor = withAlpha(kAccent, opacity);
+        ring.source = source;
+        draw_.push_back(ring);
+    }
+    if (button || toggle || slider) {
+        Interactive::Kind kind = button   ? Interactive::Kind::Button
+                                 : toggle ? Interactive::Kind::Toggle
+                                          : Interactive::Kind::Slider;
+        bool enabled = button ? button->interactable
+                       : toggle ? toggle->interactable
+                                : slider->interactable;
+        interactive_.push_back({kind, o.ref(), r, enabled && opacity > 0.01f});
+    }
+}
+
+void Canvas::drawText(const std::string& text, bool rich, Color colour, float size, bool bold,
+                      const ScreenRect& r, float opacity, const std::string& source) {
+    std::vector<TextRun> runs = rich ? parseMarkup(text, colour, size, bold)
+                                     : std::vector<TextRun>{{text, colour, size, bold, false}};
+    Fonts& fonts = Fonts::instance();
+    float total = 0, tallest = 0;
+    for (const TextRun& run : runs) {
+        total += fonts.measure(run.text, run.size, run.bold);
+        tallest = std::max(tallest, run.size);
+    }
+    // One line, centred in the rectangle.
+    float x = r.cx() - total / 2;
+    for (const TextRun& run : runs) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        float w = fonts.measure(run.text, run.size, run.bold);
+        c.rect = {x, r.cy() - tallest / 2, w, tallest};
+        c.text = run.text;
+        c.pixelSize = run.size;
+        c.bold = run.bold;
+        c.italic = run.italic;
+        c.color = withAlpha(run.color, opacity);
+        c.outline = std::max(1.0f, run.size / 16);  // a soft dark edge so it reads over the sky
+        c.outlineColor = {0, 0, 0, 0.6f * c.color.a};
+        c.source = source;
+        draw_.push_back(c);
+        x += w;
+    }
+}
+
+}  // namespace wattle

@@ -1,0 +1,75 @@
+#pragma once
+// The interface canvas: lays the widget components of the scene out on the screen and turns them
+// into a draw list, back to front in tree order (a parent before its children, siblings in
+// creation order). Positions are reference pixels of a 720-pixel-high screen, scaled to the real
+// one; a widget without a UIRect sits at its local position from its parent's centre, at its
+// kind's own size. Buttons, toggles and sliders are kept at least a touch target across.
+#include <optional>
+#include <vector>
+
+#include "engine/core/ObjectRef.h"
+#include "engine/core/WorldService.h"
+#include "engine/ui/DrawList.h"
+
+namespace wattle {
+
+class World;
+class SceneObject;
+class Component;
+
+// A widget the pointer, the keys and a controller can act on.
+struct Interactive {
+    enum class Kind { Button, Toggle, Slider };
+    Kind kind = Kind::Button;
+    ObjectRef object;
+    ScreenRect rect;  // where it takes presses, pixels
+    bool enabled = true;
+};
+
+class Canvas : public WorldService {
+public:
+    static Canvas& of(World& world);
+
+    static constexpr float kReferenceHeight = 720;  // pixels the authored positions assume
+    static constexpr Color kAccent{1.0f, 0.55f, 0.1f, 1};
+
+    // Lays out every shown widget for a screen of width x height pixels. `minTarget` is the
+    // smallest side of a button, toggle or slider handle in pixels (9 mm at the display's DPI);
+    // 0 leaves the authored sizes.
+    void layout(World& world, int width, int height, float minTarget = 0);
+
+    const DrawList& drawList() const { return draw_; }
+    const std::vector<Interactive>& interactive() const { return interactive_; }
+    // Where an object was laid out, if it was.
+    std::optional<ScreenRect> rectOf(const SceneObject& o) const;
+    float scale() const { return scale_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // What the looks of the interactive widgets follow; UiFocus sets them.
+    ObjectRef focused, hovered, pressed;
+
+private:
+    struct Placed {
+        ObjectRef object;
+        ScreenRect rect;
+    };
+    void place(SceneObject& o, const ScreenRect& parent, float opacity);
+    void drawWidgets(SceneObject& o, const ScreenRect& r, float opacity);
+    void drawText(const std::string& text, bool rich, Color colour, float size, bool bold,
+                  const ScreenRect& r, float opacity, const std::string& source);
+
+    DrawList draw_;
+    std::vector<Interactive> interactive_;
+    std::vector<Placed> placed_;
+    float scale_ = 1;
+    float minTarget_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// Whether an object carries any widget or layout component.
+bool isWidgetObject(const SceneObject& o);
+// "Root/Child/Name", for diagnostics.
+std::string widgetPath(const SceneObject& o);
+
+}  // namespace wattle

@@ -1,0 +1,11 @@
+#include "engine/ui/UIRect.h"
+
+namespace wattle {
+
+void UIRect::describe(TypeBuilder<UIRect>& t) {
+    t.field("anchor", &UIRect::anchor).field("pivot", &UIRect::pivot).field("size", &UIRect::size);
+}
+
+WATTLE_COMPONENT(UIRect);
+
+}  // namespace wattle

@@ -1,0 +1,21 @@
+#pragma once
+// Where a widget sits on the screen. Its object's local position (x right, y up) is an offset in
+// reference pixels from its anchor: a point of the parent widget's rectangle (or of the screen),
+// given as fractions (0,0 bottom left, 1,1 top right). A size of 0 on an axis takes the widget
+// kind's own size (a label its text, a plain image its parent's whole extent).
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace wattle {
+
+class UIRect : public Component {
+public:
+    Vec3 anchor{0.5f, 0.5f, 0};  // x, y fractions of the parent rectangle
+    Vec3 pivot{0.5f, 0.5f, 0};   // x, y fractions of this rectangle placed on the anchor
+    Vec3 size{0, 0, 0};          // x, y reference pixels; 0 = the kind's own
+
+    static void describe(TypeBuilder<UIRect>& t);
+};
+
+}  // namespace wattle

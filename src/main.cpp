@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/app/App.h"
+#include "engine/audio/SoundBank.h"
 
 int main(int argc, char** argv) {
     wattle::AppOptions options;
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
                    "Fixed frame delta in seconds (default 1/60)")
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--assets", options.assets, "Assets folder (default: the built-in one)");
+    std::vector<std::string> render;
+    cli.add_option("--render-sound", render,
+                   "Synthesise the clip NAME into the WAV file FILE, then stop")
+        ->expected(2)
+        ->type_name("NAME FILE");
     auto* exec = cli.add_option("--exec", options.exec,
                                 "Run the console commands of FILE after the first frame (or "
                                 "after the demo played back)");
@@ -36,6 +42,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         int status = cli.exit(e);
         return status == 0 ? 0 : wattle::kExitBadInput;
+    }
+    if (!render.empty()) {
+        std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
+        return wattle::renderSoundFile(assets / "sounds", render[0], render[1]);
     }
     if (!timedemo.empty()) {
         options.play = timedemo;

@@ -16,6 +16,7 @@
 #include "engine/app/StartHooks.h"
 #include "engine/app/StateDump.h"
 #include "engine/app/WindowedBackend.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -105,6 +106,7 @@ bool App::start() {
             return false;
         }
         backend_ = std::move(windowed);
+        AudioDevice::shared().open();  // without a device: one log line, and the game is silent
     }
 
     TypeRegistry::instance().resetStatics();

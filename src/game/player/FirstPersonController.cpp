@@ -88,8 +88,8 @@ void FirstPersonController::onPhysicsStep() {
     float radius = 0, height = 0, stepOffset = 0, skin = 0;
     m_CharacterController->worldSize(radius, height, stepOffset, skin);
     Vec3 groundNormal = Vec3::up();
-    if (auto hit = PhysicsWorld::of(world()).sphereCast(object().position(), radius,
-                                                         Vec3{0, -1, 0}, height / 2))
+    if (auto hit = PhysicsWorld::of(world()).sphereCast(object().position(), radius, Vec3{0, -1, 0},
+                                                        height / 2))
         groundNormal = hit->normal;
     desiredMove = projectOnPlane(desiredMove, groundNormal).normalized();
 
@@ -111,8 +111,7 @@ void FirstPersonController::onPhysicsStep() {
 void FirstPersonController::ProgressStepCycle(float speed) {
     Vec3 velocity = m_CharacterController->velocity();
     if (velocity.lengthSquared() > 0 && (m_Input[0] != 0 || m_Input[1] != 0)) {
-        m_StepCycle +=
-            (velocity.length() + speed * stepFactor()) * world().clock().fixedDelta();
+        m_StepCycle += (velocity.length() + speed * stepFactor()) * world().clock().fixedDelta();
     }
     if (!(m_StepCycle > m_NextStep))
         return;

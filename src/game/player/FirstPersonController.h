@@ -24,16 +24,16 @@ public:
 
     // Settings, filled from the authored scene.
     bool m_IsWalking = true;
-    float m_WalkSpeed = 5;          // units per second
-    float m_RunSpeed = 8;           // units per second
-    float m_RunstepLenghten = 0.7f;  // step-cycle factor on the speed when running
+    float m_WalkSpeed = 5;            // units per second
+    float m_RunSpeed = 8;             // units per second
+    float m_RunstepLenghten = 0.7f;   // step-cycle factor on the speed when running
     float m_StickToGroundForce = 10;  // units per second, downward while grounded
     float m_GravityMultiplier = 2;
     MouseLook m_MouseLook;
     bool m_UseHeadBob = true;
     HeadBob m_HeadBob;
     LandingBob m_JumpBob;
-    float m_StepInterval = 5;  // step-cycle distance between two footsteps
+    float m_StepInterval = 5;               // step-cycle distance between two footsteps
     std::vector<ClipRef> m_FootstepSounds;  // element 0 holds the last one played
     ClipRef m_LandSound;
 

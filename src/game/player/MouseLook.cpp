@@ -27,8 +27,8 @@ bool MouseLook::aimAssistHolds() const {
     SceneObject* weapon = GlobalVars::WeaponObject.get();
     if (!weapon)
         return false;
-    auto hit = PhysicsWorld::of(world()).raycast(weapon->position(), weapon->forward(),
-                                                 kAimAssistRange);
+    auto hit =
+        PhysicsWorld::of(world()).raycast(weapon->position(), weapon->forward(), kAimAssistRange);
     return hit && hit->collider->object().hasTag("Enemy");
 }
 

@@ -15,7 +15,8 @@ void UI_Ammo::onStart() {
 void UI_Ammo::onFrame() {
     if (!m_Text)
         return;
-    m_Text->text = hudFormat(display, GameController::UsingSecondWeapon ? GlobalVars::Ammo2 : GlobalVars::Ammo);
+    m_Text->text = hudFormat(
+        display, GameController::UsingSecondWeapon ? GlobalVars::Ammo2 : GlobalVars::Ammo);
 }
 
 void UI_Ammo::describe(TypeBuilder<UI_Ammo>&) {}

@@ -1,6 +1,6 @@
 #pragma once
-// Heads-up display: shows spare clips of the second weapon; the pistol's are unlimited on its own rich-text label, every frame
-// (paused too).
+// Heads-up display: shows spare clips of the second weapon; the pistol's are unlimited on its own
+// rich-text label, every frame (paused too).
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Heads-up display: shows lives left; none shown as 0 after the last death on its own rich-text label, every frame
-// (paused too).
+// Heads-up display: shows lives left; none shown as 0 after the last death on its own rich-text
+// label, every frame (paused too).
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Heads-up display: shows the level about to be played, on the weapon-selection screen on its own text label, every frame
-// (paused too).
+// Heads-up display: shows the level about to be played, on the weapon-selection screen on its own
+// text label, every frame (paused too).
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 

@@ -52,9 +52,9 @@ TEST_F(Look, AimAssistHoldsOnlyMovingRightAndUpAtATurkeyInClearView) {
         float distance;
     };
     const Case cases[] = {
-        {"moving left", -5, 3, false, 1, 20},  {"moving down", 5, -3, false, 1, 20},
-        {"right only", 5, 0, false, 1, 20},    {"up only", 0, 3, false, 1, 20},
-        {"a wall between", 5, 3, true, 1, 20}, {"assist off", 5, 3, false, 0, 20},
+        {"moving left", -5, 3, false, 1, 20},      {"moving down", 5, -3, false, 1, 20},
+        {"right only", 5, 0, false, 1, 20},        {"up only", 0, 3, false, 1, 20},
+        {"a wall between", 5, 3, true, 1, 20},     {"assist off", 5, 3, false, 0, 20},
         {"beyond its range", 5, 3, false, 1, 160},
     };
     for (const Case& c : cases) {

@@ -215,6 +215,24 @@ public:
         return *this;
     }
 
+    // A plain value inside a member struct, authored as a field of the component itself (a
+    // look-control's settings set on the movement component that owns it).
+    template <class S, class V>
+    TypeBuilder& field(std::string name, S T::*outer, V S::*inner) {
+        static_assert(!isVector<V>::value && !holdsRefs<V>(), "plain values only");
+        FieldInfo f;
+        f.name = std::move(name);
+        fillKind<V>(f);
+        f.copy = [outer, inner](const Component& src, Component& dst) {
+            (static_cast<T&>(dst).*outer).*inner = (static_cast<const T&>(src).*outer).*inner;
+        };
+        f.address = [outer, inner](Component& c) -> void* {
+            return &((static_cast<T&>(c).*outer).*inner);
+        };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A class static. Its value now, at registration (program start), is its start value, which
     // TypeRegistry::resetStatics brings back.
     template <class V>

@@ -149,16 +149,26 @@ void ActionInput::setKey(std::string_view key, bool down) {
 }
 
 bool ActionInput::isKeyName(std::string_view key) {
-    static constexpr std::array<std::string_view, 26> named = {
-        "space", "escape", "return", "tab", "backspace", "backquote", "up",  "down",  "left",
-        "right", "shift",  "ctrl",   "alt", "f1",        "f2",        "f3",  "f4",    "f5",
-        "f6",    "f7",     "f8",     "f9",  "f10",       "f11",       "f12", "delete"};
+    // "mouse1".."mouse3": the primary, middle and secondary mouse buttons.
+    static constexpr std::array<std::string_view, 29> named = {
+        "space", "escape", "return", "tab",    "backspace", "backquote", "up",    "down",
+        "left",  "right",  "shift",  "ctrl",   "alt",       "f1",        "f2",    "f3",
+        "f4",    "f5",     "f6",     "f7",     "f8",        "f9",        "f10",   "f11",
+        "f12",   "delete", "mouse1", "mouse2", "mouse3"};
     if (key.size() == 1)
         return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
     for (std::string_view n : named)
         if (n == key)
             return true;
     return false;
+}
+
+void ActionInput::setPointerLocked(bool locked) {
+    if (locked == pointerLocked_)
+        return;
+    pointerLocked_ = locked;
+    if (onPointerLock)
+        onPointerLock(locked);
 }
 
 bool ActionInput::admit(const InputEvent& event) {

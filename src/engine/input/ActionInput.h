@@ -107,6 +107,12 @@ public:
     void setKey(std::string_view key, bool down);
     static bool isKeyName(std::string_view key);
 
+    // The pointer captured for mouse look (hidden, relative motion) or free for menus. The
+    // windowed back end applies it through onPointerLock; headless runs only keep the flag.
+    void setPointerLocked(bool locked);
+    bool pointerLocked() const { return pointerLocked_; }
+    std::function<void(bool locked)> onPointerLock;
+
     // --- Demos ---
     // Every change fed from outside, in the order it came, and the start of each frame (before
     // the changes fed so far are latched).
@@ -129,6 +135,7 @@ private:
     std::vector<std::unique_ptr<ActionPlayer>> players_;
     ButtonStates keys_;
     bool liveBlocked_ = false;
+    bool pointerLocked_ = false;
 };
 
 }  // namespace wattle

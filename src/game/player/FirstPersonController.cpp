@@ -44,6 +44,11 @@ void FirstPersonController::onStart() {
     m_MouseLook.Init(object(), *camera);
 }
 
+void FirstPersonController::RestartLook() {
+    if (SceneObject* camera = m_Camera.get())
+        m_MouseLook.Init(object(), *camera);
+}
+
 void FirstPersonController::onFrame() {
     if (!GlobalVars::CanMove())
         return;

@@ -42,6 +42,10 @@ public:
     float stepCycle() const { return m_StepCycle; }
     float nextStep() const { return m_NextStep; }
 
+    // The level placed the body at its start marker after this set-up ran: the look starts over
+    // from the new facing.
+    void RestartLook();
+
     // The push rule, for each collider the controller touches while moving.
     void OnControllerColliderHit(const ControllerColliderHit& hit);
 

@@ -7,7 +7,7 @@
 
 namespace wattle {
 
-void EffectLife::onStart() {
+void EffectLife::onCreate() {
     if (AudioPlayer* audio = object().get<AudioPlayer>())
         audio->playOneShot(Sound);
     Tween::of(world()).fadeTo(object(), 0, Time);

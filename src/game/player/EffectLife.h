@@ -15,7 +15,7 @@ public:
     static void describe(TypeBuilder<EffectLife>& t);
 
 protected:
-    void onStart() override;
+    void onCreate() override;
 };
 
 }  // namespace wattle

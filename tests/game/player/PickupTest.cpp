@@ -67,7 +67,9 @@ TEST_F(Pickups, AMedkitRefillsHealthFlashesGreenAndHealsVisiblyAtFullHealthToo) 
         walkInto(kit);
         EXPECT_FLOAT_EQ(GlobalVars::PlayerHealth, 50);
         EXPECT_EQ(flashes->green, 1);
-        frames(50);
+        frames(48);
+        EXPECT_EQ(count("MedKit"), 1) << "still fading";
+        frames(10);
         EXPECT_EQ(count("MedKit"), 0) << "removed about a second after the pick-up";
         EXPECT_EQ(played("PickupHealth") - sounds, 1);
     }

@@ -471,7 +471,9 @@ void World::step(float realDelta) {
     clock_.realTime_ += unscaled;
     clock_.frame_++;
 
-    for (auto& [type, s] : services_) s->beginFrame();
+    // By index: a hook may make a service on first use (a fade started in a contact), which
+    // grows the list under the loop.
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beginFrame();
 
     static constexpr auto startIfNeeded = [](Component& c) {
         if (!c.started_) {
@@ -489,7 +491,8 @@ void World::step(float realDelta) {
             if (c.isActiveAndEnabled())
                 c.onPhysicsStep();
         });
-        for (auto& [type, s] : services_) s->fixedStep(Clock::kFixedStep);
+        for (std::size_t i = 0; i < services_.size(); ++i)
+            services_[i].second->fixedStep(Clock::kFixedStep);
         clock_.inFixedStep_ = false;
     }
 
@@ -499,7 +502,7 @@ void World::step(float realDelta) {
             c.onFrame();
     });
 
-    for (auto& [type, s] : services_) s->afterFrameSteps();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterFrameSteps();
 
     resumeTasks();
 
@@ -522,7 +525,7 @@ void World::step(float realDelta) {
 
     scenes_->endOfFrame();
 
-    for (auto& [type, s] : services_) s->endFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->endFrame();
 }
 
 void World::unloadScene() {
@@ -535,7 +538,7 @@ void World::unloadScene() {
     pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
                                           [](const PendingDestroy& d) { return !d.object.get(); }),
                            pendingDestroys_.end());
-    for (auto& [type, s] : services_) s->sceneUnloaded();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->sceneUnloaded();
 }
 
 }  // namespace wattle

@@ -210,7 +210,7 @@ void Animation::onFrame() {
         if (playAutomatically && !clip.empty() && !isPlaying())
             play(clip);
     }
-    advance(deltaTime());
+    advance(deltaTime() * speed);
 }
 
 void Animation::advance(float dt) {
@@ -310,6 +310,7 @@ void Animation::describe(TypeBuilder<Animation>& t) {
         .field("clip", &Animation::clip)
         .field("playAutomatically", &Animation::playAutomatically)
         .field("fadeLength", &Animation::fadeLength)
+        .field("speed", &Animation::speed)
         .field("playing", &Animation::playing);
 }
 

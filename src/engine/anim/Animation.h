@@ -29,6 +29,7 @@ public:
     std::string clip;                // played when the component first runs, if playAutomatically
     bool playAutomatically = false;
     float fadeLength = 0.3f;  // seconds, the default cross-fade
+    float speed = 1;          // playback rate of every clip (a quicker run cycle)
     // The clip most recently played or faded to, while it plays; "" when none does. Kept up to
     // date by the player (read by the console and the state dump; writing it does nothing).
     std::string playing;

@@ -112,6 +112,7 @@ bool App::start() {
     world_->random().setSeed(options_.seed);
     std::string assets = options_.assets.empty() ? WATTLE_ASSETS_DIR : options_.assets;
     world_->scenes().setAssetsRoot(assets);
+    world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
     runStartHooks(*world_);
 

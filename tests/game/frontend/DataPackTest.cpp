@@ -108,7 +108,10 @@ TEST_F(DataPack, APackThereIsReadThenTheSplashOpens) {
     ASSERT_EQ(fetcher.addresses,
               std::vector<std::string>{
                   "file:///storage/obb/org.wattle.game/main.1.org.wattle.game.obb v0"});
-    EXPECT_EQ(logCount("MYLOG downloading file:///storage/obb/org.wattle.game/main.1.org.wattle.game.obb"), 1);
+    EXPECT_EQ(
+        logCount(
+            "MYLOG downloading file:///storage/obb/org.wattle.game/main.1.org.wattle.game.obb"),
+        1);
     fetcher.request->reported = 0.4f;
     frames(1);
     EXPECT_FLOAT_EQ(progress().value, 40);
@@ -138,7 +141,9 @@ TEST_F(DataPack, AMissingPackIsDownloadedAndPolledFor) {
     EXPECT_TRUE(fetcher.addresses.empty());
     files.packThere = true;
     frames(31);
-    EXPECT_EQ(logCount("MYLOG waiting mainPath /storage/obb/org.wattle.game/main.1.org.wattle.game.obb"), 1);
+    EXPECT_EQ(
+        logCount("MYLOG waiting mainPath /storage/obb/org.wattle.game/main.1.org.wattle.game.obb"),
+        1);
     EXPECT_EQ(fetcher.addresses.size(), 1u);
     // A second task that gets this far ends: the pack is read once.
     screen->CLICK_Download();

@@ -50,7 +50,7 @@ TEST_F(OptionsPanel, InvertedLookShowsOnlyForOneAndIsWrittenBackAsZeroOrOne) {
         bool turnOn;
         int written;
     };
-    const Case cases[] = {{0, false, false, 0}, {1, true, true, 1}, {2, false, false, 0},
+    const Case cases[] = {{0, false, false, 0},  {1, true, true, 1},  {2, false, false, 0},
                           {-1, false, false, 0}, {0, false, true, 1}, {1, true, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

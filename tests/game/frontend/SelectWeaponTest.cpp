@@ -5,8 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RadialProgress.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SelectWeapon.h"
@@ -46,9 +46,9 @@ TEST_F(WeaponSelect, TheUnlockTableByLevel) {
     };
     const char* captions[] = {"Unlocks at Level 3", "Unlocks at Level 5", "Unlocks at Level 7",
                               "Unlocks at Level 8", "Unlocks at Level 9", "Unlocks at Level 11"};
-    const int weapons[] = {GameController::WPN_MP5,       GameController::WPN_Knife,
-                           GameController::WPN_Scar,      GameController::WPN_Remington,
-                           GameController::WPN_MAC10,     GameController::WPN_SVD};
+    const int weapons[] = {GameController::WPN_MP5,   GameController::WPN_Knife,
+                           GameController::WPN_Scar,  GameController::WPN_Remington,
+                           GameController::WPN_MAC10, GameController::WPN_SVD};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         TypeRegistry::instance().resetStatics();  // carousel back at 0
@@ -114,7 +114,8 @@ TEST_F(WeaponSelect, BothWaysOnSetTheWeaponAndExactlyTwoGrenades) {
     SelectWeapon& next = open(10);
     GlobalVars::Grenades = 0;
     next.CLICK_Continue();
-    EXPECT_EQ(GlobalVars::SecondWeapon, GameController::WPN_None) << "cleared, though chosen before";
+    EXPECT_EQ(GlobalVars::SecondWeapon, GameController::WPN_None)
+        << "cleared, though chosen before";
     EXPECT_EQ(GlobalVars::Grenades, 2);
 }
 
@@ -138,7 +139,8 @@ TEST_F(WeaponSelect, TheLayoutAndSceneTable) {
         ASSERT_GE(GlobalVars::LoadedLevel, 8);
         ASSERT_LE(GlobalVars::LoadedLevel, 12);
         drawn.insert(GlobalVars::LoadedLevel);
-        EXPECT_EQ(logCount("Loading Level:" + SelectWeapon::sceneForLayout(GlobalVars::LoadedLevel)), 1);
+        EXPECT_EQ(
+            logCount("Loading Level:" + SelectWeapon::sceneForLayout(GlobalVars::LoadedLevel)), 1);
         Log::clear();
     }
     EXPECT_EQ(drawn, (std::set<int>{8, 9, 10, 11, 12})) << "every one of the five layouts comes up";

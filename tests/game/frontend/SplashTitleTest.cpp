@@ -47,13 +47,13 @@ TEST_F(Splash, TheTimelineBoundariesBelongAsWritten) {
         float kelvoreAfter, mirthwaneAfter;
     };
     const Case cases[] = {
-        {1.0f, 0.5f, 0.0f, 0.52f, 0.0f},   // still fading in
-        {1.01f, 0.5f, 0.0f, 1.0f, 0.0f},   // held
-        {3.0f, 1.0f, 0.0f, 0.98f, 0.02f},  // the cross-fade begins
-        {5.0f, 0.0f, 1.5f, -0.02f, 1.52f}, // still cross-fading, past the ends
-        {5.01f, 0.3f, 0.3f, 0.0f, 1.0f},   // held
-        {8.0f, 0.0f, 1.0f, 0.0f, 0.98f},   // the fade-out begins
-        {9.0f, 0.0f, 0.1f, 0.0f, 0.08f},   // still fading out
+        {1.0f, 0.5f, 0.0f, 0.52f, 0.0f},    // still fading in
+        {1.01f, 0.5f, 0.0f, 1.0f, 0.0f},    // held
+        {3.0f, 1.0f, 0.0f, 0.98f, 0.02f},   // the cross-fade begins
+        {5.0f, 0.0f, 1.5f, -0.02f, 1.52f},  // still cross-fading, past the ends
+        {5.01f, 0.3f, 0.3f, 0.0f, 1.0f},    // held
+        {8.0f, 0.0f, 1.0f, 0.0f, 0.98f},    // the fade-out begins
+        {9.0f, 0.0f, 0.1f, 0.0f, 0.08f},    // still fading out
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -101,8 +101,12 @@ TEST(NumberFormat, GroupsDigitsAsTheLocaleSays) {
         const char* text;
     };
     const Case cases[] = {
-        {0, english, "0"},           {999, english, "999"},           {5000, english, "5,000"},
-        {12345, english, "12,345"},  {-1234567, english, "-1,234,567"}, {12345, std::locale::classic(), "12345"},
+        {0, english, "0"},
+        {999, english, "999"},
+        {5000, english, "5,000"},
+        {12345, english, "12,345"},
+        {-1234567, english, "-1,234,567"},
+        {12345, std::locale::classic(), "12345"},
         {12345678, indian, "1,23,45,678"},
     };
     for (const Case& c : cases) EXPECT_EQ(groupDigits(c.value, c.locale), c.text) << c.value;

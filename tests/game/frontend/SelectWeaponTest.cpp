@@ -70,8 +70,9 @@ TEST_F(WeaponSelect, TheUnlockTableByLevel) {
             EXPECT_EQ(s.selectedWeapon(), unlocked ? weapons[pos] : 0);
             EXPECT_EQ(s.SelectButton->interactable, unlocked);
             EXPECT_EQ(s.UnlocksText->object().shown(), !unlocked);
-            if (!unlocked)
+            if (!unlocked) {
                 EXPECT_EQ(s.UnlocksText->text, captions[pos]);
+            }
             ASSERT_NE(s.currentWeaponObject(), nullptr);
             EXPECT_EQ(s.currentWeaponObject()->parent(), s.WeaponSlot.get());
         }

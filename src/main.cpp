@@ -2,11 +2,14 @@
 
 #include "engine/app/App.h"
 #include "engine/audio/SoundBank.h"
+#include "platform/AppVersion.h"
 
 int main(int argc, char** argv) {
     wattle::AppOptions options;
     std::string timedemo;
     CLI::App cli{"Wattle: a first-person shooter with turkeys"};
+    cli.set_version_flag("--version", std::string("Wattle ") + wattle::appVersion(),
+                         "Print the version and exit");
     cli.add_flag("--headless", options.headless, "Run without window or sound");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first");
     auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames");

@@ -24,6 +24,7 @@
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ActionInput.h"
+#include "platform/AssetLocation.h"
 
 namespace wattle {
 
@@ -112,8 +113,10 @@ bool App::start() {
     TypeRegistry::instance().resetStatics();
     world_ = std::make_unique<World>();
     world_->random().setSeed(options_.seed);
-    std::string assets = options_.assets.empty() ? WATTLE_ASSETS_DIR : options_.assets;
+    std::string assets =
+        options_.assets.empty() ? defaultAssetsRoot(WATTLE_ASSETS_DIR) : options_.assets;
     world_->scenes().setAssetsRoot(assets);
+    world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
     runStartHooks(*world_);
 

@@ -146,7 +146,8 @@ void SceneManager::endOfFrame() {
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto load = async_[i];
         if (!load->build_ && load->error_.empty() && load->text_.valid()) {
-            if (load->text_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            if (!waitForBackgroundReads &&
+                load->text_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 continue;
             std::string text = load->text_.get();
             load->progress_ = 0.5f;
@@ -244,6 +245,17 @@ int SceneManager::releaseUnusedAssets() {
         for (ObjectRef& l : activeBuild_->localTemplates)
             if (SceneObject* t = l.get())
                 work.push_back(t);
+    // A scene built in the background and not yet activated uses its templates too: its stored
+    // objects are walked like templates, so releasing before activation keeps what it needs.
+    for (auto& load : async_)
+        if (load->build_) {
+            for (ObjectRef& r : load->build_->roots)
+                if (SceneObject* o = r.get())
+                    work.push_back(o);
+            for (ObjectRef& l : load->build_->localTemplates)
+                if (SceneObject* t = l.get())
+                    work.push_back(t);
+        }
     while (!work.empty()) {
         const SceneObject* t = work.back();
         work.pop_back();

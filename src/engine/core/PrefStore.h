@@ -11,9 +11,11 @@ public:
     // The store the game uses; opened by the program at start.
     static PrefStore& instance();
 
-    // Reads the file. A missing file is an empty store. A damaged or unreadable one is renamed
-    // aside unchanged (PATH.damaged, or PATH.damaged-N if that exists), one log line names it,
-    // and the store starts empty. Returns false when the file was damaged.
+    // Reads the file. A missing file is an empty store. A key whose value is no 32-bit integer is
+    // skipped with one log line naming it (and written back as it was by the next save). A file
+    // that is not a JSON object, or cannot be read, is renamed aside unchanged (PATH.damaged, or
+    // PATH.damaged-N if that exists), one log line names it, and the store starts empty; a path
+    // that is a folder is never moved. Returns false when the file was damaged.
     bool open(const std::string& path);
     const std::string& path() const { return path_; }
 
@@ -21,7 +23,10 @@ public:
     int getInt(const std::string& key, int fallback = 0) const;
     void setInt(const std::string& key, int value) { values_[key] = value; }
     void deleteKey(const std::string& key) { values_.erase(key); }
-    void clear() { values_.clear(); }
+    void clear() {
+        values_.clear();
+        skipped_.clear();
+    }
 
     // Writes every key to disk before it returns. Returns false (with a log line) on failure;
     // the old file is then left as it was.
@@ -37,6 +42,7 @@ public:
 private:
     std::string path_;
     std::map<std::string, int> values_;
+    std::map<std::string, std::string> skipped_;  // key -> the JSON value as it stood
 };
 
 }  // namespace wattle

@@ -197,11 +197,18 @@ bool parseValue(const Token& t, ConsoleValue& out, std::string& error) {
     return false;
 }
 
+// Positions, axes and times end up in 32-bit reals: a number beyond their range is refused
+// rather than turned into infinity.
 bool parseNumber(const Token& t, double& out, std::string& error) {
-    if (!t.quoted && parseReal(t.text, out))
-        return true;
-    error = quoteConsoleWord(t.text) + " is not a number";
-    return false;
+    if (t.quoted || !parseReal(t.text, out)) {
+        error = quoteConsoleWord(t.text) + " is not a number";
+        return false;
+    }
+    if (std::fabs(out) > std::numeric_limits<float>::max()) {
+        error = t.text + " is beyond the range of a real";
+        return false;
+    }
+    return true;
 }
 
 // NAME or Class.Field; `parts` 1 allows only the bare form, 2 requires the dotted one.

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "engine/core/Probe.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/core/Probe.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -34,12 +34,32 @@ TEST_F(SceneTree, CachedWorldTransformsFollowEveryMove) {
         Vec3 expected;
     } steps[] = {
         {"at rest", [] {}, {0, 0, 1}},
-        {"grandparent moved", [&] { a.setLocalPosition({1, 0, 0}); }, {1, 0, 1}},
-        {"parent turned 90 about y", [&] { b.setLocalEuler({0, 90, 0}); }, {2, 0, 0}},
-        {"grandparent scaled", [&] { a.setLocalScale({2, 2, 2}); }, {3, 0, 0}},
-        {"child moved in world space", [&] { c.setPosition({5, 5, 5}); }, {5, 5, 5}},
+        {"grandparent moved",
+         [&] {
+             a.setLocalPosition({1, 0, 0});
+         },
+         {1, 0, 1}},
+        {"parent turned 90 about y",
+         [&] {
+             b.setLocalEuler({0, 90, 0});
+         },
+         {2, 0, 0}},
+        {"grandparent scaled",
+         [&] {
+             a.setLocalScale({2, 2, 2});
+         },
+         {3, 0, 0}},
+        {"child moved in world space",
+         [&] {
+             c.setPosition({5, 5, 5});
+         },
+         {5, 5, 5}},
         {"parent re-parented, world kept", [&] { b.setParent(&other, true); }, {5, 5, 5}},
-        {"new parent moved", [&] { other.setLocalPosition({0, 1, 0}); }, {5, 6, 5}},
+        {"new parent moved",
+         [&] {
+             other.setLocalPosition({0, 1, 0});
+         },
+         {5, 6, 5}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

@@ -75,6 +75,21 @@ const char* compareOpText(CompareOp op) {
     return "?";
 }
 
+std::string shortForLog(std::string_view line) {
+    constexpr std::size_t kMax = 80;  // characters; a log line stays one readable line
+    if (line.size() <= kMax)
+        return "\"" + std::string(line) + "\"";
+    return "\"" + std::string(line.substr(0, kMax)) + "...\" (" + std::to_string(line.size()) +
+           " characters)";
+}
+
+std::string cutReason(std::string reason) {
+    constexpr std::size_t kMax = 200;  // characters
+    if (reason.size() > kMax)
+        reason = reason.substr(0, kMax) + "...";
+    return reason;
+}
+
 std::string quoteConsoleWord(std::string_view word) {
     bool bare = !word.empty();
     for (char c : word)
@@ -369,7 +384,7 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
     std::vector<Token> tokens;
     std::string source, reason;
     auto fail = [&](std::string why) -> std::optional<ConsoleCommand> {
-        error = ConsoleError{line, std::move(why)};
+        error = ConsoleError{line, cutReason(std::move(why))};
         return std::nullopt;
     };
     if (!tokenize(text, tokens, source, reason))
@@ -383,7 +398,9 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
             if (tokens[0].text == u.word)
                 usage = &u;
     if (!usage)
-        return fail("unknown command " + quoteConsoleWord(tokens[0].text));
+        return fail("unknown command " + (tokens[0].text.size() > 80
+                                              ? shortForLog(tokens[0].text)
+                                              : quoteConsoleWord(tokens[0].text)));
 
     ConsoleCommand cmd;
     cmd.kind = usage->kind;

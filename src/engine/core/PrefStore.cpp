@@ -77,32 +77,7 @@ bool PrefStore::open(const std::string& path) {
     }
 
     std::optional<std::string> text = readWholeFile(path);
-    std::string problem;
-    if (!text) {
-        problem = "cannot be read";
-    } else {
-        auto doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            problem = "is not a JSON object of integers";
-        } else {
-            // One odd value costs only its own key.
-            for (auto& [key, value] : doc.items()) {
-                bool fits = value.is_number_integer() &&
-                            (value.is_number_unsigned()
-                                 ? value.get<std::uint64_t>() <=
-                                       static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                 : value.get<long long>() >= std::numeric_limits<int>::min() &&
-                                       value.get<long long>() <= std::numeric_limits<int>::max());
-                if (!fits) {
-                    Log::line("Preferences file " + path + ": \"" + key + "\" holds " +
-                              value.dump() + ", not a 32-bit integer; skipped");
-                    skipped_[key] = value.dump();
-                    continue;
-                }
-                values_[key] = value.get<int>();
-            }
-        }
-    }
+    std::string problem = text ? readValues(*text, path) : "cannot be read";
     if (problem.empty())
         return true;
 
@@ -116,6 +91,42 @@ bool PrefStore::open(const std::string& path) {
     else
         Log::line("Preferences file " + path + " " + problem + "; kept as " + aside +
                   "; using defaults");
+    return false;
+}
+
+std::string PrefStore::readValues(const std::string& text, const std::string& name) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return "is not a JSON object of integers";
+    // One odd value costs only its own key.
+    for (auto& [key, value] : doc.items()) {
+        bool fits = value.is_number_integer() &&
+                    (value.is_number_unsigned()
+                         ? value.get<std::uint64_t>() <=
+                               static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                         : value.get<long long>() >= std::numeric_limits<int>::min() &&
+                               value.get<long long>() <= std::numeric_limits<int>::max());
+        if (!fits) {
+            Log::line("Preferences file " + name + ": \"" + key + "\" holds " + value.dump() +
+                      ", not a 32-bit integer; skipped");
+            skipped_[key] = value.dump();
+            continue;
+        }
+        values_[key] = value.get<int>();
+    }
+    return {};
+}
+
+bool PrefStore::openText(const std::string& text, const std::string& name) {
+    path_.clear();
+    clear();
+    if (text.empty())
+        return true;
+    std::string problem = readValues(text, name);
+    if (problem.empty())
+        return true;
+    clear();
+    Log::line("Preferences file " + name + " " + problem + "; using defaults");
     return false;
 }
 

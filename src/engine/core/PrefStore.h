@@ -17,6 +17,10 @@ public:
     // PATH.damaged-N if that exists), one log line names it, and the store starts empty; a path
     // that is a folder is never moved. Returns false when the file was damaged.
     bool open(const std::string& path);
+    // The same rules on text held in memory, with no file behind it: saves write nothing (a
+    // demo's playback runs on the preferences it was recorded with and never stores them).
+    // `name` names the text in log lines.
+    bool openText(const std::string& text, const std::string& name);
     const std::string& path() const { return path_; }
 
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -40,6 +44,8 @@ public:
     static std::string defaultPath();
 
 private:
+    // Reads a JSON object of integers into the store; "" when it is one, else what is wrong.
+    std::string readValues(const std::string& text, const std::string& name);
     std::string path_;
     std::map<std::string, int> values_;
     std::map<std::string, std::string> skipped_;  // key -> the JSON value as it stood

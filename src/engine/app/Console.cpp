@@ -637,8 +637,9 @@ ConsoleResult Console::execute(const ConsoleCommand& cmd) {
         }
         case CommandKind::Press:
         case CommandKind::Release:
-            ActionInput::of(world).player(gameWords().playerHandle).setAction(cmd.name,
-                                                             cmd.kind == CommandKind::Press);
+            ActionInput::of(world)
+                .player(gameWords().playerHandle)
+                .setAction(cmd.name, cmd.kind == CommandKind::Press);
             return ok();
         case CommandKind::Tap: {
             ActionPlayer& p = ActionInput::of(world).player(gameWords().playerHandle);
@@ -650,7 +651,9 @@ ConsoleResult Console::execute(const ConsoleCommand& cmd) {
             return runFrames(1);
         }
         case CommandKind::Axis:
-            ActionInput::of(world).player(gameWords().playerHandle).setAxis(cmd.name, static_cast<float>(cmd.real));
+            ActionInput::of(world)
+                .player(gameWords().playerHandle)
+                .setAxis(cmd.name, static_cast<float>(cmd.real));
             return ok();
         case CommandKind::Key:
             ActionInput::of(world).setKey(cmd.name, cmd.down);

@@ -103,17 +103,20 @@ void SceneObject::markWorldDirty() {
 
 const SceneObject::WorldTransform& SceneObject::worldTransform() const {
     if (!worldDirty_)
-        return worldCache_;
+        return *worldCache_;
+    if (!worldCache_)
+        worldCache_ = std::make_unique<WorldTransform>();
+    WorldTransform& w = *worldCache_;
     if (parent_) {
         const WorldTransform& p = parent_->worldTransform();
-        worldCache_.position = p.position + p.rotation * scaled(p.scale, localPosition_);
-        worldCache_.rotation = (p.rotation * localRotation_).normalized();
-        worldCache_.scale = scaled(p.scale, localScale_);
+        w.position = p.position + p.rotation * scaled(p.scale, localPosition_);
+        w.rotation = (p.rotation * localRotation_).normalized();
+        w.scale = scaled(p.scale, localScale_);
     } else {
-        worldCache_ = {localPosition_, localRotation_, localScale_};
+        w = {localPosition_, localRotation_, localScale_};
     }
     worldDirty_ = false;
-    return worldCache_;
+    return w;
 }
 
 Mat4 SceneObject::worldMatrix() const {

@@ -178,6 +178,8 @@ private:
     bool destroyPending_ = false;
     bool keepAcrossLoads_ = false;
     bool removed_ = false;  // gone; waiting to leave the creation order
+    // Beside the shown flags: the frame walk reads both for every object.
+    std::vector<std::unique_ptr<Component>> components_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;
@@ -185,13 +187,14 @@ private:
     Vec3 localScale_ = Vec3::one();
     float opacity_ = 1.0f;
     std::uint64_t transformVersion_ = 0;
-    // A dirty object's children are dirty too, so marking stops at the first dirty one.
-    mutable WorldTransform worldCache_;
-    mutable bool worldDirty_ = true;
-    std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     std::uint64_t creationIndex_ = 0;
+    // Last, away from what the frame walk reads. A dirty object's children are dirty too, so
+    // marking stops at the first dirty one.
+    // Made on first read, so objects nobody asks keep the frame walk's memory small.
+    mutable bool worldDirty_ = true;
+    mutable std::unique_ptr<WorldTransform> worldCache_;
 };
 
 template <class T>

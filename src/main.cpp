@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/app/App.h"
+#include "engine/app/OptionChecks.h"
 #include "engine/audio/SoundBank.h"
 #include "platform/AppVersion.h"
 
@@ -12,11 +13,14 @@ int main(int argc, char** argv) {
                          "Print the version and exit");
     cli.add_flag("--headless", options.headless, "Run without window or sound");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first");
-    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames");
+    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")
+                       ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator (default 1)");
-    cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)");
+    cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)")
+        ->check(wattle::notAFolder());
     cli.add_option("--frame-delta", options.frameDelta,
                    "Fixed frame delta in seconds (default 1/60)")
+        ->check(wattle::finiteNumber())
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--assets", options.assets, "Assets folder (default: the built-in one)");
     std::vector<std::string> render;

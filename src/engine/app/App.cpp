@@ -22,6 +22,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ActionInput.h"
 #include "platform/AssetLocation.h"
@@ -29,17 +30,6 @@
 namespace wattle {
 
 namespace fs = std::filesystem;
-
-namespace {
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
@@ -54,10 +44,6 @@ App::~App() {
     console_.reset();
     world_.reset();
     backend_.reset();
-    if (!scratch_.empty()) {
-        std::error_code ec;
-        fs::remove_all(scratch_, ec);
-    }
 }
 
 bool App::start() {
@@ -66,6 +52,16 @@ bool App::start() {
 
     // The log file lives beside the preferences, in the user's data folder.
     std::string prefs = options_.prefs.empty() ? PrefStore::defaultPath() : options_.prefs;
+    if (std::error_code dirError; fs::is_directory(prefs, dirError)) {
+        Log::line("Preferences file " + prefs + " is a folder, not a file");
+        exitStatus_ = kExitBadInput;
+        return false;
+    }
+    if (!std::isfinite(options_.frameDelta) || options_.frameDelta <= 0) {
+        Log::line("the frame delta must be a finite number of seconds above 0");
+        exitStatus_ = kExitBadInput;
+        return false;
+    }
     fs::path logPath = fs::path(prefs).parent_path() / "wattle.log";
     if (!options_.prefs.empty())
         logPath = fs::path(prefs + ".log");
@@ -80,16 +76,9 @@ bool App::start() {
     if (!options_.record.empty())
         startPrefs = readWholeFile(prefs);
     if (!options_.play.empty()) {
-        static int playbacks = 0;
-        scratch_ = fs::temp_directory_path(ec) / ("wattle-play-" + std::to_string(::getpid()) +
-                                                  "-" + std::to_string(++playbacks));
-        fs::create_directories(scratch_, ec);
-        fs::path store = scratch_ / "prefs.json";
-        if (playPrefs_) {
-            std::ofstream out(store, std::ios::binary);
-            out << *playPrefs_;
-        }
-        PrefStore::instance().open(store.string());
+        // In memory only: no scratch file that a killed playback could leave behind.
+        PrefStore::instance().openText(playPrefs_.value_or(std::string()),
+                                       options_.play + " (its preferences)");
     } else {
         PrefStore::instance().open(prefs);
     }
@@ -255,6 +244,10 @@ int App::playBack(DemoPlayer& player) {
         if (!player.feedNext(*world_, *console_, delta, error)) {
             Log::line(error);
             return kExitBadInput;
+        }
+        if (player.quitPlayed()) {
+            input.setLiveInputBlocked(false);
+            return kExitOk;
         }
         Clock::time_point t0 = Clock::now();
         bool more = frameWithDelta(&delta);

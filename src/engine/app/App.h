@@ -82,7 +82,6 @@ private:
     // A demo plays on its own copy of the preferences it was recorded with, so a replay never
     // changes the player's saved settings.
     std::optional<std::string> playPrefs_;
-    std::filesystem::path scratch_;
     const ConsoleScript* script_ = nullptr;  // checked by start(), then run by run()
     bool quit_ = false;
     int exitStatus_ = kExitOk;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/app/Console.h"
 #include "engine/app/StateDump.h"
@@ -16,6 +17,39 @@ namespace wattle {
 using Json = nlohmann::json;
 
 namespace {
+
+// A demo acts only inside the game: commands that change its state (settings, fields, input,
+// scenes) and quit. Whatever reads or writes files, prints, checks or runs frames of its own is
+// refused, so a demo file passed around can do nothing outside the game.
+bool playableInDemo(const std::string& line, std::string& why) {
+    std::optional<ConsoleError> error;
+    std::optional<ConsoleCommand> cmd = parseConsoleLine(line, 1, error);
+    if (!cmd) {
+        why = "the console line " + shortForLog(line) +
+              " cannot be read: " + (error ? error->reason : std::string("it is empty"));
+        return false;
+    }
+    switch (cmd->kind) {
+        case CommandKind::Seed:
+        case CommandKind::Set:
+        case CommandKind::Call:
+        case CommandKind::Send:
+        case CommandKind::Teleport:
+        case CommandKind::TeleportTag:
+        case CommandKind::Aim:
+        case CommandKind::Press:
+        case CommandKind::Release:
+        case CommandKind::Axis:
+        case CommandKind::Key:
+        case CommandKind::Scene:
+        case CommandKind::Quit:
+            return true;
+        default:
+            why = "the console line " + shortForLog(line) +
+                  " does not belong in a demo (a demo only changes the game's state)";
+            return false;
+    }
+}
 
 const char* kMagic = "WATTLE-DEMO";
 
@@ -65,7 +99,7 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
             return bad();
         e.kind = kind == "console" ? DemoEvent::Kind::Console : DemoEvent::Kind::Scene;
         e.text = j[1].get<std::string>();
-        return true;
+        return e.kind != DemoEvent::Kind::Console || playableInDemo(e.text, why);
     }
     e.kind = DemoEvent::Kind::Input;
     InputEvent& in = e.input;
@@ -321,9 +355,13 @@ bool DemoPlayer::feed(const std::vector<DemoEvent>& events, World& world, Consol
                 break;
             case DemoEvent::Kind::Console: {
                 ConsoleResult r = console.executeLine(e.text);
+                if (r.status == ConsoleResult::Status::Quit) {
+                    quit_ = true;  // the recording ends here, as the session did
+                    return true;
+                }
                 if (!r.ok()) {
-                    error = file_ + ": frame " + std::to_string(next_) + ": the recorded \"" +
-                            e.text + "\" did not run: " + r.message;
+                    error = file_ + ": frame " + std::to_string(next_) + ": the recorded " +
+                            shortForLog(e.text) + " did not run: " + cutReason(r.message);
                     return false;
                 }
                 break;

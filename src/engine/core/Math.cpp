@@ -120,4 +120,15 @@ Quat slerp(Quat a, Quat b, float t) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+Mat4 Mat4::fromTransform(Vec3 p, Quat q, Vec3 s) {
+    // The columns are the rotated, scaled axes; the last one is the position.
+    Vec3 x = q * Vec3{s.x, 0, 0};
+    Vec3 y = q * Vec3{0, s.y, 0};
+    Vec3 z = q * Vec3{0, 0, s.z};
+    Mat4 out;
+    float cols[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, p.x, p.y, p.z, 1};
+    for (int i = 0; i < 16; ++i) out.m[i] = cols[i];
+    return out;
+}
+
 }  // namespace wattle

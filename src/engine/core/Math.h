@@ -84,6 +84,18 @@ struct Quat {
 float angleBetween(Quat a, Quat b);  // degrees
 Quat slerp(Quat a, Quat b, float t);
 
+// A 4x4 matrix in column-major order (m[column * 4 + row]), as OpenGL takes it.
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Translation, then rotation, then scale: the world matrix of a transform.
+    static Mat4 fromTransform(Vec3 position, Quat rotation, Vec3 scale);
+    Vec3 transformPoint(Vec3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;

@@ -7,12 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace wattle {
 
@@ -67,39 +66,22 @@ int PrefStore::getInt(const std::string& key, int fallback) const {
 
 bool PrefStore::open(const std::string& path) {
     path_ = path;
-    values_.clear();
+    clear();
     std::error_code ec;
     if (!fs::exists(path, ec))
         return true;
-
-    std::string problem;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read";
-    } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            problem = "is not a JSON object of integers";
-        } else {
-            for (auto& [key, value] : doc.items()) {
-                bool fits = value.is_number_integer() &&
-                            value.get<long long>() >= std::numeric_limits<int>::min() &&
-                            value.get<long long>() <= std::numeric_limits<int>::max();
-                if (!fits) {
-                    problem = "holds a value that is not a 32-bit integer under \"" + key + "\"";
-                    break;
-                }
-                values_[key] = value.get<int>();
-            }
-        }
+    // A folder (or anything else that is not a file) is not ours to move.
+    if (!fs::is_regular_file(path, ec)) {
+        Log::line("Preferences file " + path + " is not a file; using defaults");
+        return false;
     }
+
+    std::optional<std::string> text = readWholeFile(path);
+    std::string problem = text ? readValues(*text, path) : "cannot be read";
     if (problem.empty())
         return true;
 
-    values_.clear();
-    in.close();
+    clear();
     std::string aside = path + ".damaged";
     for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + std::to_string(n);
     fs::rename(path, aside, ec);
@@ -112,10 +94,49 @@ bool PrefStore::open(const std::string& path) {
     return false;
 }
 
+std::string PrefStore::readValues(const std::string& text, const std::string& name) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return "is not a JSON object of integers";
+    // One odd value costs only its own key.
+    for (auto& [key, value] : doc.items()) {
+        bool fits = value.is_number_integer() &&
+                    (value.is_number_unsigned()
+                         ? value.get<std::uint64_t>() <=
+                               static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                         : value.get<long long>() >= std::numeric_limits<int>::min() &&
+                               value.get<long long>() <= std::numeric_limits<int>::max());
+        if (!fits) {
+            Log::line("Preferences file " + name + ": \"" + key + "\" holds " + value.dump() +
+                      ", not a 32-bit integer; skipped");
+            skipped_[key] = value.dump();
+            continue;
+        }
+        values_[key] = value.get<int>();
+    }
+    return {};
+}
+
+bool PrefStore::openText(const std::string& text, const std::string& name) {
+    path_.clear();
+    clear();
+    if (text.empty())
+        return true;
+    std::string problem = readValues(text, name);
+    if (problem.empty())
+        return true;
+    clear();
+    Log::line("Preferences file " + name + " " + problem + "; using defaults");
+    return false;
+}
+
 bool PrefStore::save() {
     if (path_.empty())
         return false;
     nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, value] : skipped_)
+        if (!values_.count(key))
+            doc[key] = nlohmann::json::parse(value, nullptr, false);
     for (auto& [key, value] : values_) doc[key] = value;
     std::string data = doc.dump(2) + "\n";
 

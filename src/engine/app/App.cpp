@@ -23,6 +23,7 @@
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ActionInput.h"
+#include "engine/input/InputDevices.h"
 
 namespace wattle {
 
@@ -114,6 +115,15 @@ bool App::start() {
     world_->scenes().setAssetsRoot(assets);
     installServices(*world_, ServiceContext{options_.headless});
     runStartHooks(*world_);
+    // The window's events feed the input devices; controllers may come and go from now on.
+    if (auto* windowed = dynamic_cast<WindowedBackend*>(backend_.get())) {
+        InputDevices& devices = InputDevices::of(*world_);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(windowed->window(), &w, &h);
+        devices.setWindowSize(w, h);
+        devices.openControllers();
+        windowed->onEvent = [&devices](const SDL_Event& e) { devices.handle(e); };
+    }
 
     std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
     if (scene.empty()) {

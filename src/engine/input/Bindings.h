@@ -67,6 +67,7 @@ struct BindingSet {
 
     Binding* find(std::string_view label);
     const Binding* find(std::string_view label) const;
+    bool operator==(const BindingSet&) const = default;
 };
 
 // The bindings file: the inputs of every binding by label and the four look settings.

@@ -26,6 +26,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ActionInput.h"
 #include "platform/AssetLocation.h"
+#include "engine/input/InputDevices.h"
 
 namespace wattle {
 
@@ -108,6 +109,19 @@ bool App::start() {
     world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
     runStartHooks(*world_);
+    // The window's events feed the input devices; controllers may come and go from now on.
+    if (auto* windowed = dynamic_cast<WindowedBackend*>(backend_.get())) {
+        InputDevices& devices = InputDevices::of(*world_);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(windowed->window(), &w, &h);
+        devices.setWindowSize(w, h);
+        devices.openControllers();
+        windowed->onEvent = [&devices](const SDL_Event& e) { devices.handle(e); };
+        // The game asks for the pointer through the action layer; the devices capture it.
+        ActionInput::of(*world_).onPointerLock = [&devices](bool locked) {
+            devices.setPointerLocked(locked);
+        };
+    }
 
     std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
     if (scene.empty()) {

@@ -72,6 +72,10 @@ Json eventToJson(const DemoEvent& e) {
             return Json::array({"key", in.name, in.value != 0 ? 1 : 0});
         case InputEvent::Kind::Controllers:
             return Json::array({"controllers", in.player, static_cast<int>(in.value)});
+        case InputEvent::Kind::Drop:
+            if (in.player.empty())
+                return Json::array({"dropkey", in.name});
+            return Json::array({"drop", in.player, in.name});
     }
     return nullptr;
 }
@@ -127,6 +131,16 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
         in.kind = InputEvent::Kind::Key;
         in.name = j[1].get<std::string>();
         in.value = static_cast<float>(j[2].get<long long>());
+        return true;
+    }
+    if (kind == "drop" || kind == "dropkey") {
+        bool key = kind == "dropkey";
+        if (j.size() != (key ? 2u : 3u) || !isName(j[1]) || (!key && !isName(j[2])) ||
+            (key && !ActionInput::isKeyName(j[1].get<std::string>())))
+            return bad();
+        in.kind = InputEvent::Kind::Drop;
+        in.player = key ? "" : j[1].get<std::string>();
+        in.name = j[key ? 1 : 2].get<std::string>();
         return true;
     }
     if (kind == "controllers") {

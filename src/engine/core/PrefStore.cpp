@@ -1,15 +1,11 @@
 #include "engine/core/PrefStore.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 
@@ -19,28 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 bool g_failBeforeRename = false;
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 }  // namespace
 
 PrefStore& PrefStore::instance() {
@@ -140,33 +114,14 @@ bool PrefStore::save() {
     for (auto& [key, value] : values_) doc[key] = value;
     std::string data = doc.dump(2) + "\n";
 
-    fs::path target(path_);
-    std::error_code ec;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ec);
-    std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        Log::line("Preferences file " + temp + " cannot be written: " + std::strerror(errno));
+    std::string error;
+    bool stop = g_failBeforeRename;
+    g_failBeforeRename = false;
+    if (!writeFileAtomically(path_, data, error, stop)) {
+        if (!stop)
+            Log::line("Preferences file " + error);
         return false;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        Log::line("Preferences file " + temp + " cannot be written: " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (g_failBeforeRename) {
-        g_failBeforeRename = false;
-        return false;
-    }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        Log::line("Preferences file " + path_ + " cannot be replaced: " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(target.parent_path());
     return true;
 }
 

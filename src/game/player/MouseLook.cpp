@@ -13,7 +13,7 @@ namespace wattle {
 
 namespace {
 // The primary mouse button as the raw-key layer names it.
-constexpr const char* kPrimaryButton = "mouse1";
+constexpr const char* kPrimaryButton = "mouse_left";
 }  // namespace
 
 void MouseLook::Init(SceneObject& character, SceneObject& camera) {

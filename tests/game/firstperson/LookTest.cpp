@@ -109,9 +109,9 @@ TEST_F(Look, EscapeFreesThePointerAndAClickCapturesItAgain) {
     keys.setKey("escape", false);
     steps(1);
     EXPECT_FALSE(keys.pointerLocked());
-    keys.setKey("mouse1", true);
+    keys.setKey("mouse_left", true);
     steps(1);
-    keys.setKey("mouse1", false);
+    keys.setKey("mouse_left", false);
     steps(1);
     EXPECT_TRUE(keys.pointerLocked());
 }

@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
+#include "engine/physics/Contact.h"
 
 namespace wattle {
 

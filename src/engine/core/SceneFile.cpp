@@ -202,6 +202,9 @@ private:
             if (!f)
                 fail(path, key, "unknown field of " + typeName);
             bindField(*c, *f, value, path, typeName + "." + key);
+            if (f->check)
+                if (std::string why = f->check(*c); !why.empty())
+                    fail(path, typeName + "." + key, why);
         }
     }
 

@@ -103,6 +103,8 @@ struct FieldInfo {
     // Calls `fn` for every object handle the field holds (references, component references,
     // event targets), so a copy can point them at its own objects.
     std::function<void(Component&, const std::function<void(ObjectRef&)>&)> visitRefs;
+    // Checks the value a scene file gave: empty when it is good, else why not.
+    std::function<std::string(Component&)> check;
 };
 
 // A class static, or a field of a static record such as the global game state.
@@ -233,6 +235,13 @@ public:
         return *this;
     }
 
+    // A check of the field registered last, run once a scene file has set it (see
+    // FieldInfo::check).
+    TypeBuilder& check(std::function<std::string(Component&)> fn) {
+        type_.fields.back().check = std::move(fn);
+        return *this;
+    }
+
     // A class static. Its value now, at registration (program start), is its start value, which
     // TypeRegistry::resetStatics brings back.
     template <class V>
@@ -243,7 +252,8 @@ public:
         return *this;
     }
 
-    // A named message; the handler takes nothing, an integer, a real or a contact record.
+    // A named message; the handler takes nothing, an integer, a real or a payload type (such as
+    // a contact record).
     template <class... A>
     TypeBuilder& message(std::string_view name, void (T::*handler)(A...)) {
         static_assert(sizeof...(A) <= 1, "a message handler takes at most one argument");
@@ -259,7 +269,7 @@ public:
                 else if constexpr (std::is_same_v<Arg, float>)
                     (self.*handler)(arg.real);
                 else
-                    (self.*handler)(arg.contact);
+                    (self.*handler)(arg.payloadOr<Arg>());
             }
         });
         return *this;

@@ -1,12 +1,12 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PhysicsBody.h"
 
 namespace wattle {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/internal/PhysicsBody.h"
 
 namespace wattle {
 

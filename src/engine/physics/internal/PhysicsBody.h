@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/CollisionLayers.h"
 
 namespace wattle {
 
@@ -40,6 +41,8 @@ public:
     SceneObject* entity = nullptr;     // parts of one entity never collide with one another
     RigidBody* rigidBody = nullptr;    // its own (dynamic, kinematic) or the one it rides with
     std::vector<Collider*> colliders;  // by child index; a slot goes null when its collider leaves
+    LayerMask layers = 0;              // the layers of its colliders
+    LayerMask meetsLayers = 0;         // the layers any of them collides with
     bool compound = false;
     bool needsRebuild = false;
     bool inBullet = false;
@@ -79,6 +82,8 @@ public:
     bool moves() const {
         return kind != BodyKind::Static && (kind != BodyKind::Trigger || rigidBody != nullptr);
     }
+    // Some layer of each collides with some layer of the other.
+    bool meets(const PhysicsBody& o) const { return (meetsLayers & o.layers) != 0; }
     btRigidBody* rigid() const { return btRigidBody::upcast(co.get()); }
     // The collider of a contact, ray or sweep result's child index.
     Collider* colliderAt(int index) const {

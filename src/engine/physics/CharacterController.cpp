@@ -18,6 +18,8 @@ SceneObject& ControllerColliderHit::object() const {
 }
 
 void CharacterController::describe(TypeBuilder<CharacterController>& t) {
+    t.field("layer", static_cast<std::string CharacterController::*>(&Collider::layer))
+        .check(&Collider::checkLayer);
     t.field("center", &CharacterController::center)
         .field("radius", &CharacterController::radius)
         .field("height", &CharacterController::height)

@@ -71,10 +71,10 @@ protected:
                            std::vector<int>& indices);
     // "Root/Child/Name", for log lines.
     std::string objectPath() const;
-
-private:
     // A scene file's layer must be one the world's physics knows.
     static std::string checkLayer(Component& c);
+
+private:
 
     std::unique_ptr<ColliderState> state_;
 };

@@ -21,6 +21,28 @@ protected:
 
 private:
     friend class EventDelivery;  // the physics internals' one delivery loop
+    friend class PhysicsDispatch;
+};
+
+// Calls a component's hooks directly, as the delivery after a step does: for tests and tools that
+// stage one event without simulating it. A component that is no listener is left alone.
+class PhysicsDispatch {
+public:
+    template <class C>
+    static void triggerEnter(C& c, Collider& other) {
+        if (auto* l = dynamic_cast<PhysicsListener*>(&c))
+            l->onTriggerEnter(other);
+    }
+    template <class C>
+    static void triggerLeave(C& c, Collider& other) {
+        if (auto* l = dynamic_cast<PhysicsListener*>(&c))
+            l->onTriggerLeave(other);
+    }
+    template <class C>
+    static void firstContact(C& c, const Collision& col) {
+        if (auto* l = dynamic_cast<PhysicsListener*>(&c))
+            l->onFirstContact(col);
+    }
 };
 
 }  // namespace wattle

@@ -50,7 +50,7 @@ void Bullet::onFirstContact(const Collision& collision) {
         if (c.otherCollider && c.otherCollider->object().hasTag("Enemy")) {
             // The record outlives this call: the receiver may keep the point and normal.
             ContactPoint hit = c;
-            world().sendMessage(c.otherCollider->object(), "Damage", hit);
+            world().sendMessage(c.otherCollider->object(), "Damage", MessageArg(hit));
             remove();
             return;
         }

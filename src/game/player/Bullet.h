@@ -5,13 +5,14 @@
 // effect and the bullet flies on, anything else gets a hit effect and ends the bullet. Every
 // bullet is gone 4 seconds after it was made.
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace wattle {
 
-class Bullet : public Component {
+class Bullet : public Component, public PhysicsListener {
 public:
     float speed = 2000;           // launch speed before the firing factor of 7
     Vec3 StartPos;                // where the shot started (muzzle plus spread), written by Shoot

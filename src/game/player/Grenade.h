@@ -3,6 +3,7 @@
 // tells turkey colliders within 10 units ("Grenade" 25, and 50 more within 5), hurts the player
 // within 5 units, and pushes every rigid body within 25.
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -10,7 +11,7 @@ namespace wattle {
 
 class AudioPlayer;
 
-class Grenade : public Component {
+class Grenade : public Component, public PhysicsListener {
 public:
     TemplateRef ExplosionPrefab;   // spawned where it goes off
     TemplateRef Explosion2Prefab;  // kept for the scene files; nothing spawns it

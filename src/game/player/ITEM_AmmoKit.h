@@ -3,6 +3,7 @@
 // once: spare clips for a gun (ClipsPickup more), or a full set of knives on top of those left.
 // It then fades out and is removed one second later.
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -10,7 +11,7 @@ namespace wattle {
 
 class AudioPlayer;
 
-class ITEM_AmmoKit : public Component {
+class ITEM_AmmoKit : public Component, public PhysicsListener {
 public:
     ClipRef PickUpSound;
 

@@ -3,6 +3,7 @@
 // back to the maximum, a green flash, and a healing effect that follows the player. It then fades
 // out and is removed one second later.
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -10,7 +11,7 @@ namespace wattle {
 
 class AudioPlayer;
 
-class ITEM_HealthKit : public Component {
+class ITEM_HealthKit : public Component, public PhysicsListener {
 public:
     ClipRef PickUpSound;
     TemplateRef Effect;  // attached to the player on pick-up

@@ -25,7 +25,7 @@ void Knife::onFirstContact(const Collision& collision) {
         return;
     if (other && other->hasTag("Enemy")) {
         ContactPoint hit = first;
-        world().sendMessage(*other, "Damage", hit);
+        world().sendMessage(*other, "Damage", MessageArg(hit));
     }
     // Hidden at once, so the physics steps left in this frame cannot strike again.
     spent_ = true;

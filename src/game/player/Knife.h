@@ -2,11 +2,12 @@
 // A flying knife: the first turkey collider it strikes gets "Damage" with the contact; anything
 // but the player ends it. Gone 25 seconds after it was thrown in any case.
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace wattle {
 
-class Knife : public Component {
+class Knife : public Component, public PhysicsListener {
 public:
     bool spent() const { return spent_; }
 

@@ -11,13 +11,15 @@ void registerGameCollisionLayers(World& world) {
                              "Weapon",      // the weapon models in hand
                              "Enemy",       // turkey hit colliders
                              "Detection",   // turkey detection triggers
-                             "Projectile",  // bullets, spit, knives, grenades
+                             "Projectile",  // bullets, knives, grenades (spit must reach the player)
                              "Pickup",      // kit triggers
                              "Effect"})     // gore and loose effect bodies
         layers.add(name);
     // A shot never deflects off the player's own capsule or weapon.
     layers.ignore("Projectile", "Player");
     layers.ignore("Projectile", "Weapon");
+    // Shots fired together never knock each other off course.
+    layers.ignore("Projectile", "Projectile");
     // Detection volumes look for the player alone.
     layers.ignoreAllBut("Detection", {"Player"});
     // Gore neither trips the player nor stops shots.

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Contact.h"
+#include "engine/physics/PhysicsListener.h"
+#include "engine/physics/Contact.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
@@ -18,7 +19,7 @@ class Animation;
 class AudioPlayer;
 class CharacterController;
 
-class SmallTurkey : public Component {
+class SmallTurkey : public Component, public PhysicsListener {
 public:
     float chaseSpeed = 5;  // path agent speed while chasing, units/s
     std::vector<ClipRef> HitSounds;

@@ -1,5 +1,6 @@
 // Throwing knives: the throw's timing from the rig in a real level, the double press, the knife
 // running out mid-throw, and what a flying knife does to what it strikes.
+#include "engine/physics/PhysicsListener.h"
 #include "Probes.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"

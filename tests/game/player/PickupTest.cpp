@@ -1,5 +1,6 @@
 // Pickups in a real level: what each kit gives, to whom, once, and the fade and removal after.
 #include <ranges>
+#include "engine/physics/PhysicsListener.h"
 #include "Probes.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/SceneManager.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Contact.h"
+#include "engine/physics/Contact.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace wattle::test {

@@ -1,6 +1,7 @@
 // Spit, gore, effect removal and wood areas.
 #include <gmock/gmock.h>
 
+#include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"

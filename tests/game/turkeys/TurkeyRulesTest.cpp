@@ -2,6 +2,7 @@
 // jumps, the player going down, and what a bad template does.
 #include <gmock/gmock.h>
 
+#include "engine/physics/PhysicsListener.h"
 #include "engine/app/StateDump.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LineRenderer.h"

@@ -71,8 +71,10 @@ float Terrain::sampleHeight(int i, int j) const {
         return clamp01(heights[static_cast<std::size_t>(j * n + i)]) * size.y;
     float x = (static_cast<float>(i) / (n - 1) - 0.5f) * size.x;
     float z = (static_cast<float>(j) / (n - 1) - 0.5f) * size.z;
-    // Outside the flat middle the hills rise over 15 units to their full height.
-    float out = std::max(std::abs(x), std::abs(z)) - flatSize;
+    // Outside the flat middle the hills rise over 15 units to their full height. They start one
+    // sample spacing out, so every triangle touching the middle is flat to its edge.
+    float cell = std::max(size.x, size.z) / static_cast<float>(n - 1);
+    float out = std::max(std::abs(x), std::abs(z)) - flatSize - cell;
     if (out <= 0)
         return 0;
     float ramp = clamp01(out / 15.0f);

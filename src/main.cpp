@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 5));
     std::vector<std::string> shot;
     cli.add_option("--screenshot-after", shot,
-                   "SECONDS FILE: after this much frame time save a PNG of the frame and quit")
+                   "SECONDS FILE: after this much frame time save a PNG of the frame, then quit "
+                   "(a script runs on to its end)")
         ->expected(2);
     frames->excludes(exec)->excludes(play)->excludes(timed);
     record->excludes(play)->excludes(timed);

@@ -334,7 +334,10 @@ void App::takeDueScreenshot(float delta) {
              << s.triangles << " triangles\n";
         out_.flush();
     }
-    quit_ = true;
+    options_.screenshotAfter = -1;  // one picture a run
+    // A script decides itself when the run ends; a plain run ends with its picture.
+    if (options_.exec.empty())
+        quit_ = true;
 }
 
 int App::finish(int status) {

@@ -110,7 +110,7 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
         float m = smoothstep(0.0, 0.06, f.x) * smoothstep(1.0, 0.94, f.x) *
                   smoothstep(0.0, 0.1, f.y) * smoothstep(1.0, 0.9, f.y);
         float t = 0.8 + 0.3 * hash(vec3(floor(uv), 2.0));
-        return mix(vec3(0.72, 0.7, 0.64), base * t * (0.9 + 0.2 * noise(p * 6.0)), m);
+        return mix(base * 1.2 + 0.06, base * t * (0.9 + 0.2 * noise(p * 6.0)), m);
     }
     if (u_material == 5) {  // feathers: rows of rounded tips
         vec2 uv = vec2((p.x + p.z) * 9.0, p.y * 14.0);

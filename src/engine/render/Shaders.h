@@ -21,6 +21,18 @@ out vec3 v_tex;
 out vec4 v_color;
 out float v_emit;
 out vec4 v_light;
+out float v_patch;
+float vhash(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * (p.x + p.y));
+}
+float vnoise(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(vhash(i), vhash(i + vec2(1, 0)), f.x), mix(vhash(i + vec2(0, 1)), vhash(i + vec2(1, 1)), f.x), f.y);
+}
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
@@ -32,6 +44,8 @@ void main() {
     v_color = i_color;
     v_emit = i_params.x;
     v_light = u_lightViewProj * w;
+    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.
+    v_patch = vnoise(w.xz * 0.11);
     gl_Position = u_viewProj * w;
 }
 )";
@@ -60,19 +74,23 @@ uniform float u_texel;
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 
+in float v_patch;
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
-float noise(vec3 x) {
-    vec3 i = floor(x);
-    vec3 f = fract(x);
+float hash2(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * (p.x + p.y));
+}
+// Value noise on a plane: four lattice values a pixel keeps software rasterisers fast.
+float noise(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
-                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
-               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
-                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+    return mix(mix(hash2(i), hash2(i + vec2(1, 0)), f.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), f.x), f.y);
 }
 vec2 faceUV(vec3 p, vec3 n) {
     vec3 a = abs(n);
@@ -83,12 +101,12 @@ vec2 faceUV(vec3 p, vec3 n) {
 vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
     spec = 0.04;
     if (u_material == 1) {  // grass: two greens in patches, fine noise
-        float patches = noise(p * 0.11);
-        vec3 c = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, patches));
-        return c * (0.88 + 0.24 * noise(p * 1.7));
+        vec3 c = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, v_patch));
+        return c * (0.88 + 0.24 * noise(p.xz * 1.7));
     }
     if (u_material == 2) {  // dirt: lumps and pebbles
-        return base * (0.8 + 0.25 * noise(p * 2.5)) * (0.92 + 0.14 * step(0.78, noise(p * 9.0)));
+        vec2 uv = faceUV(p, n);
+        return base * (0.8 + 0.25 * noise(uv * 2.5)) * (0.92 + 0.14 * step(0.78, noise(uv * 9.0)));
     }
     if (u_material == 3) {  // planks 20 cm wide with dark gaps and grain
         vec2 uv = faceUV(p, n);
@@ -99,7 +117,7 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
         float aa = fwidth(w);
         float gap = mix(smoothstep(0.0, 0.05 + aa, e) * smoothstep(1.0, 0.95 - aa, e), 0.8,
                         clamp(aa * 3.0, 0.0, 1.0));
-        float grain = noise(vec3(w * 6.0, uv.y * 0.7, board));
+        float grain = noise(vec2(w * 6.0, uv.y * 0.7 + board * 3.7));
         float tint = 0.85 + 0.3 * hash(vec3(board, 1.7, 3.1));
         return base * tint * (0.85 + 0.25 * grain) * mix(0.5, 1.0, gap);
     }
@@ -110,7 +128,7 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
         float m = smoothstep(0.0, 0.06, f.x) * smoothstep(1.0, 0.94, f.x) *
                   smoothstep(0.0, 0.1, f.y) * smoothstep(1.0, 0.9, f.y);
         float t = 0.8 + 0.3 * hash(vec3(floor(uv), 2.0));
-        return mix(base * 1.2 + 0.06, base * t * (0.9 + 0.2 * noise(p * 6.0)), m);
+        return mix(base * 1.2 + 0.06, base * t * (0.9 + 0.2 * noise(uv * 3.0)), m);
     }
     if (u_material == 5) {  // feathers: rows of rounded tips
         vec2 uv = vec2((p.x + p.z) * 9.0, p.y * 14.0);
@@ -121,7 +139,7 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
     }
     if (u_material == 6) {  // metal: brushed, with a specular edge
         spec = 0.6;
-        return base * (0.92 + 0.1 * noise(vec3(p.x * 40.0, p.y * 2.0, p.z * 40.0)));
+        return base * (0.92 + 0.1 * noise(vec2((p.x + p.z) * 40.0, p.y * 2.0)));
     }
     if (u_material == 7) {  // grass blade: dark at the root, light at the tip
         return base * mix(0.5, 1.1, clamp(p.y * 3.0, 0.0, 1.0));
@@ -134,13 +152,13 @@ float shadowAt() {
     if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
     s.z -= 0.002;
     if (u_shadowMode == 1) return texture(u_shadowMap, s);
-    float t = u_texel * 1.5;
-    float sum = texture(u_shadowMap, s) * 2.0;
-    sum += texture(u_shadowMap, s + vec3(t, t, 0.0));
+    // Four filtered taps (each already a 2 x 2 comparison): soft edges about three texels wide.
+    float t = u_texel * 1.2;
+    float sum = texture(u_shadowMap, s + vec3(t, t, 0.0));
     sum += texture(u_shadowMap, s + vec3(-t, t, 0.0));
     sum += texture(u_shadowMap, s + vec3(t, -t, 0.0));
     sum += texture(u_shadowMap, s + vec3(-t, -t, 0.0));
-    return sum / 6.0;
+    return sum * 0.25;
 }
 vec3 grade(vec3 c) {
     // A soft shoulder above 0.8 keeps sunlit colours from clipping; a touch more saturation.

@@ -38,6 +38,20 @@ int main(int argc, char** argv) {
                                  "Play a demo FILE back as fast as it can, then print frames, "
                                  "seconds, frames per second, median and 99th-percentile frame "
                                  "time");
+    cli.add_option("--width", options.width, "Window width (default 1280)")
+        ->check(CLI::Range(64, 16384));
+    cli.add_option("--height", options.height, "Window height (default 720)")
+        ->check(CLI::Range(64, 16384));
+    auto* full = cli.add_flag("--fullscreen", options.fullscreen, "Start full screen");
+    bool windowedFlag = false;
+    cli.add_flag("--windowed", windowedFlag, "Start in a window (the default)")->excludes(full);
+    cli.add_option("--quality", options.quality, "Graphics quality level to start with (0 to 5)")
+        ->check(CLI::Range(0, 5));
+    std::vector<std::string> shot;
+    cli.add_option("--screenshot-after", shot,
+                   "SECONDS FILE: after this much frame time save a PNG of the frame, then quit "
+                   "(a script runs on to its end)")
+        ->expected(2);
     frames->excludes(exec)->excludes(play)->excludes(timed);
     record->excludes(play)->excludes(timed);
     play->excludes(timed);
@@ -53,6 +67,18 @@ int main(int argc, char** argv) {
     if (!render.empty()) {
         std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
         return wattle::renderSoundFile(assets / "sounds", render[0], render[1]);
+    }
+    if (!shot.empty()) {
+        try {
+            options.screenshotAfter = std::stof(shot[0]);
+        } catch (const std::exception&) {
+            options.screenshotAfter = -1;
+        }
+        if (!(options.screenshotAfter >= 0)) {
+            std::cerr << "--screenshot-after: \"" << shot[0] << "\" is not a number of seconds\n";
+            return wattle::kExitBadInput;
+        }
+        options.screenshotFile = shot[1];
     }
     if (!timedemo.empty()) {
         options.play = timedemo;

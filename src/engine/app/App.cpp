@@ -27,6 +27,7 @@
 #include "engine/input/ActionInput.h"
 #include "platform/AssetLocation.h"
 #include "engine/input/InputDevices.h"
+#include "engine/render/GraphicsQuality.h"
 
 namespace wattle {
 
@@ -87,8 +88,12 @@ bool App::start() {
     if (options_.headless) {
         backend_ = std::make_unique<HeadlessBackend>(options_.frameDelta);
     } else {
-        auto windowed =
-            std::make_unique<WindowedBackend>(options_.fixedDelta ? options_.frameDelta : 0);
+        WindowSettings window;
+        window.width = options_.width;
+        window.height = options_.height;
+        window.fullscreen = options_.fullscreen;
+        auto windowed = std::make_unique<WindowedBackend>(
+            options_.fixedDelta ? options_.frameDelta : 0, window);
         std::string error;
         if (!windowed->open(error)) {
             Log::line("Cannot open a window (" + error +
@@ -108,6 +113,10 @@ bool App::start() {
     world_->scenes().setAssetsRoot(assets);
     world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
+    if (options_.quality >= 0)
+        GraphicsQuality::of(*world_).setQualityLevel(options_.quality, true);
+    if (options_.screenshotAfter >= 0)
+        backend_->keepFrames(true);
     runStartHooks(*world_);
     // The window's events feed the input devices; controllers may come and go from now on.
     if (auto* windowed = dynamic_cast<WindowedBackend*>(backend_.get())) {
@@ -180,7 +189,8 @@ bool App::frameWithDelta(const float* delta) {
     if (delta)
         realDelta = *delta;
     world_->step(realDelta);
-    backend_->present();
+    backend_->present(*world_);
+    takeDueScreenshot(realDelta);
     // Bad content met while running (a scene that would not build) ends a headless run; a
     // windowed game logs it and stays where it is.
     if (!world_->scenes().lastError().empty() && options_.headless) {
@@ -251,6 +261,8 @@ int App::playBack(DemoPlayer& player) {
     input.setLiveInputBlocked(true);
     std::vector<double> times;
     times.reserve(player.demo().frames.size());
+    long long drawCalls = 0, triangles = 0;
+    auto* window = dynamic_cast<WindowedBackend*>(backend_.get());
     std::string error;
     Clock::time_point begin = Clock::now();
     while (!player.done()) {
@@ -266,6 +278,10 @@ int App::playBack(DemoPlayer& player) {
         Clock::time_point t0 = Clock::now();
         bool more = frameWithDelta(&delta);
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        if (window) {
+            drawCalls += window->lastFrameStats().drawCalls;
+            triangles += window->lastFrameStats().triangles;
+        }
         if (!more) {
             if (exitStatus_ == kExitOk)
                 return kExitOk;  // the window was closed
@@ -303,9 +319,37 @@ int App::playBack(DemoPlayer& player) {
                       times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0,
                       at(0.5) * 1000, at(0.99) * 1000);
         out_ << line << '\n';
+        if (window && !times.empty()) {
+            std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
+                          static_cast<double>(drawCalls) / times.size(),
+                          static_cast<double>(triangles) / times.size());
+            out_ << line << '\n';
+        }
         out_.flush();
     }
     return status;
+}
+
+void App::takeDueScreenshot(float delta) {
+    if (options_.screenshotAfter < 0 || quit_)
+        return;
+    runTime_ += delta;
+    if (runTime_ < options_.screenshotAfter)
+        return;
+    std::string error;
+    if (!screenshot(options_.screenshotFile, error)) {
+        Log::line(error);
+        exitStatus_ = kExitBadInput;
+    } else if (auto* w = dynamic_cast<WindowedBackend*>(backend_.get())) {
+        RenderStats s = w->lastFrameStats();
+        out_ << "screenshot " << options_.screenshotFile << ": " << s.drawCalls << " draw calls, "
+             << s.triangles << " triangles\n";
+        out_.flush();
+    }
+    options_.screenshotAfter = -1;  // one picture a run
+    // A script decides itself when the run ends; a plain run ends with its picture.
+    if (options_.exec.empty())
+        quit_ = true;
 }
 
 int App::finish(int status) {

@@ -1,6 +1,8 @@
 #pragma once
 // Vectors, rotations and colours shared by every service. y is up, units are world units.
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace wattle {
 
@@ -85,15 +87,26 @@ float angleBetween(Quat a, Quat b);  // degrees
 Quat slerp(Quat a, Quat b, float t);
 
 // A 4x4 matrix in column-major order (m[column * 4 + row]), as OpenGL takes it.
+// 4x4 matrices, column-major like GL: m[column * 4 + row].
 struct Mat4 {
-    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    // Translation, then rotation, then scale: the world matrix of a transform.
-    static Mat4 fromTransform(Vec3 position, Quat rotation, Vec3 scale);
-    Vec3 transformPoint(Vec3 p) const {
-        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-    }
+    std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    float& at(int row, int column) { return m[static_cast<std::size_t>(column * 4 + row)]; }
+    float at(int row, int column) const { return m[static_cast<std::size_t>(column * 4 + row)]; }
+    Mat4 operator*(const Mat4& o) const;
+    Vec3 transformPoint(Vec3 p) const;  // with the perspective divide
+    // x, y, z, w of m * (p, 1), without the divide.
+    std::array<float, 4> transform4(Vec3 p) const;
+
+    // Translation, rotation, then a scale along the object's own axes: a transform's world
+    // matrix.
+    static Mat4 trs(Vec3 position, Quat rotation, Vec3 scale);
+    // Vertical field of view in degrees; depth mapped to -1..1 as GL does.
+    static Mat4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip);
+    static Mat4 orthographic(float halfWidth, float halfHeight, float nearClip, float farClip);
+    // The view from an eye with a rotation whose +z is the looking direction, +y up and +x to
+    // the right of the picture.
+    static Mat4 view(Vec3 eye, Quat rotation);
 };
 
 struct Color {

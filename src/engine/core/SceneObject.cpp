@@ -121,7 +121,7 @@ const SceneObject::WorldTransform& SceneObject::worldTransform() const {
 
 Mat4 SceneObject::worldMatrix() const {
     const WorldTransform& w = worldTransform();
-    return Mat4::fromTransform(w.position, w.rotation, w.scale);
+    return Mat4::trs(w.position, w.rotation, w.scale);
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {

@@ -12,7 +12,7 @@
 namespace wattle::test {
 namespace {
 
-constexpr const char* kGolden = "f0eba377b2ea4715";
+constexpr const char* kGolden = "69606515e2e02080";
 
 TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
     Log::setStderr(false);
@@ -28,10 +28,11 @@ TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
         App app(o, out);
         ASSERT_TRUE(app.start());
         for (const char* line :
-             {"set SecondWeapon 1", "frames 30", "axis Vertical 1", "press Fire", "frames 60",
-              "release Fire", "axis Vertical 0", "axis Horizontal -1", "frames 45",
-              "tap SwapWeapon", "axis Horizontal 0", "aim Enemy", "press Fire", "frames 90",
-              "release Fire", "frames 20"}) {
+             {"set SecondWeapon 1", "frames 30", "axis \"Move Vertical\" 1", "press Fire",
+              "frames 60", "release Fire", "axis \"Move Vertical\" 0",
+              "axis \"Move Horizontal\" -1", "frames 45", "tap SwapWeapon",
+              "axis \"Move Horizontal\" 0", "aim Enemy", "press Fire", "frames 90", "release Fire",
+              "frames 20"}) {
             ConsoleResult r = app.console().executeLine(line);
             ASSERT_TRUE(r.ok()) << line << ": " << r.message;
         }

@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: play test deps configure build bench clean
+.PHONY: play test deps configure build bench bench-render clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,11 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Frames per second, draw calls and triangles of every level scene, windowed at 1280x720.
+bench-render: build
+	@scripts/install-deps --bench
+	@bench/render/bench-render.sh $(BUILD_DIR)/wattle
 
 clean:
 	rm -rf build

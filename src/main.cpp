@@ -1,20 +1,33 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/app/App.h"
+#include "engine/app/OptionChecks.h"
+#include "engine/audio/SoundBank.h"
+#include "platform/AppVersion.h"
 
 int main(int argc, char** argv) {
     wattle::AppOptions options;
     std::string timedemo;
     CLI::App cli{"Wattle: a first-person shooter with turkeys"};
+    cli.set_version_flag("--version", std::string("Wattle ") + wattle::appVersion(),
+                         "Print the version and exit");
     cli.add_flag("--headless", options.headless, "Run without window or sound");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first");
-    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames");
+    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")
+                       ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator (default 1)");
-    cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)");
+    cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)")
+        ->check(wattle::notAFolder());
     cli.add_option("--frame-delta", options.frameDelta,
                    "Fixed frame delta in seconds (default 1/60)")
+        ->check(wattle::finiteNumber())
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--assets", options.assets, "Assets folder (default: the built-in one)");
+    std::vector<std::string> render;
+    cli.add_option("--render-sound", render,
+                   "Synthesise the clip NAME into the WAV file FILE, then stop")
+        ->expected(2)
+        ->type_name("NAME FILE");
     auto* exec = cli.add_option("--exec", options.exec,
                                 "Run the console commands of FILE after the first frame (or "
                                 "after the demo played back)");
@@ -25,6 +38,20 @@ int main(int argc, char** argv) {
                                  "Play a demo FILE back as fast as it can, then print frames, "
                                  "seconds, frames per second, median and 99th-percentile frame "
                                  "time");
+    cli.add_option("--width", options.width, "Window width (default 1280)")
+        ->check(CLI::Range(64, 16384));
+    cli.add_option("--height", options.height, "Window height (default 720)")
+        ->check(CLI::Range(64, 16384));
+    auto* full = cli.add_flag("--fullscreen", options.fullscreen, "Start full screen");
+    bool windowedFlag = false;
+    cli.add_flag("--windowed", windowedFlag, "Start in a window (the default)")->excludes(full);
+    cli.add_option("--quality", options.quality, "Graphics quality level to start with (0 to 5)")
+        ->check(CLI::Range(0, 5));
+    std::vector<std::string> shot;
+    cli.add_option("--screenshot-after", shot,
+                   "SECONDS FILE: after this much frame time save a PNG of the frame, then quit "
+                   "(a script runs on to its end)")
+        ->expected(2);
     frames->excludes(exec)->excludes(play)->excludes(timed);
     record->excludes(play)->excludes(timed);
     play->excludes(timed);
@@ -36,6 +63,22 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         int status = cli.exit(e);
         return status == 0 ? 0 : wattle::kExitBadInput;
+    }
+    if (!render.empty()) {
+        std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
+        return wattle::renderSoundFile(assets / "sounds", render[0], render[1]);
+    }
+    if (!shot.empty()) {
+        try {
+            options.screenshotAfter = std::stof(shot[0]);
+        } catch (const std::exception&) {
+            options.screenshotAfter = -1;
+        }
+        if (!(options.screenshotAfter >= 0)) {
+            std::cerr << "--screenshot-after: \"" << shot[0] << "\" is not a number of seconds\n";
+            return wattle::kExitBadInput;
+        }
+        options.screenshotFile = shot[1];
     }
     if (!timedemo.empty()) {
         options.play = timedemo;

@@ -12,6 +12,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/ActionInput.h"
+#include "game/state/CollisionLayers.h"
 #include "game/state/GlobalVars.h"
 #include "support/TestWorld.h"
 
@@ -46,6 +47,7 @@ protected:
         world->scenes().setAssetsRoot(gameAssetsRoot());
         player = &ActionInput::of(*world).player("Player0");
         GlobalVars::player = player;
+        registerGameCollisionLayers(*world);
         prefsPath = gameAssetsRoot() / "prefs.json";
         fs::remove(prefsPath);
         PrefStore::instance().open(prefsPath.string());

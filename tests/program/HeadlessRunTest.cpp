@@ -71,6 +71,55 @@ TEST_F(HeadlessRun, BadInputGivesOneErrorLineAndStatusTwo) {
     }
 }
 
+// Values the option library would take: a NaN clock, a run that never ends, a folder for a
+// script (which ran nothing and exited 0) or for the preferences (which moved the folder aside).
+TEST_F(HeadlessRun, OptionValuesOutOfTheirRangeAreRefused) {
+    fs::create_directories(dir / "folder");
+    std::string folder = (dir / "folder").string();
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--frame-delta nan --frames 2 --prefs " + prefs,
+         "--frame-delta: Value nan is not a finite"},
+        {"--frame-delta inf --frames 2 --prefs " + prefs, "is not a finite number"},
+        {"--frames -5 --prefs " + prefs, "--frames"},
+        {"--exec " + folder + " --prefs " + prefs, "cannot read the script (it is a folder)"},
+        {"--frames 2 --prefs " + folder, "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run("--headless " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_THAT(r.err, ::testing::HasSubstr(c.line)) << c.args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(folder)) << "never moved";
+    EXPECT_FALSE(fs::exists(folder + ".damaged"));
+}
+
+// The saved settings are read before the first scene, whichever it is, so a level entered
+// directly plays with them and a Save there keeps them.
+TEST_F(HeadlessRun, ALevelEnteredDirectlyKeepsTheSavedSettings) {
+    {
+        std::ofstream out(prefs);
+        out << R"({"HighScore": 9000, "GraphicsQuality": 0, "AimAssist": 0, "InvertY": 1})";
+    }
+    std::string script = (dir / "script.txt").string();
+    {
+        std::ofstream out(script);
+        out << "expect HighScore == 9000\nexpect GraphicsQuality == 0\nexpect AimAssist == 0\n"
+               "expect InvertY == 1\ncall GlobalVars.Save\n";
+    }
+    RunResult r = run("--headless --scene Level1 --prefs " + prefs + " --exec " + script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream in(prefs);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const char* kept :
+         {"\"HighScore\": 9000", "\"GraphicsQuality\": 0", "\"AimAssist\": 0", "\"InvertY\": 1"})
+        EXPECT_THAT(text, ::testing::HasSubstr(kept));
+}
+
 TEST_F(HeadlessRun, ADamagedPreferenceFileNeverStopsTheGame) {
     {
         std::ofstream out(prefs);

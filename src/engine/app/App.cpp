@@ -16,28 +16,22 @@
 #include "engine/app/StartHooks.h"
 #include "engine/app/StateDump.h"
 #include "engine/app/WindowedBackend.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ActionInput.h"
+#include "platform/AssetLocation.h"
+#include "engine/input/InputDevices.h"
+#include "engine/render/GraphicsQuality.h"
 
 namespace wattle {
 
 namespace fs = std::filesystem;
-
-namespace {
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
@@ -52,10 +46,6 @@ App::~App() {
     console_.reset();
     world_.reset();
     backend_.reset();
-    if (!scratch_.empty()) {
-        std::error_code ec;
-        fs::remove_all(scratch_, ec);
-    }
 }
 
 bool App::start() {
@@ -64,6 +54,16 @@ bool App::start() {
 
     // The log file lives beside the preferences, in the user's data folder.
     std::string prefs = options_.prefs.empty() ? PrefStore::defaultPath() : options_.prefs;
+    if (std::error_code dirError; fs::is_directory(prefs, dirError)) {
+        Log::line("Preferences file " + prefs + " is a folder, not a file");
+        exitStatus_ = kExitBadInput;
+        return false;
+    }
+    if (!std::isfinite(options_.frameDelta) || options_.frameDelta <= 0) {
+        Log::line("the frame delta must be a finite number of seconds above 0");
+        exitStatus_ = kExitBadInput;
+        return false;
+    }
     fs::path logPath = fs::path(prefs).parent_path() / "wattle.log";
     if (!options_.prefs.empty())
         logPath = fs::path(prefs + ".log");
@@ -78,16 +78,9 @@ bool App::start() {
     if (!options_.record.empty())
         startPrefs = readWholeFile(prefs);
     if (!options_.play.empty()) {
-        static int playbacks = 0;
-        scratch_ = fs::temp_directory_path(ec) / ("wattle-play-" + std::to_string(::getpid()) +
-                                                  "-" + std::to_string(++playbacks));
-        fs::create_directories(scratch_, ec);
-        fs::path store = scratch_ / "prefs.json";
-        if (playPrefs_) {
-            std::ofstream out(store, std::ios::binary);
-            out << *playPrefs_;
-        }
-        PrefStore::instance().open(store.string());
+        // In memory only: no scratch file that a killed playback could leave behind.
+        PrefStore::instance().openText(playPrefs_.value_or(std::string()),
+                                       options_.play + " (its preferences)");
     } else {
         PrefStore::instance().open(prefs);
     }
@@ -95,8 +88,12 @@ bool App::start() {
     if (options_.headless) {
         backend_ = std::make_unique<HeadlessBackend>(options_.frameDelta);
     } else {
-        auto windowed =
-            std::make_unique<WindowedBackend>(options_.fixedDelta ? options_.frameDelta : 0);
+        WindowSettings window;
+        window.width = options_.width;
+        window.height = options_.height;
+        window.fullscreen = options_.fullscreen;
+        auto windowed = std::make_unique<WindowedBackend>(
+            options_.fixedDelta ? options_.frameDelta : 0, window);
         std::string error;
         if (!windowed->open(error)) {
             Log::line("Cannot open a window (" + error +
@@ -105,15 +102,35 @@ bool App::start() {
             return false;
         }
         backend_ = std::move(windowed);
+        AudioDevice::shared().open();  // without a device: one log line, and the game is silent
     }
 
     TypeRegistry::instance().resetStatics();
     world_ = std::make_unique<World>();
     world_->random().setSeed(options_.seed);
-    std::string assets = options_.assets.empty() ? WATTLE_ASSETS_DIR : options_.assets;
+    std::string assets =
+        options_.assets.empty() ? defaultAssetsRoot(WATTLE_ASSETS_DIR) : options_.assets;
     world_->scenes().setAssetsRoot(assets);
+    world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
+    if (options_.quality >= 0)
+        GraphicsQuality::of(*world_).setQualityLevel(options_.quality, true);
+    if (options_.screenshotAfter >= 0)
+        backend_->keepFrames(true);
     runStartHooks(*world_);
+    // The window's events feed the input devices; controllers may come and go from now on.
+    if (auto* windowed = dynamic_cast<WindowedBackend*>(backend_.get())) {
+        InputDevices& devices = InputDevices::of(*world_);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(windowed->window(), &w, &h);
+        devices.setWindowSize(w, h);
+        devices.openControllers();
+        windowed->onEvent = [&devices](const SDL_Event& e) { devices.handle(e); };
+        // The game asks for the pointer through the action layer; the devices capture it.
+        ActionInput::of(*world_).onPointerLock = [&devices](bool locked) {
+            devices.setPointerLocked(locked);
+        };
+    }
 
     std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
     if (scene.empty()) {
@@ -172,7 +189,8 @@ bool App::frameWithDelta(const float* delta) {
     if (delta)
         realDelta = *delta;
     world_->step(realDelta);
-    backend_->present();
+    backend_->present(*world_);
+    takeDueScreenshot(realDelta);
     // Bad content met while running (a scene that would not build) ends a headless run; a
     // windowed game logs it and stays where it is.
     if (!world_->scenes().lastError().empty() && options_.headless) {
@@ -243,6 +261,8 @@ int App::playBack(DemoPlayer& player) {
     input.setLiveInputBlocked(true);
     std::vector<double> times;
     times.reserve(player.demo().frames.size());
+    long long drawCalls = 0, triangles = 0;
+    auto* window = dynamic_cast<WindowedBackend*>(backend_.get());
     std::string error;
     Clock::time_point begin = Clock::now();
     while (!player.done()) {
@@ -251,9 +271,17 @@ int App::playBack(DemoPlayer& player) {
             Log::line(error);
             return kExitBadInput;
         }
+        if (player.quitPlayed()) {
+            input.setLiveInputBlocked(false);
+            return kExitOk;
+        }
         Clock::time_point t0 = Clock::now();
         bool more = frameWithDelta(&delta);
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        if (window) {
+            drawCalls += window->lastFrameStats().drawCalls;
+            triangles += window->lastFrameStats().triangles;
+        }
         if (!more) {
             if (exitStatus_ == kExitOk)
                 return kExitOk;  // the window was closed
@@ -291,9 +319,37 @@ int App::playBack(DemoPlayer& player) {
                       times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0,
                       at(0.5) * 1000, at(0.99) * 1000);
         out_ << line << '\n';
+        if (window && !times.empty()) {
+            std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
+                          static_cast<double>(drawCalls) / times.size(),
+                          static_cast<double>(triangles) / times.size());
+            out_ << line << '\n';
+        }
         out_.flush();
     }
     return status;
+}
+
+void App::takeDueScreenshot(float delta) {
+    if (options_.screenshotAfter < 0 || quit_)
+        return;
+    runTime_ += delta;
+    if (runTime_ < options_.screenshotAfter)
+        return;
+    std::string error;
+    if (!screenshot(options_.screenshotFile, error)) {
+        Log::line(error);
+        exitStatus_ = kExitBadInput;
+    } else if (auto* w = dynamic_cast<WindowedBackend*>(backend_.get())) {
+        RenderStats s = w->lastFrameStats();
+        out_ << "screenshot " << options_.screenshotFile << ": " << s.drawCalls << " draw calls, "
+             << s.triangles << " triangles\n";
+        out_.flush();
+    }
+    options_.screenshotAfter = -1;  // one picture a run
+    // A script decides itself when the run ends; a plain run ends with its picture.
+    if (options_.exec.empty())
+        quit_ = true;
 }
 
 int App::finish(int status) {

@@ -31,6 +31,12 @@ struct AppOptions {
     std::string record;            // demo file to write
     std::string play;              // demo file to play back
     bool timedemo = false;         // play back as fast as it can and print the timing
+    int width = 1280;              // window size
+    int height = 720;
+    bool fullscreen = false;
+    int quality = -1;            // graphics-quality level to start with; -1: the default
+    float screenshotAfter = -1;  // seconds of frame time; then a picture and quit
+    std::string screenshotFile;
 };
 
 // Exit statuses of the program.
@@ -72,6 +78,7 @@ private:
     bool frameWithDelta(const float* delta);
     int playBack(DemoPlayer& player);
     int finish(int status);
+    void takeDueScreenshot(float delta);
 
     AppOptions options_;
     std::ostream& out_;
@@ -82,9 +89,9 @@ private:
     // A demo plays on its own copy of the preferences it was recorded with, so a replay never
     // changes the player's saved settings.
     std::optional<std::string> playPrefs_;
-    std::filesystem::path scratch_;
     const ConsoleScript* script_ = nullptr;  // checked by start(), then run by run()
     bool quit_ = false;
+    double runTime_ = 0;  // frame time so far, for --screenshot-after
     int exitStatus_ = kExitOk;
     std::string stopReason_ = "the run stopped";
 };

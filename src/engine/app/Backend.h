@@ -5,14 +5,16 @@
 
 namespace wattle {
 
+class World;
+
 class Backend {
 public:
     virtual ~Backend() = default;
     // Starts a frame: polls the platform and returns the real time since the last frame.
     // Returns false when the user asked to quit (window closed).
     virtual bool beginFrame(float& realDelta) = 0;
-    // Shows the finished frame.
-    virtual void present() {}
+    // Draws the world and shows the finished frame.
+    virtual void present(World& /*world*/) {}
     virtual bool headless() const = 0;
     // Keeps a copy of each finished frame, so it can be read back between frames.
     virtual void keepFrames(bool /*on*/) {}

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/app/FieldValues.h"
+#include "engine/app/GameWords.h"
 #include "engine/app/StateDump.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
+#include "engine/physics/Contact.h"
 
 namespace wattle {
 
@@ -174,9 +176,10 @@ bool Console::findPlace(const std::string& name, Place& place, std::string& erro
     auto [cls, member] = splitDotted(name);
     TypeRegistry& registry = TypeRegistry::instance();
     if (member.empty()) {
-        place.type = registry.find(kGlobalRecord);
+        const std::string& record = gameWords().globalRecord;
+        place.type = record.empty() ? nullptr : registry.find(record);
         if (!place.type || !(place.staticField = place.type->staticField(name))) {
-            error = "unknown field \"" + name + "\" of " + kGlobalRecord;
+            error = "unknown field \"" + name + "\"" + (record.empty() ? "" : " of " + record);
             return false;
         }
         return true;
@@ -497,7 +500,7 @@ ConsoleResult Console::teleport(const ConsoleCommand& cmd) {
     World& world = host_.world();
     SceneObject* player = findPlayer(world);
     if (!player)
-        return error("no shown object tagged \"Player\"");
+        return error("no shown object tagged \"" + gameWords().playerTag + "\"");
     Vec3 to = cmd.point;
     if (cmd.kind == CommandKind::TeleportTag) {
         SceneObject* target = nearestTagged(world, cmd.name, player->position(), player);
@@ -513,7 +516,7 @@ ConsoleResult Console::aim(const std::string& tag) {
     World& world = host_.world();
     SceneObject* player = findPlayer(world);
     if (!player)
-        return error("no shown object tagged \"Player\"");
+        return error("no shown object tagged \"" + gameWords().playerTag + "\"");
     SceneObject* camera = findPlayerCamera(*player);
     Vec3 eye = (camera ? camera : player)->position();
     SceneObject* target = nearestTagged(world, tag, eye, player);
@@ -635,11 +638,12 @@ ConsoleResult Console::execute(const ConsoleCommand& cmd) {
         }
         case CommandKind::Press:
         case CommandKind::Release:
-            ActionInput::of(world).player(kPlayer).setAction(cmd.name,
-                                                             cmd.kind == CommandKind::Press);
+            ActionInput::of(world)
+                .player(gameWords().playerHandle)
+                .setAction(cmd.name, cmd.kind == CommandKind::Press);
             return ok();
         case CommandKind::Tap: {
-            ActionPlayer& p = ActionInput::of(world).player(kPlayer);
+            ActionPlayer& p = ActionInput::of(world).player(gameWords().playerHandle);
             p.setAction(cmd.name, true);
             ConsoleResult r = runFrames(1);
             if (!r.ok())
@@ -648,7 +652,9 @@ ConsoleResult Console::execute(const ConsoleCommand& cmd) {
             return runFrames(1);
         }
         case CommandKind::Axis:
-            ActionInput::of(world).player(kPlayer).setAxis(cmd.name, static_cast<float>(cmd.real));
+            ActionInput::of(world)
+                .player(gameWords().playerHandle)
+                .setAxis(cmd.name, static_cast<float>(cmd.real));
             return ok();
         case CommandKind::Key:
             ActionInput::of(world).setKey(cmd.name, cmd.down);

@@ -64,9 +64,6 @@ public:
     std::function<void(const std::string& line)> onStateCommand;
     std::function<void(const std::string& scene)> onSceneLoad;
 
-    // The action-input player the console presses actions for.
-    static constexpr const char* kPlayer = "Player0";
-
 private:
     // Where `NAME` or `Class.Field` lives: a static, or a field of the class's first component.
     struct Place {

@@ -75,6 +75,21 @@ const char* compareOpText(CompareOp op) {
     return "?";
 }
 
+std::string shortForLog(std::string_view line) {
+    constexpr std::size_t kMax = 80;  // characters; a log line stays one readable line
+    if (line.size() <= kMax)
+        return "\"" + std::string(line) + "\"";
+    return "\"" + std::string(line.substr(0, kMax)) + "...\" (" + std::to_string(line.size()) +
+           " characters)";
+}
+
+std::string cutReason(std::string reason) {
+    constexpr std::size_t kMax = 200;  // characters
+    if (reason.size() > kMax)
+        reason = reason.substr(0, kMax) + "...";
+    return reason;
+}
+
 std::string quoteConsoleWord(std::string_view word) {
     bool bare = !word.empty();
     for (char c : word)
@@ -197,11 +212,18 @@ bool parseValue(const Token& t, ConsoleValue& out, std::string& error) {
     return false;
 }
 
+// Positions, axes and times end up in 32-bit reals: a number beyond their range is refused
+// rather than turned into infinity.
 bool parseNumber(const Token& t, double& out, std::string& error) {
-    if (!t.quoted && parseReal(t.text, out))
-        return true;
-    error = quoteConsoleWord(t.text) + " is not a number";
-    return false;
+    if (t.quoted || !parseReal(t.text, out)) {
+        error = quoteConsoleWord(t.text) + " is not a number";
+        return false;
+    }
+    if (std::fabs(out) > std::numeric_limits<float>::max()) {
+        error = t.text + " is beyond the range of a real";
+        return false;
+    }
+    return true;
 }
 
 // NAME or Class.Field; `parts` 1 allows only the bare form, 2 requires the dotted one.
@@ -362,7 +384,7 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
     std::vector<Token> tokens;
     std::string source, reason;
     auto fail = [&](std::string why) -> std::optional<ConsoleCommand> {
-        error = ConsoleError{line, std::move(why)};
+        error = ConsoleError{line, cutReason(std::move(why))};
         return std::nullopt;
     };
     if (!tokenize(text, tokens, source, reason))
@@ -376,7 +398,9 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
             if (tokens[0].text == u.word)
                 usage = &u;
     if (!usage)
-        return fail("unknown command " + quoteConsoleWord(tokens[0].text));
+        return fail("unknown command " + (tokens[0].text.size() > 80
+                                              ? shortForLog(tokens[0].text)
+                                              : quoteConsoleWord(tokens[0].text)));
 
     ConsoleCommand cmd;
     cmd.kind = usage->kind;

@@ -107,6 +107,11 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
 bool parseConsoleScript(std::string_view text, std::vector<ConsoleCommand>& commands,
                         ConsoleError& error);
 
+// A console line as error and log lines echo it: in quotes, cut to 80 characters.
+std::string shortForLog(std::string_view line);
+// An error reason that echoes what was typed, cut to 200 characters.
+std::string cutReason(std::string reason);
+
 // Writes a name or text so that parsing gives it back: bare when it can be, else in quotes.
 std::string quoteConsoleWord(std::string_view word);
 

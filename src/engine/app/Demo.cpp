@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/app/Console.h"
 #include "engine/app/StateDump.h"
@@ -16,6 +17,39 @@ namespace wattle {
 using Json = nlohmann::json;
 
 namespace {
+
+// A demo acts only inside the game: commands that change its state (settings, fields, input,
+// scenes) and quit. Whatever reads or writes files, prints, checks or runs frames of its own is
+// refused, so a demo file passed around can do nothing outside the game.
+bool playableInDemo(const std::string& line, std::string& why) {
+    std::optional<ConsoleError> error;
+    std::optional<ConsoleCommand> cmd = parseConsoleLine(line, 1, error);
+    if (!cmd) {
+        why = "the console line " + shortForLog(line) +
+              " cannot be read: " + (error ? error->reason : std::string("it is empty"));
+        return false;
+    }
+    switch (cmd->kind) {
+        case CommandKind::Seed:
+        case CommandKind::Set:
+        case CommandKind::Call:
+        case CommandKind::Send:
+        case CommandKind::Teleport:
+        case CommandKind::TeleportTag:
+        case CommandKind::Aim:
+        case CommandKind::Press:
+        case CommandKind::Release:
+        case CommandKind::Axis:
+        case CommandKind::Key:
+        case CommandKind::Scene:
+        case CommandKind::Quit:
+            return true;
+        default:
+            why = "the console line " + shortForLog(line) +
+                  " does not belong in a demo (a demo only changes the game's state)";
+            return false;
+    }
+}
 
 const char* kMagic = "WATTLE-DEMO";
 
@@ -38,6 +72,10 @@ Json eventToJson(const DemoEvent& e) {
             return Json::array({"key", in.name, in.value != 0 ? 1 : 0});
         case InputEvent::Kind::Controllers:
             return Json::array({"controllers", in.player, static_cast<int>(in.value)});
+        case InputEvent::Kind::Drop:
+            if (in.player.empty())
+                return Json::array({"dropkey", in.name});
+            return Json::array({"drop", in.player, in.name});
     }
     return nullptr;
 }
@@ -65,7 +103,7 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
             return bad();
         e.kind = kind == "console" ? DemoEvent::Kind::Console : DemoEvent::Kind::Scene;
         e.text = j[1].get<std::string>();
-        return true;
+        return e.kind != DemoEvent::Kind::Console || playableInDemo(e.text, why);
     }
     e.kind = DemoEvent::Kind::Input;
     InputEvent& in = e.input;
@@ -93,6 +131,16 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
         in.kind = InputEvent::Kind::Key;
         in.name = j[1].get<std::string>();
         in.value = static_cast<float>(j[2].get<long long>());
+        return true;
+    }
+    if (kind == "drop" || kind == "dropkey") {
+        bool key = kind == "dropkey";
+        if (j.size() != (key ? 2u : 3u) || !isName(j[1]) || (!key && !isName(j[2])) ||
+            (key && !ActionInput::isKeyName(j[1].get<std::string>())))
+            return bad();
+        in.kind = InputEvent::Kind::Drop;
+        in.player = key ? "" : j[1].get<std::string>();
+        in.name = j[key ? 1 : 2].get<std::string>();
         return true;
     }
     if (kind == "controllers") {
@@ -321,9 +369,13 @@ bool DemoPlayer::feed(const std::vector<DemoEvent>& events, World& world, Consol
                 break;
             case DemoEvent::Kind::Console: {
                 ConsoleResult r = console.executeLine(e.text);
+                if (r.status == ConsoleResult::Status::Quit) {
+                    quit_ = true;  // the recording ends here, as the session did
+                    return true;
+                }
                 if (!r.ok()) {
-                    error = file_ + ": frame " + std::to_string(next_) + ": the recorded \"" +
-                            e.text + "\" did not run: " + r.message;
+                    error = file_ + ": frame " + std::to_string(next_) + ": the recorded " +
+                            shortForLog(e.text) + " did not run: " + cutReason(r.message);
                     return false;
                 }
                 break;

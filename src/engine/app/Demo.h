@@ -9,8 +9,8 @@
 //   {"end": FRAMES, "in": [EVENT, ...], "state": "<fingerprint of the state at the end>"}
 // EVENT: ["action", PLAYER, ACTION, 1|0], ["axis", PLAYER, AXIS, VALUE], ["key", KEY, 1|0],
 //        ["controllers", PLAYER, N], ["console", LINE] (a command that changed the game without
-//        input: set, seed, call, send, teleport, aim), ["scene", NAME] (a scene the console
-//        loaded).
+//        input: set, seed, call, send, teleport, aim; press, release, axis, key, scene and quit
+//        are taken too, nothing else), ["scene", NAME] (a scene the console loaded).
 // Reals are written as the exact value of the float they came from, so a replay is bit for bit.
 #include <cstdint>
 #include <fstream>
@@ -85,7 +85,9 @@ class DemoPlayer {
 public:
     DemoPlayer(Demo demo, std::string file) : demo_(std::move(demo)), file_(std::move(file)) {}
     const Demo& demo() const { return demo_; }
-    bool done() const { return next_ >= demo_.frames.size(); }
+    bool done() const { return quit_ || next_ >= demo_.frames.size(); }
+    // A recorded quit was played: the playback ends there.
+    bool quitPlayed() const { return quit_; }
     std::size_t frame() const { return next_; }
     // Feeds what came before the next frame and gives its frame time.
     bool feedNext(World& world, Console& console, float& delta, std::string& error);
@@ -98,6 +100,7 @@ private:
     Demo demo_;
     std::string file_;
     std::size_t next_ = 0;
+    bool quit_ = false;
 };
 
 }  // namespace wattle

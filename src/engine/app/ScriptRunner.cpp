@@ -2,25 +2,30 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/app/App.h"
 #include "engine/app/Console.h"
+#include "engine/core/TextFile.h"
 
 namespace wattle {
 
 bool loadConsoleScript(const std::string& path, ConsoleScript& script, std::string& error) {
     script.file = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script (" + std::strerror(errno) + ")";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": cannot read the script (it is a folder)";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    errno = 0;
+    std::optional<std::string> text = readWholeFile(path);
+    if (!text) {
+        error = path + ": cannot read the script (" +
+                (errno ? std::strerror(errno) : "not a regular file") + ")";
+        return false;
+    }
     ConsoleError e;
-    if (!parseConsoleScript(text.str(), script.commands, e)) {
+    if (!parseConsoleScript(*text, script.commands, e)) {
         error = path + ":" + std::to_string(e.line) + ": " + e.reason;
         return false;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/app/FieldValues.h"
+#include "engine/app/GameWords.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -36,7 +37,7 @@ float wrap180(float degrees) {
 SceneObject* cameraBelow(const SceneObject& o) {
     for (SceneObject* child : o.children()) {
         for (auto& c : child->components())
-            if (c->type().name == "Camera")
+            if (c->type().name == gameWords().cameraType)
                 return child;
         if (SceneObject* found = cameraBelow(*child))
             return found;
@@ -45,10 +46,11 @@ SceneObject* cameraBelow(const SceneObject& o) {
 }
 }  // namespace
 
-bool registerDumpSection(const std::string& name, DumpSection section) {
+bool registerDumpSection(const std::string& name, DumpSection section, bool replace) {
     for (auto& [n, s] : registered().sections)
         if (n == name) {
-            s = std::move(section);
+            if (replace)
+                s = std::move(section);
             return true;
         }
     registered().sections.emplace_back(name, std::move(section));
@@ -64,7 +66,8 @@ bool registerGameTags(const std::vector<std::string>& tags) {
 }
 
 SceneObject* findPlayer(World& world) {
-    return world.findWithTag("Player");
+    const std::string& tag = gameWords().playerTag;
+    return tag.empty() ? nullptr : world.findWithTag(tag);
 }
 
 SceneObject* findPlayerCamera(const SceneObject& player) {
@@ -90,7 +93,7 @@ Json dumpState(World& world) {
     Json globals = Json::object();
     Json statics = Json::object();
     for (auto& type : TypeRegistry::instance().all()) {
-        bool global = type->name == kGlobalRecord;
+        bool global = !gameWords().globalRecord.empty() && type->name == gameWords().globalRecord;
         for (const StaticFieldInfo& f : type->statics) {
             Json v = fieldToJson(f.kind, f.address);
             if (global)
@@ -99,8 +102,8 @@ Json dumpState(World& world) {
                 statics[type->name + "." + f.name] = std::move(v);
         }
     }
-    out["globals"] = std::move(globals);
-    out["statics"] = std::move(statics);
+    out[gameWords().globalsSection] = std::move(globals);
+    out[gameWords().staticsSection] = std::move(statics);
 
     Json tags = Json::object();
     for (const std::string& t : registered().tags) tags[t] = world.findAllWithTag(t).size();
@@ -116,7 +119,6 @@ Json dumpState(World& world) {
         out["player"] = nullptr;
     }
 
-    out["turkeys"] = Json::array();
     for (auto& [name, section] : registered().sections) out[name] = section(world);
     return out;
 }

@@ -3,11 +3,12 @@
 // checking that a demo replays to the same end.
 //
 //   scene, frame, time (scaled seconds), timeScale,
-//   globals  every field of the global record ("GlobalVars") by name,
-//   statics  every other class static as "Class.Field",
-//   tags     for each tag the game uses, the number of shown objects carrying it,
-//   player   the object tagged "Player": position, yaw and pitch in degrees (or null),
-//   turkeys  and any other section the game registers (an empty array until it does).
+//   then, under the names the game registers (GameWords.h): every field of the global record
+//   by name, every other class static as "Class.Field",
+//   tags     for each tag the game registers, the number of shown objects carrying it,
+//   player   the player's body (by the game's player tag): position, yaw and pitch in degrees
+//            (or null),
+//   and every section the game registers, in the order registered.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,12 +19,11 @@ namespace wattle {
 class World;
 class SceneObject;
 
-// The record whose fields the console reaches by their bare names.
-inline constexpr const char* kGlobalRecord = "GlobalVars";
-
 using DumpSection = std::function<nlohmann::ordered_json(World&)>;
-// Adds (or replaces) a section of the dump, written after the built-in ones.
-bool registerDumpSection(const std::string& name, DumpSection section);
+// Adds (or replaces) a section of the dump, written after the built-in ones. With
+// `replace` false, a section of that name already registered stays (a placeholder that the
+// real section may register before or after).
+bool registerDumpSection(const std::string& name, DumpSection section, bool replace = true);
 // The tags counted in the dump's `tags` section, in this order.
 bool registerGameTags(const std::vector<std::string>& tags);
 
@@ -31,10 +31,10 @@ nlohmann::ordered_json dumpState(World& world);
 // A short fingerprint of the dump (64-bit FNV-1a of its compact text, in hex).
 std::string stateFingerprint(World& world);
 
-// The player's body: the first shown object tagged "Player".
+// The player's body: the first shown object with the game's player tag.
 SceneObject* findPlayer(World& world);
-// The object below the body that carries a component of type "Camera" (the pitch lives there);
-// null when there is none.
+// The object below the body that carries a component of the game's camera class (the pitch
+// lives there); null when there is none.
 SceneObject* findPlayerCamera(const SceneObject& player);
 // Degrees in (-180, 180]: yaw about y of the body, pitch about x of the camera (the body's own
 // when it has no camera); positive pitch looks down.

@@ -3,18 +3,30 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/app/Screenshot.h"
+#include "engine/core/Log.h"
+#include "engine/core/PrefStore.h"
 
 namespace wattle {
 
-WindowedBackend::WindowedBackend(float fixedFrameDelta) : fixedFrameDelta_(fixedFrameDelta) {}
+namespace fs = std::filesystem;
+
+WindowedBackend::WindowedBackend(float fixedFrameDelta, WindowSettings settings)
+    : fixedFrameDelta_(fixedFrameDelta), settings_(settings) {}
 
 WindowedBackend::~WindowedBackend() {
-    if (context_ && keptFramebuffer_) {
-        glDeleteFramebuffers(1, &keptFramebuffer_);
-        glDeleteRenderbuffers(1, &keptColour_);
-    }
-    if (context_)
+    if (context_) {
+        renderer_.reset();
+        if (keptFramebuffer_) {
+            glDeleteFramebuffers(1, &keptFramebuffer_);
+            glDeleteRenderbuffers(1, &keptColour_);
+        }
         SDL_GL_DeleteContext(context_);
+    }
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -29,30 +41,75 @@ bool WindowedBackend::open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("Wattle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings_.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ =
+        SDL_CreateWindow("Wattle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(settings_.width, 64), std::max(settings_.height, 64), flags);
     if (!window_) {
         error = SDL_GetError();
         return false;
     }
+    fullscreen_ = settings_.fullscreen;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = SDL_GetError();
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_SetSwapInterval(fixedFrameDelta_ > 0 ? 0 : 1);
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    if (glGetError() != GL_NO_ERROR || major < 3) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        error = std::string("OpenGL ES 3.0 is missing, the display offers ") +
+                (version ? version : "no version");
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->init(error)) {
+        error = "the renderer cannot start: " + error;
+        return false;
+    }
+    setVsync(settings_.vsync && fixedFrameDelta_ <= 0);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void WindowedBackend::setVsync(bool on) {
+    // Adaptive sync first where the driver has it; then plain sync.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0)
+        return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void WindowedBackend::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
 }
 
 bool WindowedBackend::beginFrame(float& realDelta) {
     SDL_Event e;
     bool quit = false;
-    while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT)
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
             quit = true;
-        else if (onEvent)
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+                setFullscreen(!fullscreen_);
+            else if (k == SDLK_F12)
+                pictureRequested_ = true;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+            onFocusLost)
+            onFocusLost();
+        // Events go on to the input service here.
+        if (onEvent)
             onEvent(e);
+    }
     std::uint64_t now = SDL_GetPerformanceCounter();
     double seconds = static_cast<double>(now - lastCounter_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
@@ -61,15 +118,55 @@ bool WindowedBackend::beginFrame(float& realDelta) {
     return !quit;
 }
 
-void WindowedBackend::present() {
+void WindowedBackend::present(World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.35f, 0.55f, 0.8f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer_->render(world, w, h);
     if (keepFrames_)
         keepFrame(w, h);
+    if (pictureRequested_) {
+        pictureRequested_ = false;
+        saveF12Picture(w, h);
+    }
     SDL_GL_SwapWindow(window_);
+}
+
+std::string WindowedBackend::picturesFolder() {
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg && fs::is_directory(xdg))
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        fs::path pictures = fs::path(home) / "Pictures";
+        if (fs::is_directory(pictures))
+            return pictures.string();
+    }
+    return fs::path(PrefStore::defaultPath()).parent_path().string();
+}
+
+void WindowedBackend::saveF12Picture(int w, int h) {
+    std::vector<unsigned char> upsideDown(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
+    std::vector<unsigned char> rgba(upsideDown.size());
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(upsideDown.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
+                    rgba.data() + static_cast<std::size_t>(y) * row);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a picture is opaque
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::error_code ec;
+    fs::path folder = picturesFolder();
+    fs::create_directories(folder, ec);
+    fs::path file = folder / ("wattle-" + std::string(stamp) + ".png");
+    for (int n = 2; fs::exists(file, ec); ++n)
+        file = folder / ("wattle-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    std::string error;
+    if (writePng(file.string(), w, h, rgba, error))
+        Log::line("Screenshot saved to " + file.string());
+    else
+        Log::line(error);
 }
 
 void WindowedBackend::keepFrame(int w, int h) {
@@ -115,6 +212,7 @@ bool WindowedBackend::capture(std::vector<unsigned char>& rgba, int& width, int&
     for (int y = 0; y < height; ++y)
         std::copy_n(upsideDown.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
                     rgba.data() + static_cast<std::size_t>(y) * row);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a picture is opaque
     return true;
 }
 

@@ -3,36 +3,64 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/app/Backend.h"
+#include "engine/render/Renderer.h"
 
 namespace wattle {
 
-// An SDL2 window with an OpenGL ES 3 context. A fixed frame delta (scripted runs) replaces the
-// real clock while the window still renders every frame.
+struct WindowSettings {
+    int width = 1280;  // window size in screen units (the drawable may be larger on high DPI)
+    int height = 720;
+    bool fullscreen = false;  // desktop-sized, borderless
+    bool vsync = true;
+};
+
+// An SDL2 window with an OpenGL ES 3 context and the renderer. A fixed frame delta (scripted
+// runs) replaces the real clock while the window still renders every frame. F11 and Alt+Enter
+// toggle full screen; F12 saves a picture of the frame.
 class WindowedBackend : public Backend {
 public:
-    WindowedBackend(float fixedFrameDelta = 0);
+    explicit WindowedBackend(float fixedFrameDelta = 0, WindowSettings settings = {});
     ~WindowedBackend() override;
-    // Opens the window; returns false with a reason when there is no display.
+    // Opens the window; returns false with a reason when there is no display or no OpenGL ES 3.
     bool open(std::string& error);
     bool beginFrame(float& realDelta) override;
-    void present() override;
+    void present(World& world) override;
     bool headless() const override { return false; }
     void keepFrames(bool on) override { keepFrames_ = on; }
     bool capture(std::vector<unsigned char>& rgba, int& width, int& height,
                  std::string& error) override;
     SDL_Window* window() const { return window_; }
+
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Waits for the display's refresh before each swap; on unless a fixed delta runs.
+    void setVsync(bool on);
+    RenderStats lastFrameStats() const {
+        return renderer_ ? renderer_->lastFrame() : RenderStats{};
+    }
+    // Where F12 pictures go: the user's pictures folder, or the data folder without one.
+    static std::string picturesFolder();
+
     // Every platform event but quit goes here (the input service listens).
     std::function<void(const SDL_Event&)> onEvent;
+    // The window lost the keyboard focus (the game pauses a level).
+    std::function<void()> onFocusLost;
 
 private:
     void keepFrame(int width, int height);
+    void saveF12Picture(int width, int height);
 
     float fixedFrameDelta_;
+    WindowSettings settings_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;  // made with the context, gone before it
+    bool fullscreen_ = false;
+    bool pictureRequested_ = false;
     std::uint64_t lastCounter_ = 0;
     // The copy of the last finished frame: the back buffer is undefined once it is swapped.
     bool keepFrames_ = false;

@@ -25,6 +25,8 @@ void Component::setActive(bool active) {
     if (active == active_)
         return;
     active_ = active;
+    if (object_)
+        object_->world().componentActiveChanged(*this, active);
     if (active)
         onActivate();
     else

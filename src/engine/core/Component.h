@@ -7,8 +7,6 @@ namespace wattle {
 
 class SceneObject;
 class World;
-class Collider;
-struct Collision;
 struct ComponentType;
 
 class Component {
@@ -39,9 +37,6 @@ protected:
     virtual void onFrame() {}
     virtual void onPhysicsStep() {}
     virtual void onAfterFrame() {}
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerLeave(Collider& /*other*/) {}
-    virtual void onFirstContact(const Collision& /*collision*/) {}
     // The component starts or stops running: shown and enabled, or not any more.
     virtual void onActivate() {}
     virtual void onDeactivate() {}
@@ -51,7 +46,6 @@ protected:
 private:
     friend class World;
     friend class SceneObject;
-    friend class PhysicsDispatch;
     void setActive(bool active);
 
     SceneObject* object_ = nullptr;
@@ -60,14 +54,6 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool active_ = false;  // onActivate has run without a matching onDeactivate
-};
-
-// Physics calls the contact hooks through this, so the hooks can stay protected.
-class PhysicsDispatch {
-public:
-    static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
-    static void triggerLeave(Component& c, Collider& other) { c.onTriggerLeave(other); }
-    static void firstContact(Component& c, const Collision& col) { c.onFirstContact(col); }
 };
 
 }  // namespace wattle

@@ -1,18 +1,13 @@
 #include "engine/core/PrefStore.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace wattle {
 
@@ -20,28 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 bool g_failBeforeRename = false;
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 }  // namespace
 
 PrefStore& PrefStore::instance() {
@@ -67,39 +40,22 @@ int PrefStore::getInt(const std::string& key, int fallback) const {
 
 bool PrefStore::open(const std::string& path) {
     path_ = path;
-    values_.clear();
+    clear();
     std::error_code ec;
     if (!fs::exists(path, ec))
         return true;
-
-    std::string problem;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read";
-    } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            problem = "is not a JSON object of integers";
-        } else {
-            for (auto& [key, value] : doc.items()) {
-                bool fits = value.is_number_integer() &&
-                            value.get<long long>() >= std::numeric_limits<int>::min() &&
-                            value.get<long long>() <= std::numeric_limits<int>::max();
-                if (!fits) {
-                    problem = "holds a value that is not a 32-bit integer under \"" + key + "\"";
-                    break;
-                }
-                values_[key] = value.get<int>();
-            }
-        }
+    // A folder (or anything else that is not a file) is not ours to move.
+    if (!fs::is_regular_file(path, ec)) {
+        Log::line("Preferences file " + path + " is not a file; using defaults");
+        return false;
     }
+
+    std::optional<std::string> text = readWholeFile(path);
+    std::string problem = text ? readValues(*text, path) : "cannot be read";
     if (problem.empty())
         return true;
 
-    values_.clear();
-    in.close();
+    clear();
     std::string aside = path + ".damaged";
     for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + std::to_string(n);
     fs::rename(path, aside, ec);
@@ -112,40 +68,60 @@ bool PrefStore::open(const std::string& path) {
     return false;
 }
 
+std::string PrefStore::readValues(const std::string& text, const std::string& name) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return "is not a JSON object of integers";
+    // One odd value costs only its own key.
+    for (auto& [key, value] : doc.items()) {
+        bool fits = value.is_number_integer() &&
+                    (value.is_number_unsigned()
+                         ? value.get<std::uint64_t>() <=
+                               static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                         : value.get<long long>() >= std::numeric_limits<int>::min() &&
+                               value.get<long long>() <= std::numeric_limits<int>::max());
+        if (!fits) {
+            Log::line("Preferences file " + name + ": \"" + key + "\" holds " + value.dump() +
+                      ", not a 32-bit integer; skipped");
+            skipped_[key] = value.dump();
+            continue;
+        }
+        values_[key] = value.get<int>();
+    }
+    return {};
+}
+
+bool PrefStore::openText(const std::string& text, const std::string& name) {
+    path_.clear();
+    clear();
+    if (text.empty())
+        return true;
+    std::string problem = readValues(text, name);
+    if (problem.empty())
+        return true;
+    clear();
+    Log::line("Preferences file " + name + " " + problem + "; using defaults");
+    return false;
+}
+
 bool PrefStore::save() {
     if (path_.empty())
         return false;
     nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, value] : skipped_)
+        if (!values_.count(key))
+            doc[key] = nlohmann::json::parse(value, nullptr, false);
     for (auto& [key, value] : values_) doc[key] = value;
     std::string data = doc.dump(2) + "\n";
 
-    fs::path target(path_);
-    std::error_code ec;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ec);
-    std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        Log::line("Preferences file " + temp + " cannot be written: " + std::strerror(errno));
+    std::string error;
+    bool stop = g_failBeforeRename;
+    g_failBeforeRename = false;
+    if (!writeFileAtomically(path_, data, error, stop)) {
+        if (!stop)
+            Log::line("Preferences file " + error);
         return false;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        Log::line("Preferences file " + temp + " cannot be written: " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (g_failBeforeRename) {
-        g_failBeforeRename = false;
-        return false;
-    }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        Log::line("Preferences file " + path_ + " cannot be replaced: " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(target.parent_path());
     return true;
 }
 

@@ -11,17 +11,26 @@ public:
     // The store the game uses; opened by the program at start.
     static PrefStore& instance();
 
-    // Reads the file. A missing file is an empty store. A damaged or unreadable one is renamed
-    // aside unchanged (PATH.damaged, or PATH.damaged-N if that exists), one log line names it,
-    // and the store starts empty. Returns false when the file was damaged.
+    // Reads the file. A missing file is an empty store. A key whose value is no 32-bit integer is
+    // skipped with one log line naming it (and written back as it was by the next save). A file
+    // that is not a JSON object, or cannot be read, is renamed aside unchanged (PATH.damaged, or
+    // PATH.damaged-N if that exists), one log line names it, and the store starts empty; a path
+    // that is a folder is never moved. Returns false when the file was damaged.
     bool open(const std::string& path);
+    // The same rules on text held in memory, with no file behind it: saves write nothing (a
+    // demo's playback runs on the preferences it was recorded with and never stores them).
+    // `name` names the text in log lines.
+    bool openText(const std::string& text, const std::string& name);
     const std::string& path() const { return path_; }
 
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
     int getInt(const std::string& key, int fallback = 0) const;
     void setInt(const std::string& key, int value) { values_[key] = value; }
     void deleteKey(const std::string& key) { values_.erase(key); }
-    void clear() { values_.clear(); }
+    void clear() {
+        values_.clear();
+        skipped_.clear();
+    }
 
     // Writes every key to disk before it returns. Returns false (with a log line) on failure;
     // the old file is then left as it was.
@@ -35,8 +44,11 @@ public:
     static std::string defaultPath();
 
 private:
+    // Reads a JSON object of integers into the store; "" when it is one, else what is wrong.
+    std::string readValues(const std::string& text, const std::string& name);
     std::string path_;
     std::map<std::string, int> values_;
+    std::map<std::string, std::string> skipped_;  // key -> the JSON value as it stood
 };
 
 }  // namespace wattle

@@ -1,11 +1,14 @@
 #include "engine/core/SceneFile.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -199,6 +202,9 @@ private:
             if (!f)
                 fail(path, key, "unknown field of " + typeName);
             bindField(*c, *f, value, path, typeName + "." + key);
+            if (f->check)
+                if (std::string why = f->check(*c); !why.empty())
+                    fail(path, typeName + "." + key, why);
         }
     }
 
@@ -219,14 +225,10 @@ private:
                    const std::string& path, const std::string& field) {
         switch (f.kind) {
             case FieldKind::Integer:
-                if (!v.is_number_integer())
-                    fail(path, field, "must be an integer");
-                *static_cast<int*>(addr) = v.get<int>();
+                *static_cast<int*>(addr) = integer(v, path, field);
                 break;
             case FieldKind::Real:
-                if (!v.is_number())
-                    fail(path, field, "must be a number");
-                *static_cast<float*>(addr) = v.get<float>();
+                *static_cast<float*>(addr) = real(v, path, field);
                 break;
             case FieldKind::Flag:
                 *static_cast<bool*>(addr) = flag(v, path, field);
@@ -386,11 +388,34 @@ private:
             fail(path, field, "must be true or false");
         return v.get<bool>();
     }
+    // Whole numbers beyond the field's 32 bits are refused, never cut.
+    int integer(const json& v, const std::string& path, const std::string& field) {
+        bool fits = v.is_number_integer() &&
+                    (v.is_number_unsigned()
+                         ? v.get<std::uint64_t>() <=
+                               static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                         : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                               v.get<std::int64_t>() <= std::numeric_limits<int>::max());
+        if (!v.is_number_integer())
+            fail(path, field, "must be an integer");
+        if (!fits)
+            fail(path, field, "integer " + v.dump() + " is beyond the range of a 32-bit integer");
+        return static_cast<int>(v.get<std::int64_t>());
+    }
+    // Reals beyond float range would become infinity; refused.
+    float real(const json& v, const std::string& path, const std::string& field) {
+        if (!v.is_number())
+            fail(path, field, "must be a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            fail(path, field, "number " + v.dump() + " is beyond the range of a real");
+        return static_cast<float>(d);
+    }
     Vec3 vec3(const json& v, const std::string& path, const std::string& field) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
             !v[2].is_number())
             fail(path, field, "must be three numbers [x, y, z]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return {real(v[0], path, field), real(v[1], path, field), real(v[2], path, field)};
     }
     Color colour(const json& v, const std::string& path, const std::string& field) {
         if (!v.is_array() || (v.size() != 3 && v.size() != 4))
@@ -398,8 +423,8 @@ private:
         for (const json& e : v)
             if (!e.is_number())
                 fail(path, field, "must be [r, g, b] or [r, g, b, a]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                v.size() == 4 ? v[3].get<float>() : 1.0f};
+        return {real(v[0], path, field), real(v[1], path, field), real(v[2], path, field),
+                v.size() == 4 ? real(v[3], path, field) : 1.0f};
     }
 
     World& world_;
@@ -413,15 +438,7 @@ private:
 };
 
 json parse(const std::string& file, const std::string& text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        auto at = what.find("parse error");
-        throw ContentError(file, "", "",
-                           "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
-    }
+    return parseContentJson(file, text);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -17,12 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text = readWholeFile(path.string());
+    if (!text)
         throw ContentError(path.string(), "", "", "cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return std::move(*text);
 }
 }  // namespace
 
@@ -88,6 +85,13 @@ void SceneManager::load(const std::string& name) {
         fail("unknown scene \"" + name + "\"");
         return;
     }
+    // The first way out asked for in a frame wins; a later one in the same frame is dropped.
+    if (pending_) {
+        if (*pending_ != name)
+            Log::line("scene \"" + name + "\" asked for while \"" + *pending_ +
+                      "\" is loading; keeping \"" + *pending_ + "\"");
+        return;
+    }
     pending_ = name;
 }
 
@@ -102,10 +106,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(const std::string& name)
     load->file_ = sceneFile(name);
     // The file is read on a worker thread; building touches the scene, so it waits for the frame.
     load->text_ = std::async(std::launch::async, [path = load->file_] {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return readWholeFile(path.string()).value_or(std::string());
     });
     load->progress_ = 0.1f;
     async_.push_back(load);
@@ -113,6 +114,11 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(const std::string& name)
 }
 
 void SceneManager::loadNow(const std::string& name) {
+    // The scene tree is never replaced under a walk: during a frame the load waits for its end.
+    if (world_.stepping()) {
+        load(name);
+        return;
+    }
     if (!exists(name))
         throw ContentError(sceneFile(name).string(), "", "", "unknown scene \"" + name + "\"");
     std::string file = sceneFile(name).string();
@@ -130,6 +136,7 @@ void SceneManager::activate(SceneBuild& build, const std::string& name) {
 }
 
 void SceneManager::endOfFrame() {
+    bool switched = false;
     if (pending_) {
         std::string name = *pending_;
         pending_.reset();
@@ -138,6 +145,7 @@ void SceneManager::endOfFrame() {
             auto build = buildSceneFile(world_, *this, file, readFile(file));
             activate(*build, name);
             activeBuild_ = std::move(build);
+            switched = true;
         } catch (const ContentError& e) {
             fail(e.what());
         }
@@ -146,7 +154,8 @@ void SceneManager::endOfFrame() {
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto load = async_[i];
         if (!load->build_ && load->error_.empty() && load->text_.valid()) {
-            if (load->text_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            if (!waitForBackgroundReads &&
+                load->text_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 continue;
             std::string text = load->text_.get();
             load->progress_ = 0.5f;
@@ -158,7 +167,8 @@ void SceneManager::endOfFrame() {
                 fail(load->error_);
             }
         }
-        if (load->build_ && load->allowActivation) {
+        // A switch by name this frame came first; the background scene activates next frame.
+        if (load->build_ && load->allowActivation && !switched) {
             activate(*load->build_, load->name_);
             activeBuild_ = std::move(load->build_);
             load->progress_ = 1.0f;
@@ -244,6 +254,17 @@ int SceneManager::releaseUnusedAssets() {
         for (ObjectRef& l : activeBuild_->localTemplates)
             if (SceneObject* t = l.get())
                 work.push_back(t);
+    // A scene built in the background and not yet activated uses its templates too: its stored
+    // objects are walked like templates, so releasing before activation keeps what it needs.
+    for (auto& load : async_)
+        if (load->build_) {
+            for (ObjectRef& r : load->build_->roots)
+                if (SceneObject* o = r.get())
+                    work.push_back(o);
+            for (ObjectRef& l : load->build_->localTemplates)
+                if (SceneObject* t = l.get())
+                    work.push_back(t);
+        }
     while (!work.empty()) {
         const SceneObject* t = work.back();
         work.pop_back();

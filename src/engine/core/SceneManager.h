@@ -84,6 +84,10 @@ public:
     // Called by the world at the end of each frame.
     void endOfFrame();
 
+    // A run on the fixed frame delta (scripts, demos) waits at the end of the frame for a
+    // background read to finish, so the scene is built on the same frame every run.
+    bool waitForBackgroundReads = false;
+
 private:
     void activate(SceneBuild& build, const std::string& name);
     void fail(const std::string& message);

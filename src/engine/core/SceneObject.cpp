@@ -91,6 +91,37 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
 
 void SceneObject::markTransformChanged() {
     ++transformVersion_;
+    markWorldDirty();
+}
+
+void SceneObject::markWorldDirty() {
+    if (worldDirty_)
+        return;
+    worldDirty_ = true;
+    for (SceneObject* c : children_) c->markWorldDirty();
+}
+
+const SceneObject::WorldTransform& SceneObject::worldTransform() const {
+    if (!worldDirty_)
+        return *worldCache_;
+    if (!worldCache_)
+        worldCache_ = std::make_unique<WorldTransform>();
+    WorldTransform& w = *worldCache_;
+    if (parent_) {
+        const WorldTransform& p = parent_->worldTransform();
+        w.position = p.position + p.rotation * scaled(p.scale, localPosition_);
+        w.rotation = (p.rotation * localRotation_).normalized();
+        w.scale = scaled(p.scale, localScale_);
+    } else {
+        w = {localPosition_, localRotation_, localScale_};
+    }
+    worldDirty_ = false;
+    return w;
+}
+
+Mat4 SceneObject::worldMatrix() const {
+    const WorldTransform& w = worldTransform();
+    return Mat4::trs(w.position, w.rotation, w.scale);
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
@@ -104,16 +135,6 @@ void SceneObject::setLocalRotation(Quat q) {
 void SceneObject::setLocalScale(Vec3 s) {
     localScale_ = s;
     markTransformChanged();
-}
-
-Vec3 SceneObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-Quat SceneObject::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
-Vec3 SceneObject::worldScale() const {
-    return parent_ ? scaled(parent_->worldScale(), localScale_) : localScale_;
 }
 
 void SceneObject::setPosition(Vec3 p) {

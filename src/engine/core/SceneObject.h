@@ -57,10 +57,14 @@ public:
     void setLocalScale(Vec3 s);
     void setLocalEuler(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
 
-    // World transform.
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 worldScale() const;  // product of the scales up the hierarchy (rotation ignored)
+    // World transform, cached: recomputed only after this object or a parent moved.
+    Vec3 position() const { return worldTransform().position; }
+    Quat rotation() const { return worldTransform().rotation; }
+    Vec3 worldScale() const {
+        return worldTransform().scale;
+    }  // product of the scales up the hierarchy
+    // Column-major, for the renderer.
+    Mat4 worldMatrix() const;
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setPositionAndRotation(Vec3 p, Quat q);
@@ -88,7 +92,8 @@ public:
         for (const SceneObject* o = this; o; o = o->parent_) a *= o->opacity_;
         return a;
     }
-    // Changes whenever this object's local transform is set; physics reads it to notice teleports.
+    // Changes whenever this object's local transform is set (or it is re-parented); physics reads
+    // it to notice teleports.
     std::uint64_t transformVersion() const { return transformVersion_; }
 
     // Components, in the order they were added.
@@ -156,6 +161,13 @@ private:
     SceneObject(World& world, std::string name);
     void refreshShown(bool parentShown);
     void markTransformChanged();
+    struct WorldTransform {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::one();
+    };
+    const WorldTransform& worldTransform() const;
+    void markWorldDirty();
 
     World* world_;
     std::string name_;
@@ -166,6 +178,8 @@ private:
     bool destroyPending_ = false;
     bool keepAcrossLoads_ = false;
     bool removed_ = false;  // gone; waiting to leave the creation order
+    // Beside the shown flags: the frame walk reads both for every object.
+    std::vector<std::unique_ptr<Component>> components_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;
@@ -173,10 +187,14 @@ private:
     Vec3 localScale_ = Vec3::one();
     float opacity_ = 1.0f;
     std::uint64_t transformVersion_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     std::uint64_t creationIndex_ = 0;
+    // Last, away from what the frame walk reads. A dirty object's children are dirty too, so
+    // marking stops at the first dirty one.
+    // Made on first read, so objects nobody asks keep the frame walk's memory small.
+    mutable bool worldDirty_ = true;
+    mutable std::unique_ptr<WorldTransform> worldCache_;
 };
 
 template <class T>

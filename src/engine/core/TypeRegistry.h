@@ -103,6 +103,8 @@ struct FieldInfo {
     // Calls `fn` for every object handle the field holds (references, component references,
     // event targets), so a copy can point them at its own objects.
     std::function<void(Component&, const std::function<void(ObjectRef&)>&)> visitRefs;
+    // Checks the value a scene file gave: empty when it is good, else why not.
+    std::function<std::string(Component&)> check;
 };
 
 // A class static, or a field of a static record such as the global game state.
@@ -215,6 +217,31 @@ public:
         return *this;
     }
 
+    // A plain value inside a member struct, authored as a field of the component itself (a
+    // look-control's settings set on the movement component that owns it).
+    template <class S, class V>
+    TypeBuilder& field(std::string name, S T::*outer, V S::*inner) {
+        static_assert(!isVector<V>::value && !holdsRefs<V>(), "plain values only");
+        FieldInfo f;
+        f.name = std::move(name);
+        fillKind<V>(f);
+        f.copy = [outer, inner](const Component& src, Component& dst) {
+            (static_cast<T&>(dst).*outer).*inner = (static_cast<const T&>(src).*outer).*inner;
+        };
+        f.address = [outer, inner](Component& c) -> void* {
+            return &((static_cast<T&>(c).*outer).*inner);
+        };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A check of the field registered last, run once a scene file has set it (see
+    // FieldInfo::check).
+    TypeBuilder& check(std::function<std::string(Component&)> fn) {
+        type_.fields.back().check = std::move(fn);
+        return *this;
+    }
+
     // A class static. Its value now, at registration (program start), is its start value, which
     // TypeRegistry::resetStatics brings back.
     template <class V>
@@ -225,7 +252,8 @@ public:
         return *this;
     }
 
-    // A named message; the handler takes nothing, an integer, a real or a contact record.
+    // A named message; the handler takes nothing, an integer, a real or a payload type (such as
+    // a contact record).
     template <class... A>
     TypeBuilder& message(std::string_view name, void (T::*handler)(A...)) {
         static_assert(sizeof...(A) <= 1, "a message handler takes at most one argument");
@@ -241,7 +269,7 @@ public:
                 else if constexpr (std::is_same_v<Arg, float>)
                     (self.*handler)(arg.real);
                 else
-                    (self.*handler)(arg.contact);
+                    (self.*handler)(arg.payloadOr<Arg>());
             }
         });
         return *this;

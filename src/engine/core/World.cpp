@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/SceneManager.h"
@@ -260,6 +261,8 @@ void World::keepAcrossLoads(SceneObject& object) {
 }
 
 void World::removeNow(SceneObject& object) {
+    // Freeing scene objects under a walk would leave the walk on freed memory.
+    assert((object.stored_ || !stepping_) && "scene object freed during a frame step");
     std::vector<SceneObject*> objs;
     collectSubtree(object, objs);
     for (SceneObject* o : objs) {
@@ -349,6 +352,35 @@ std::vector<SceneObject*> World::roots() const {
         if (!o->removed_ && !o->parent_)
             out.push_back(o);
     return out;
+}
+
+// Kept sorted by creation order, then by place on the object; new objects come last, so an
+// activation is nearly always an append.
+void World::componentActiveChanged(Component& c, bool active) {
+    std::vector<Component*>& list = active_[std::type_index(typeid(c))];
+    auto placeOf = [](const Component* x) {
+        const auto& cs = x->object_->components_;
+        std::size_t i = 0;
+        while (i < cs.size() && cs[i].get() != x) ++i;
+        return std::make_pair(x->object_->creationIndex_, i);
+    };
+    auto before = [&](const Component* a, const Component* b) { return placeOf(a) < placeOf(b); };
+    if (active) {
+        if (list.empty() || before(list.back(), &c))
+            list.push_back(&c);
+        else
+            list.insert(std::lower_bound(list.begin(), list.end(), &c, before), &c);
+    } else {
+        auto it = std::find(list.rbegin(), list.rend(), &c);
+        if (it != list.rend())
+            list.erase(std::next(it).base());
+    }
+}
+
+const std::vector<Component*>& World::activeOfType(std::type_index type) const {
+    static const std::vector<Component*> none;
+    auto it = active_.find(type);
+    return it == active_.end() ? none : it->second;
 }
 
 // --- Messages ---
@@ -461,9 +493,16 @@ void World::runStep(void (*call)(Component&)) {
 //  5. sequenced tasks resume;
 //  6. after-frame steps;
 //  7. pending destroys;
-//  8. a requested scene switch;
+//  8. a requested scene unload or switch (asked for at any point of 1-6, it waits for here);
 //  9. services: end of frame (render).
 void World::step(float realDelta) {
+    // Cleared however the steps end, so a throwing component does not leave the world locked.
+    struct SteppingScope {
+        bool& flag;
+        explicit SteppingScope(bool& f) : flag(f) { flag = true; }
+        ~SteppingScope() { flag = false; }
+    };
+    std::optional<SteppingScope> steppingScope(std::in_place, stepping_);
     float unscaled = std::clamp(realDelta, 0.0f, Clock::kMaxFrameDelta);
     clock_.unscaledDelta_ = unscaled;
     clock_.delta_ = unscaled * clock_.timeScale_;
@@ -471,7 +510,9 @@ void World::step(float realDelta) {
     clock_.realTime_ += unscaled;
     clock_.frame_++;
 
-    for (auto& [type, s] : services_) s->beginFrame();
+    // By index: a hook may make a service on first use (a fade started in a contact), which
+    // grows the list under the loop.
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beginFrame();
 
     static constexpr auto startIfNeeded = [](Component& c) {
         if (!c.started_) {
@@ -489,7 +530,8 @@ void World::step(float realDelta) {
             if (c.isActiveAndEnabled())
                 c.onPhysicsStep();
         });
-        for (auto& [type, s] : services_) s->fixedStep(Clock::kFixedStep);
+        for (std::size_t i = 0; i < services_.size(); ++i)
+            services_[i].second->fixedStep(Clock::kFixedStep);
         clock_.inFixedStep_ = false;
     }
 
@@ -499,7 +541,7 @@ void World::step(float realDelta) {
             c.onFrame();
     });
 
-    for (auto& [type, s] : services_) s->afterFrameSteps();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterFrameSteps();
 
     resumeTasks();
 
@@ -508,6 +550,7 @@ void World::step(float realDelta) {
             c.onAfterFrame();
     });
 
+    steppingScope.reset();
     // Destroys that are due; ones made by destroy callbacks wait for the next frame.
     std::vector<PendingDestroy> due;
     auto split = std::stable_partition(
@@ -520,12 +563,23 @@ void World::step(float realDelta) {
             removeNow(*o);
     compactOrder();
 
+    if (unloadPending_)
+        unloadNow();
     scenes_->endOfFrame();
 
-    for (auto& [type, s] : services_) s->endFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->endFrame();
 }
 
 void World::unloadScene() {
+    if (stepping_) {
+        unloadPending_ = true;
+        return;
+    }
+    unloadNow();
+}
+
+void World::unloadNow() {
+    unloadPending_ = false;
     std::vector<SceneObject*> doomed;
     for (SceneObject* o : order_)
         if (!o->removed_ && !o->parent_ && !o->keepAcrossLoads_)
@@ -535,7 +589,7 @@ void World::unloadScene() {
     pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
                                           [](const PendingDestroy& d) { return !d.object.get(); }),
                            pendingDestroys_.end());
-    for (auto& [type, s] : services_) s->sceneUnloaded();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->sceneUnloaded();
 }
 
 }  // namespace wattle

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -77,6 +78,27 @@ public:
         return out;
     }
 
+    // The active (shown, enabled, created) components of exactly class T, in creation order; kept
+    // up to date as components start and stop running, so no walk over the scene is needed.
+    template <class T>
+    std::vector<T*> active() const {
+        std::vector<T*> out;
+        auto it = active_.find(std::type_index(typeid(T)));
+        if (it != active_.end()) {
+            out.reserve(it->second.size());
+            for (Component* c : it->second) out.push_back(static_cast<T*>(c));
+        }
+        return out;
+    }
+    template <class T>
+    T* firstActive() const {
+        auto it = active_.find(std::type_index(typeid(T)));
+        return it == active_.end() || it->second.empty() ? nullptr
+                                                         : static_cast<T*>(it->second.front());
+    }
+    // The same by the component's own class, for code that knows it only at run time.
+    const std::vector<Component*>& activeOfType(std::type_index type) const;
+
     // --- Messages ---
     // Runs the handler of that name on each component of a shown object, at once. Returns
     // whether any component handled it.
@@ -109,8 +131,12 @@ public:
     }
 
     // --- Scene switching, used by the scene manager ---
-    // Removes every scene object but those kept across loads, with their tasks.
+    // Removes every scene object but those kept across loads, with their tasks. Asked for during
+    // a frame, it waits for the frame's end.
     void unloadScene();
+    // A frame is being stepped: components, tasks and services are running. The scene tree is
+    // not freed in here; loads and unloads wait for the end of the frame.
+    bool stepping() const { return stepping_; }
 
     // Tasks waiting, for tests and diagnostics.
     std::size_t taskCount() const { return tasks_.size(); }
@@ -149,6 +175,8 @@ private:
     void resumeTasks();
     void runTask(std::size_t index);
     void cancelTasksOf(const Component* owner);
+    void componentActiveChanged(Component& c, bool active);
+    void unloadNow();
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
@@ -163,6 +191,9 @@ private:
     Clock clock_;
     Random random_;
     std::vector<Task::Handle> runningTasks_;  // tasks on the call stack, innermost last
+    std::unordered_map<std::type_index, std::vector<Component*>> active_;
+    bool stepping_ = false;
+    bool unloadPending_ = false;
     World* previous_ = nullptr;
 };
 

@@ -1,9 +1,8 @@
 #include "engine/input/ActionInput.h"
 
-#include <array>
-
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/KeyNames.h"
 
 namespace wattle {
 
@@ -41,6 +40,14 @@ void ButtonStates::set(std::string_view name, bool down) {
         b.wentDown = true;
     else
         b.wentUp = true;
+}
+
+void ButtonStates::drop(std::string_view name) {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end())
+        return;
+    Button& b = it->second;
+    b.down = b.wentDown = b.wentUp = false;
 }
 
 std::vector<std::string> ButtonStates::down() const {
@@ -113,6 +120,23 @@ void ActionPlayer::releaseAll() {
     for (const std::string& name : axes) setAxis(name, 0);
 }
 
+void ActionPlayer::dropAction(std::string_view action) {
+    if (!actions_.changes(action, false))
+        return;
+    if (owner_ && !owner_->admit({InputEvent::Kind::Drop, name_, std::string(action), 0}))
+        return;
+    actions_.drop(action);
+}
+
+void ActionPlayer::dropAll() {
+    for (const std::string& name : actions_.down()) dropAction(name);
+    std::vector<std::string> axes;
+    for (auto& [name, v] : axesFed_)
+        if (v != 0)
+            axes.push_back(name);
+    for (const std::string& name : axes) setAxis(name, 0);
+}
+
 void ActionPlayer::beginFrame() {
     actions_.latch();
     axes_ = axesFed_;
@@ -148,17 +172,27 @@ void ActionInput::setKey(std::string_view key, bool down) {
     keys_.set(key, down);
 }
 
+void ActionInput::dropKey(std::string_view key) {
+    if (!keys_.changes(key, false))
+        return;
+    if (admit({InputEvent::Kind::Drop, "", std::string(key), 0}))
+        keys_.drop(key);
+}
+
+void ActionInput::dropAllKeys() {
+    for (const std::string& key : keys_.down()) dropKey(key);
+}
+
 bool ActionInput::isKeyName(std::string_view key) {
-    static constexpr std::array<std::string_view, 26> named = {
-        "space", "escape", "return", "tab", "backspace", "backquote", "up",  "down",  "left",
-        "right", "shift",  "ctrl",   "alt", "f1",        "f2",        "f3",  "f4",    "f5",
-        "f6",    "f7",     "f8",     "f9",  "f10",       "f11",       "f12", "delete"};
-    if (key.size() == 1)
-        return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
-    for (std::string_view n : named)
-        if (n == key)
-            return true;
-    return false;
+    return isInputName(key);
+}
+
+void ActionInput::setPointerLocked(bool locked) {
+    if (locked == pointerLocked_)
+        return;
+    pointerLocked_ = locked;
+    if (onPointerLock)
+        onPointerLock(locked);
 }
 
 bool ActionInput::admit(const InputEvent& event) {
@@ -183,6 +217,12 @@ void ActionInput::apply(const InputEvent& e) {
         case InputEvent::Kind::Controllers:
             player(e.player).controllers_ = static_cast<int>(e.value);
             break;
+        case InputEvent::Kind::Drop:
+            if (e.player.empty())
+                keys_.drop(e.name);
+            else
+                player(e.player).actions_.drop(e.name);
+            break;
     }
 }
 
@@ -191,6 +231,7 @@ void ActionInput::replay(const InputEvent& event) {
 }
 
 void ActionInput::beginFrame() {
+    for (auto& source : frameSources_) source();
     if (onLatch)
         onLatch();
     for (auto& p : players_) p->beginFrame();

@@ -18,9 +18,11 @@ class ActionInput;
 
 // One change fed to the service, as demos record and replay it.
 struct InputEvent {
-    enum class Kind { Action, Axis, Key, Controllers };
+    // Drop: an action (or, with no player, a raw key) let go without a release, as when the
+    // device holding it is lost.
+    enum class Kind { Action, Axis, Key, Controllers, Drop };
     Kind kind = Kind::Action;
-    std::string player;  // actions, axes and controllers; empty for keys
+    std::string player;  // actions, axes, controllers and dropped actions; empty for keys
     std::string name;    // the action, axis or key
     float value = 0;     // 1 down / 0 up, the axis value, or the controller count
     bool operator==(const InputEvent&) const = default;
@@ -35,6 +37,9 @@ public:
     // Whether the fed state would change (a repeated down or up changes nothing).
     bool changes(std::string_view name, bool down) const;
     void set(std::string_view name, bool down);
+    // Lets a button go without a release: from the next frame it reads neither held nor
+    // released. What was fed since the last frame is forgotten with it.
+    void drop(std::string_view name);
     std::vector<std::string> down() const;  // names fed down, in name order
     void latch();
 
@@ -69,8 +74,13 @@ public:
     void setAction(std::string_view action, bool down);
     void setAxis(std::string_view name, float value);
     void setControllerCount(int n);
-    // Lets every action go and every axis return to 0 (focus lost, scripted reset).
+    // Lets every action go and every axis return to 0 (scripted reset).
     void releaseAll();
+    // Lets an action go silently: no release reaches the game, so nothing that acts on a
+    // release fires (a lost controller, the window losing focus).
+    void dropAction(std::string_view action);
+    // Drops every held action silently and returns every axis to 0.
+    void dropAll();
 
     // Names of actions currently down, for demos and diagnostics.
     std::vector<std::string> heldActions() const { return actions_.down(); }
@@ -105,7 +115,24 @@ public:
     bool keyReleased(std::string_view key) const { return keys_.released(key); }
     bool keyHeld(std::string_view key) const { return keys_.held(key); }
     void setKey(std::string_view key, bool down);
+    // Lets a held key go without a release (its device is gone, the window lost focus).
+    void dropKey(std::string_view key);
+    void dropAllKeys();
+    // Keyboard keys, mouse buttons ("mouse_left", "wheel_up") and controller buttons
+    // ("pad_a", "pad_start", "pad_righttrigger"); see KeyNames.h.
     static bool isKeyName(std::string_view key);
+
+    // The pointer captured for mouse look (hidden, relative motion) or free for menus. The
+    // windowed back end applies it through onPointerLock; headless runs only keep the flag.
+    void setPointerLocked(bool locked);
+    bool pointerLocked() const { return pointerLocked_; }
+    std::function<void(bool locked)> onPointerLock;
+
+    // Devices that feed values once a frame (mouse motion, sticks) run here at the start of
+    // each frame, before it is latched, so what they feed belongs to that frame.
+    void addFrameSource(std::function<void()> source) {
+        frameSources_.push_back(std::move(source));
+    }
 
     // --- Demos ---
     // Every change fed from outside, in the order it came, and the start of each frame (before
@@ -128,7 +155,9 @@ private:
 
     std::vector<std::unique_ptr<ActionPlayer>> players_;
     ButtonStates keys_;
+    std::vector<std::function<void()>> frameSources_;
     bool liveBlocked_ = false;
+    bool pointerLocked_ = false;
 };
 
 }  // namespace wattle

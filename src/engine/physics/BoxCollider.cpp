@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsBody.h"
-#include "engine/physics/ShapeKey.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PhysicsBody.h"
+#include "engine/physics/internal/ShapeKey.h"
 
 namespace wattle {
 

@@ -8,26 +8,12 @@
 #include <functional>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionFlags.h"
 
 namespace wattle {
 
 class RigidBody;
 class SceneObject;
-
-enum class CollisionFlags : unsigned { None = 0, Sides = 1, Above = 2, Below = 4 };
-
-constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
-    return static_cast<CollisionFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
-    return static_cast<CollisionFlags>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
-}
-inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
-    return a = a | b;
-}
-constexpr bool any(CollisionFlags f) {
-    return f != CollisionFlags::None;
-}
 
 class CharacterController;
 
@@ -46,19 +32,23 @@ struct ControllerColliderHit {
 
 class CharacterController : public Collider {
 public:
+    CharacterController();
+
     Vec3 center;
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included
     float stepOffset = 0.3f;
     float slopeLimit = 45;    // degrees from level
     float skinWidth = 0.08f;  // the gap kept to every surface, so moves never start touching
+    // The layers a move may be blocked by; of these, only those its own layer collides with.
+    LayerMask sweepMask = CollisionLayers::kAllLayers;
 
     // Moves by `motion` (world units), returns what it touched: below, at the sides, above.
     CollisionFlags move(Vec3 motion);
     CollisionFlags collisionFlags() const { return flags_; }
     bool isGrounded() const { return any(flags_ & CollisionFlags::Below); }
     // The distance the last move covered over the clock's delta at that time, units/s.
-    Vec3 velocity() const { return velocity_; }
+    Vec3 velocity() const;
 
     // Called for each collider touched during a move, once the controller has reached its new
     // place and before move() returns.
@@ -74,12 +64,10 @@ public:
     std::size_t shapeKey() const override;
     static void describe(TypeBuilder<CharacterController>& t);
 
-protected:
     bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const override;
 
 private:
     CollisionFlags flags_ = CollisionFlags::None;
-    Vec3 velocity_;
 };
 
 }  // namespace wattle

@@ -2,8 +2,10 @@
 // The base of every collision shape on a scene object. A collider with a RigidBody up its parent
 // chain is part of that body (several colliders under one body make one compound body); one
 // without is static level geometry. A trigger collider blocks nothing and reports what enters and
-// leaves it. Every shape follows its object's world scale.
+// leaves it. Every shape follows its object's world scale. Each collider sits on a collision
+// layer (CollisionLayers.h), "Default" unless its `layer` says otherwise.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,23 +14,28 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/mesh/Primitives.h"
+#include "engine/physics/CollisionLayers.h"
 
 namespace wattle {
 
-class PhysicsWorld;
-class PhysicsBody;
 class RigidBody;
 struct ShapeBuild;
+struct ColliderState;
 
 class Collider : public Component {
 public:
+    Collider();
+    ~Collider() override;
+
     bool isTrigger = false;
+    // The collision layer's name; a change takes effect at the next physics step.
+    std::string layer = CollisionLayers::kDefaultName;
 
     // The body this collider moves with: the nearest RigidBody up the parent chain that is in the
     // world. Null for static geometry.
     RigidBody* attachedRigidBody() const;
     // Placed in the physics world (shown, enabled and valid).
-    bool inWorld() const { return body_ != nullptr; }
+    bool inWorld() const;
 
     // The shape as world-space triangles: x, y, z per vertex appended to `xyz`, three vertex
     // indices per triangle (counter-clockwise seen from outside) appended to `indices`.
@@ -39,19 +46,24 @@ public:
     // Changes whenever a field that shapes the collider changes, so the world rebuilds it.
     virtual std::size_t shapeKey() const = 0;
 
+    // The Bullet shape at `worldScale`, centred on shapeCenter(). `moving`: the shape belongs to
+    // a rigid body, so a triangle mesh must become convex. False for bad data, logged once.
+    virtual bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const = 0;
+
+    // What the physics internals keep on this collider (opaque outside them).
+    ColliderState& physicsState() const { return *state_; }
+
 protected:
     void onActivate() override;
     void onDeactivate() override;
     void onDestroy() override;
 
-    // The Bullet shape at `worldScale`, centred on shapeCenter(). `moving`: the shape belongs to
-    // a rigid body, so a triangle mesh must become convex. False for bad data, logged once.
-    virtual bool buildShape(Vec3 worldScale, bool moving, ShapeBuild& out) const = 0;
-
     // Registers the base fields for a concrete collider type.
     template <class T>
     static void describeBase(TypeBuilder<T>& t) {
-        t.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
+        t.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
+            .field("layer", static_cast<std::string T::*>(&Collider::layer))
+            .check(&Collider::checkLayer);
     }
     // Appends `mesh` (in shape space) with every vertex taken to the world by `toWorld`.
     template <class F>
@@ -59,15 +71,12 @@ protected:
                            std::vector<int>& indices);
     // "Root/Child/Name", for log lines.
     std::string objectPath() const;
+    // A scene file's layer must be one the world's physics knows.
+    static std::string checkLayer(Component& c);
 
 private:
-    friend class PhysicsWorld;
-    friend class PhysicsBody;
-    friend class CharacterController;
-    PhysicsWorld* physics_ = nullptr;  // set while registered
-    PhysicsBody* body_ = nullptr;      // the Bullet object this collider is part of
-    int child_ = 0;                    // its child index in a compound body
-    bool placedAsTrigger_ = false;
+
+    std::unique_ptr<ColliderState> state_;
 };
 
 template <class F>

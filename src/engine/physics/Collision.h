@@ -3,8 +3,8 @@
 // manifolds hold them.
 #include <vector>
 
-#include "engine/core/Contact.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Contact.h"
 
 namespace wattle {
 

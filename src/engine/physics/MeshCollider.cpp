@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsBody.h"
-#include "engine/physics/ShapeKey.h"
+#include "engine/physics/internal/PhysicsBody.h"
+#include "engine/physics/internal/ShapeKey.h"
 
 namespace wattle {
 

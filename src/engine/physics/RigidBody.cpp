@@ -5,9 +5,11 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ComponentState.h"
+#include "engine/physics/internal/PhysicsBody.h"
+#include "engine/physics/internal/Simulation.h"
 
 namespace wattle {
 
@@ -21,38 +23,48 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
 }
 WATTLE_COMPONENT(RigidBody);
 
+RigidBody::RigidBody() : state_(std::make_unique<RigidBodyState>()) {}
+
+RigidBody::~RigidBody() = default;
+
+bool RigidBody::inWorld() const {
+    return state_->body != nullptr;
+}
+
 void RigidBody::onActivate() {
-    PhysicsWorld::of(world()).addBody(*this);
+    PhysicsWorld::of(world()).simulation().addBody(*this);
 }
 
 void RigidBody::onDeactivate() {
-    if (physics_)
-        physics_->removeBody(*this);
+    if (state_->sim)
+        state_->sim->removeBody(*this);
 }
 
 void RigidBody::onDestroy() {
-    if (physics_)
-        physics_->removeBody(*this);
+    if (state_->sim)
+        state_->sim->removeBody(*this);
 }
 
 PhysicsBody* RigidBody::ready() const {
-    if (!physics_)
+    Simulation* sim = state_->sim;
+    if (!sim)
         return nullptr;
-    physics_->flush();
-    if (!body_ || !body_->inBullet)
+    sim->flush();
+    PhysicsBody* b = state_->body;
+    if (!b || !b->inBullet)
         return nullptr;
-    physics_->applySettings(*body_);
-    return body_;
+    sim->applySettings(*b);
+    return b;
 }
 
 Vec3 RigidBody::velocity() const {
     if (PhysicsBody* b = ready())
         return fromBt(b->rigid()->getLinearVelocity());
-    return velocity_;
+    return state_->velocity;
 }
 
 void RigidBody::setVelocity(Vec3 v) {
-    velocity_ = v;
+    state_->velocity = v;
     PhysicsBody* b = ready();
     // A kinematic body is placed, not driven: a velocity would only push others by surprise.
     if (b && !isKinematic)
@@ -62,11 +74,11 @@ void RigidBody::setVelocity(Vec3 v) {
 Vec3 RigidBody::angularVelocity() const {
     if (PhysicsBody* b = ready())
         return fromBt(b->rigid()->getAngularVelocity());
-    return angularVelocity_;
+    return state_->angularVelocity;
 }
 
 void RigidBody::setAngularVelocity(Vec3 w) {
-    angularVelocity_ = w;
+    state_->angularVelocity = w;
     PhysicsBody* b = ready();
     if (b && !isKinematic)
         b->rigid()->setAngularVelocity(toBt(w));
@@ -92,19 +104,19 @@ void RigidBody::addForce(Vec3 f, ForceMode mode) {
             if (r)
                 r->applyCentralForce(toBt(f));
             else
-                pendingForce_ += f;
+                state_->pendingForce += f;
             break;
         case ForceMode::Impulse:
             if (r)
                 r->applyCentralImpulse(toBt(f));
             else
-                velocity_ += f / m;
+                state_->velocity += f / m;
             break;
         case ForceMode::VelocityChange:
             if (r)
                 r->setLinearVelocity(r->getLinearVelocity() + toBt(f));
             else
-                velocity_ += f;
+                state_->velocity += f;
             break;
     }
 }
@@ -144,13 +156,13 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
     if (!r) {
         // Not in the world yet. Continuous torque waits for the body; the rest becomes spin.
         if (mode == ForceMode::Force)
-            pendingTorque_ += t;
+            state_->pendingTorque += t;
         else if (mode == ForceMode::VelocityChange)
-            angularVelocity_ += t;
+            state_->angularVelocity += t;
         else if (mode == ForceMode::Acceleration)
-            angularVelocity_ += t * Clock::kFixedStep;
+            state_->angularVelocity += t * Clock::kFixedStep;
         else
-            angularVelocity_ += t / (mass > 0 ? mass : 1);
+            state_->angularVelocity += t / (mass > 0 ? mass : 1);
         return;
     }
     switch (mode) {

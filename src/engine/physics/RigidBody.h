@@ -5,14 +5,16 @@
 // body is placed where its object is at every step: it shoves dynamic bodies out of its way
 // without being pushed, but lends them no speed. Settings may be changed at any time; they take
 // effect at the next call into the body or the next physics step.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace wattle {
 
-class PhysicsWorld;
 class PhysicsBody;
+struct RigidBodyState;
 
 enum class ForceMode {
     Force,           // continuous: velocity changes by force x step / mass over the next step
@@ -23,6 +25,9 @@ enum class ForceMode {
 
 class RigidBody : public Component {
 public:
+    RigidBody();
+    ~RigidBody() override;
+
     float mass = 1;  // kg; must be above 0
     bool isKinematic = false;
     bool useGravity = true;
@@ -49,9 +54,12 @@ public:
     void addExplosionForce(float strength, Vec3 centre, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
 
-    bool inWorld() const { return body_ != nullptr; }
+    bool inWorld() const;
 
     static void describe(TypeBuilder<RigidBody>& t);
+
+    // What the physics internals keep on this body (opaque outside them).
+    RigidBodyState& physicsState() const { return *state_; }
 
 protected:
     void onActivate() override;
@@ -59,20 +67,10 @@ protected:
     void onDestroy() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class PhysicsBody;
     // The body's Bullet object with its settings applied, or null while it is out of the world.
     PhysicsBody* ready() const;
 
-    PhysicsWorld* physics_ = nullptr;
-    PhysicsBody* body_ = nullptr;
-    // Kept while the body is out of the world: what it had, and pushes given before it got in
-    // (a creation step pushing its own new body).
-    Vec3 velocity_;
-    Vec3 angularVelocity_;
-    Vec3 pendingForce_;
-    Vec3 pendingTorque_;
-    bool massReported_ = false;
+    std::unique_ptr<RigidBodyState> state_;
 };
 
 }  // namespace wattle

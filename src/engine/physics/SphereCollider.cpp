@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsBody.h"
-#include "engine/physics/ShapeKey.h"
+#include "engine/physics/internal/PhysicsBody.h"
+#include "engine/physics/internal/ShapeKey.h"
 
 namespace wattle {
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/mesh/Primitives.h"
+#include "engine/render/Material.h"
 
 namespace wattle {
 
@@ -22,10 +23,19 @@ bool Primitive::knownShape(const std::string& s) {
 }
 
 void Primitive::onCreate() {
-    if (knownShape(shape))
-        return;
     std::string path = object().name();
     for (SceneObject* p = object().parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    MaterialKind kind{};
+    if (!materialByName(material, kind)) {
+        std::string names;
+        for (std::string_view name : materialNames())
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        logLine("object \"" + path + "\": Primitive material \"" + material + "\" is not one of " +
+                names + "; drawn plain");
+        material = "plain";
+    }
+    if (knownShape(shape))
+        return;
     std::string known;
     for (std::string_view name : primitives::names())
         known += (known.empty() ? "" : ", ") + std::string(name);
@@ -37,7 +47,9 @@ void Primitive::onCreate() {
 void Primitive::describe(TypeBuilder<Primitive>& t) {
     t.field("shape", &Primitive::shape)
         .field("size", &Primitive::size)
-        .field("color", &Primitive::color);
+        .field("color", &Primitive::color)
+        .field("material", &Primitive::material)
+        .field("emission", &Primitive::emission);
 }
 
 WATTLE_COMPONENT(Primitive);

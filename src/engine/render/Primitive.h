@@ -15,12 +15,15 @@ public:
     std::string shape = "box";  // a name of primitives::names(): box, sphere, capsule, ...
     Vec3 size{1, 1, 1};
     Color color{1, 1, 1, 1};
+    std::string material = "plain";  // a name of materialNames() (engine/render/Material.h)
+    float emission = 0;              // glow: 0 lit only, 1 its full colour in the dark
 
     static bool knownShape(const std::string& shape);
     static void describe(TypeBuilder<Primitive>& t);
 
 protected:
-    // An unknown shape is drawn as a box, with one log line naming the object.
+    // An unknown shape is drawn as a box and an unknown material as plain, each with one log line
+    // naming the object.
     void onCreate() override;
 };
 

@@ -211,7 +211,7 @@ int GameController::levelCompletionBonus() const {
 
 void GameController::onFrame() {
     World& w = world();
-    if (Terrain* terrain = w.findComponent<Terrain>(); terrain && terrain->isActiveAndEnabled())
+    if (Terrain* terrain = w.firstActive<Terrain>())
         terrain->detailObjectDistance =
             static_cast<float>(GlobalVars::GraphicsQuality) * kDetailDistancePerLevel;
 
@@ -243,8 +243,9 @@ void GameController::onFrame() {
         UsingSecondWeapon = false;
     }
 
-    // Pause toggles on release. Pausing is refused while the level-complete panel shows and
-    // once the level is being left, so no way out can carry a stopped clock into the next scene.
+    // Pause toggles on release, on the level-complete panel too (so Quit and Options stay in
+    // reach). Pausing is refused once the level is being left; and as every way out restores the
+    // time scale and clears Paused, no stopped clock is carried into the next scene.
     if (actionReleased("Pause")) {
         if (GlobalVars::Paused) {
             w.clock().setTimeScale(1);
@@ -252,7 +253,7 @@ void GameController::onFrame() {
             if (SceneObject* pause = PauseMenu.get())
                 pause->setShown(false);
             logLine("Unpaused");
-        } else if (!leaving_ && !w.scenes().switchPending() && !levelCompleteShowing()) {
+        } else if (!leaving_ && !w.scenes().switchPending()) {
             w.clock().setTimeScale(0);
             GlobalVars::Paused = true;
             if (SceneObject* pause = PauseMenu.get())
@@ -277,13 +278,23 @@ void GameController::onFrame() {
 
 // --- Ways out ---
 
-void GameController::leaveFor(const std::string& scene) {
+GameController* GameController::of(World& world) {
+    // Hidden ones too: a controller that took a way out has hidden its own object.
+    if (GameController* running = world.firstActive<GameController>())
+        return running;
+    return world.findComponent<GameController>(true);
+}
+
+bool GameController::leaveFor(const std::string& scene) {
+    if (leaving_)
+        return false;
     leaving_ = true;
     world().clock().setTimeScale(1);
     GlobalVars::Paused = false;
     if (SceneObject* pause = PauseMenu.get())
         pause->setShown(false);
     world().scenes().load(scene);
+    return true;
 }
 
 void GameController::ReloadLevel() {

@@ -52,6 +52,12 @@ public:
     void ReloadLevel();
     void LoadNextLevel();
     void LoadCurrentLevel();
+    // The one exit every way out goes through (the controller's and the panels'): it leaves for
+    // another scene with time running and the game unpaused, and refuses once one was taken.
+    // Returns whether this call was the way taken.
+    bool leaveFor(const std::string& scene);
+    // The level's controller, if it runs; panels leave through it.
+    static GameController* of(World& world);
 
     // Weapon switching (WeaponSwitching.cpp).
     void SwitchToDefaultWeapon();
@@ -79,8 +85,6 @@ private:
     bool actionReleased(const char* action) const;
     bool actionPressed(const char* action) const;
     void showRed();
-    // Leaves for another scene with time running and the game unpaused.
-    void leaveFor(const std::string& scene);
     void dropWeaponInHand();
     // Copies a weapon model at a world position with the anchor's rotation, parents it to the
     // anchor and turns it; the copy becomes GlobalVars::WeaponObject.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/player/FirstPersonController.h"
 
 namespace wattle {
 
@@ -14,6 +15,9 @@ void PlayerStartPosition::onStart() {
         return;
     }
     player->setPositionAndRotation(object().position(), object().rotation());
+    // The body may have set up its look before the layout (and this marker) was copied in.
+    if (auto* movement = player->get<FirstPersonController>())
+        movement->RestartLook();
 }
 
 void PlayerStartPosition::describe(TypeBuilder<PlayerStartPosition>&) {}

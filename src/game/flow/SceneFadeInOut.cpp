@@ -22,38 +22,41 @@ constexpr float kInvisibleAlpha = 1.0f / 255;
 }  // namespace
 
 void SceneFadeInOut::onCreate() {
-    aguiTexture = object().get<Image>();
-    if (!aguiTexture) {
+    Image* image = object().get<Image>();
+    aguiTexture = image;
+    if (!image) {
         logLine("SceneFadeInOut on \"" + object().name() +
                 "\": no Image on the same object; the fader shows nothing");
         return;
     }
-    aguiTexture->color = {0, 0, 0, Alpha};
+    image->color = {0, 0, 0, Alpha};
 }
 
 void SceneFadeInOut::setOverlay(bool on) {
-    if (aguiTexture)
-        aguiTexture->setEnabled(on);
+    if (Image* image = aguiTexture.get())
+        image->setEnabled(on);
 }
 
 void SceneFadeInOut::lerpToward(Color target, float t) {
-    if (!aguiTexture)
+    Image* image = aguiTexture.get();
+    if (!image)
         return;
     t = clamp01(t);
-    Color& c = aguiTexture->color;
+    Color& c = image->color;
     c = {c.r + (target.r - c.r) * t, c.g + (target.g - c.g) * t, c.b + (target.b - c.b) * t,
          c.a + (target.a - c.a) * t};
 }
 
 void SceneFadeInOut::flashStep(Color target, bool& flashing, bool& rising) {
     lerpToward(rising ? target : kTransparent, kFlashRate * deltaTime());
-    float a = aguiTexture ? aguiTexture->color.a : 0;
+    Image* image = aguiTexture.get();
+    float a = image ? image->color.a : 0;
     if (rising) {
         if (a >= target.a)
             rising = false;
     } else if (a < kInvisibleAlpha) {
-        if (aguiTexture)
-            aguiTexture->color = kTransparent;
+        if (image)
+            image->color = kTransparent;
         flashing = false;
         setOverlay(false);
     }
@@ -62,9 +65,10 @@ void SceneFadeInOut::flashStep(Color target, bool& flashing, bool& rising) {
 void SceneFadeInOut::onFrame() {
     if (sceneStarting) {
         lerpToward(kTransparent, fadeSpeed * deltaTime());
-        if (!aguiTexture || aguiTexture->color.a <= kClearAlpha) {
-            if (aguiTexture)
-                aguiTexture->color = kTransparent;
+        Image* image = aguiTexture.get();
+        if (!image || image->color.a <= kClearAlpha) {
+            if (image)
+                image->color = kTransparent;
             setOverlay(false);
             sceneStarting = false;
         }
@@ -79,28 +83,30 @@ void SceneFadeInOut::onFrame() {
 
 void SceneFadeInOut::ShowRed() {
     setOverlay(true);
-    if (aguiTexture)
-        aguiTexture->color = kRed;
+    if (Image* image = aguiTexture.get())
+        image->color = kRed;
+}
+
+void SceneFadeInOut::startFlash(bool& flashing, bool& rising, Color colour) {
+    setOverlay(true);
+    flashing = rising = true;
+    sceneStarting = false;
+    if (Image* image = aguiTexture.get())
+        image->color = colour;
 }
 
 void SceneFadeInOut::FlashScreenRed() {
-    setOverlay(true);
-    IsFlashingRed = IsFlashingRedIn = true;
-    if (aguiTexture)
-        aguiTexture->color = kRed;
+    startFlash(IsFlashingRed, IsFlashingRedIn, kRed);
 }
 
 void SceneFadeInOut::FlashScreenGreen() {
-    setOverlay(true);
-    IsFlashingGreen = IsFlashingGreenIn = true;
-    if (aguiTexture)
-        aguiTexture->color = kGreen;
+    startFlash(IsFlashingGreen, IsFlashingGreenIn, kGreen);
 }
 
 void SceneFadeInOut::EndScene() {
     setOverlay(true);
     lerpToward(kBlack, fadeSpeed * deltaTime());
-    if (aguiTexture && aguiTexture->color.a >= kBlackAlpha)
+    if (Image* image = aguiTexture.get(); image && image->color.a >= kBlackAlpha)
         world().scenes().load(world().scenes().firstScene());
 }
 

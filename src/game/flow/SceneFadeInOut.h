@@ -2,11 +2,11 @@
 // The full-screen fader of a level scene: fades in from black at scene start, and on request
 // washes the screen red (damage), holds it red (death) or washes it green (healing).
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
 
 namespace wattle {
-
-class Image;
 
 class SceneFadeInOut : public Component {
 public:
@@ -34,9 +34,12 @@ private:
     void lerpToward(Color target, float t);
     void flashStep(Color target, bool& flashing, bool& rising);
     void setOverlay(bool on);
+    // A flash that starts while the scene fades in takes the overlay over and ends the fade-in,
+    // so the two never pull the same colour in turn.
+    void startFlash(bool& flashing, bool& rising, Color colour);
 
     bool sceneStarting = true;
-    Image* aguiTexture = nullptr;
+    ComponentRef<Image> aguiTexture;
     float Alpha = 1.0f;
     bool IsFlashingRed = false;
     bool IsFlashingRedIn = false;

@@ -20,8 +20,8 @@ void UI_LevelComplete::setUp() {
 void UI_LevelComplete::Open() {
     setUp();
     object().setShown(true);
-    if (TheAudio && CompleteSound)
-        TheAudio->playOneShot(CompleteSound);
+    if (AudioPlayer* audio = TheAudio.get(); audio && CompleteSound)
+        audio->playOneShot(CompleteSound);
     if (SceneObject* loading = LoadingScreen.get())
         loading->setShown(false);
 }

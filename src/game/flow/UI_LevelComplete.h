@@ -1,6 +1,7 @@
 #pragma once
 // The level-complete panel: opened by the level controller when the last turkey is dead; its
 // Done button leads on to the next level.
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
@@ -34,7 +35,7 @@ private:
     // Open, whichever comes first, so an Open is never undone by a late set-up.
     void setUp();
 
-    AudioPlayer* TheAudio = nullptr;
+    ComponentRef<AudioPlayer> TheAudio;
     bool setUp_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/flow/GameController.h"
 #include "game/state/GlobalVars.h"
 
 namespace wattle {
@@ -19,8 +20,8 @@ void UI_PauseMenu::setUp() {
 }
 
 void UI_PauseMenu::click() {
-    if (TheAudio)
-        TheAudio->playOneShot(ClickSound);
+    if (AudioPlayer* audio = TheAudio.get())
+        audio->playOneShot(ClickSound);
 }
 
 // The same state as resuming with the pause action: unpaused, time running, panel hidden.
@@ -38,9 +39,17 @@ void UI_PauseMenu::ReturnToGame() {
 }
 
 void UI_PauseMenu::ReturnToTitle() {
+    // Through the level's one exit, so a way out taken first in this frame (a death resolved)
+    // is not overridden, and a Quit taken first is not either.
+    GameController* level = GameController::of(world());
+    if (level && level->leaving())
+        return;
     resume();
     logLine("Game Quit");
-    world().scenes().load("Title");
+    if (level)
+        level->leaveFor("Title");
+    else
+        world().scenes().load("Title");
 }
 
 void UI_PauseMenu::ButtonClick_GraphicsOptions() {

@@ -1,5 +1,6 @@
 #pragma once
 // The pause panel: resume, quit to the title screen, or open the options over it.
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
@@ -28,7 +29,7 @@ private:
     void click();
     void resume();
 
-    AudioPlayer* TheAudio = nullptr;
+    ComponentRef<AudioPlayer> TheAudio;
     bool setUp_ = false;
 };
 

@@ -1,5 +1,6 @@
 // Every reader of actions goes through GlobalVars.player; it is set before any scene starts, so a
 // run may begin in any scene, not only the splash screen.
+#include "engine/app/GameWords.h"
 #include "engine/app/StartHooks.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
@@ -9,7 +10,7 @@ namespace wattle {
 namespace {
 
 const bool registered = registerStartHook("player handle", [](World& world) {
-    GlobalVars::player = &ActionInput::of(world).player("Player0");
+    GlobalVars::player = &ActionInput::of(world).player(gameWords().playerHandle);
 });
 
 }  // namespace

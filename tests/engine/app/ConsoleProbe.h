@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Contact.h"
+#include "engine/physics/Contact.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 

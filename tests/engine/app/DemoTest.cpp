@@ -233,5 +233,69 @@ TEST_F(Demos, DamagedOrForeignFilesAreRefused) {
     EXPECT_THAT(r.log, HasSubstr("demo.wdm: cannot read the demo (No such file or directory)"));
 }
 
+// A demo file may come from anyone: it acts only inside the game. Commands that would read or
+// write files, print or run frames of their own are refused with the line; a recorded quit ends
+// the playback cleanly; long lines are cut in the error.
+TEST_F(Demos, ADemoCannotActOutsideTheGame) {
+    const std::string head =
+        "WATTLE-DEMO 1\n{\"seed\":1,\"scene\":\"ConsoleProbeRoom\",\"prefs\":null}\n";
+    const std::string frame = "{\"dt\":0.01666666753590107}\n";
+    const std::string end = "{\"end\":2,\"state\":\"0000000000000000\"}\n";
+    auto with = [&](const std::string& line) {
+        return head + "{\"dt\":0.1,\"in\":[[\"console\"," + nlohmann::json(line).dump() + "]]}\n" +
+               frame + end;
+    };
+    const std::string longLine = "teleport " + std::string(501, 'T');
+    struct Case {
+        std::string text;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {with("dump " + path("out.json")), 2, "demo.wdm:3: damaged demo: the console line \"dump"},
+        {with("screenshot " + path("shot.png")), 2, "does not belong in a demo"},
+        {with("frames 100000"), 2, "does not belong in a demo"},
+        {with("expect Level == 1"), 2, "does not belong in a demo"},
+        {with("exec other.txt"), 2,
+         "demo.wdm:3: damaged demo: the console line \"exec other.txt\" cannot be read"},
+        {with(longLine), 2, "...\" (510 characters) did not run"},
+        {with("quit"), 0, ""},
+    };
+    for (const Case& c : cases) {
+        write("demo.wdm", c.text);
+        AppOptions o;
+        o.play = path("demo.wdm");
+        Result r = run(o);
+        EXPECT_EQ(r.status, c.status) << c.text;
+        EXPECT_THAT(r.log, HasSubstr(c.reason)) << c.text;
+        EXPECT_LT(r.log.size(), 400u) << "an echoed line is cut: " << r.log;
+        EXPECT_FALSE(fs::exists(path("out.json")));
+        EXPECT_FALSE(fs::exists(path("shot.png")));
+    }
+}
+
+// The playback's preferences live in memory: nothing is left in the temporary folder for a
+// killed playback to leave behind.
+TEST_F(Demos, PlaybackUsesNoScratchFiles) {
+    auto scratch = [] {
+        int n = 0;
+        for (auto& e : fs::directory_iterator(fs::temp_directory_path()))
+            n += e.path().filename().string().rfind("wattle-play-", 0) == 0;
+        return n;
+    };
+    int before = scratch();
+    write("demo.wdm",
+          "WATTLE-DEMO "
+          "1\n{\"seed\":1,\"scene\":\"ConsoleProbeRoom\",\"prefs\":\"{\\\"HighScore\\\": 1}\"}\n"
+          "{\"dt\":0.1,\"in\":[[\"console\",\"call "
+          "GlobalVars.Save\"]]}\n{\"end\":1,\"state\":\"0\"}\n");
+    write("prefs.json", "{\"HighScore\": 5}");
+    AppOptions o;
+    o.play = path("demo.wdm");
+    Result r = run(o);
+    EXPECT_EQ(r.status, 1) << r.log;  // the made-up end state differs; it played through
+    EXPECT_EQ(scratch(), before);
+    EXPECT_EQ(read("prefs.json"), "{\"HighScore\": 5}") << "the player's own file untouched";
+}
+
 }  // namespace
 }  // namespace wattle::test

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -68,8 +69,8 @@ TEST_F(PrefStoreTest, ASaveCutShortBeforeTheRenameLeavesTheOldFile) {
 }
 
 TEST_F(PrefStoreTest, ADamagedFileIsKeptAsideAndTheDefaultsApply) {
-    const char* damaged[] = {"{\"HighScore\": 12", "[1, 2]", "{\"HighScore\": \"lots\"}",
-                             "{\"HighScore\": 99999999999}"};
+    const char* damaged[] = {"{\"HighScore\": 12", "[1, 2]", "\"HighScore\"",
+                             "{\"HighScore\": 1e400}"};
     int n = 0;
     for (const char* text : damaged) {
         {
@@ -91,6 +92,55 @@ TEST_F(PrefStoreTest, ADamagedFileIsKeptAsideAndTheDefaultsApply) {
         fs::remove(path);
         ++n;
     }
+}
+
+// Only a file that is not a JSON object at all is set aside; an odd value costs its own key, and
+// is written back as it stood.
+TEST_F(PrefStoreTest, OneOddValueCostsOnlyItsKey) {
+    struct Case {
+        const char* text;
+        const char* oddKey;
+    } cases[] = {
+        {"{\"HighScore\": 7000, \"Extra\": 1.5}", "Extra"},
+        {"{\"HighScore\": 7000, \"Name\": \"lots\"}", "Name"},
+        {"{\"HighScore\": 7000, \"Big\": 99999999999}", "Big"},
+        {"{\"HighScore\": 7000, \"Low\": -99999999999}", "Low"},
+        {"{\"HighScore\": 7000, \"List\": [1]}", "List"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
+            std::ofstream out(path);
+            out << c.text;
+        }
+        Log::clear();
+        PrefStore s;
+        EXPECT_TRUE(s.open(path));
+        EXPECT_EQ(s.getInt("HighScore"), 7000);
+        EXPECT_FALSE(s.hasKey(c.oddKey));
+        EXPECT_FALSE(fs::exists(path + ".damaged"));
+        ASSERT_EQ(Log::lines().size(), 1u);
+        EXPECT_NE(Log::lines()[0].find(std::string("\"") + c.oddKey + "\""), std::string::npos);
+        s.setInt("InvertY", 1);
+        ASSERT_TRUE(s.save());
+        nlohmann::json saved = nlohmann::json::parse(read(path));
+        EXPECT_EQ(saved["HighScore"], 7000);
+        EXPECT_EQ(saved["InvertY"], 1);
+        EXPECT_EQ(saved[c.oddKey], nlohmann::json::parse(c.text)[c.oddKey]) << "not lost";
+        fs::remove(path);
+    }
+}
+
+TEST_F(PrefStoreTest, APathThatIsAFolderIsNeverMoved) {
+    fs::create_directories(path);
+    PrefStore s;
+    EXPECT_FALSE(s.open(path));
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+    s.setInt("HighScore", 1);
+    EXPECT_FALSE(s.save());
+    EXPECT_TRUE(fs::is_directory(path));
+    fs::remove_all(path);
 }
 
 }  // namespace

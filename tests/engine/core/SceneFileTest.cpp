@@ -149,6 +149,57 @@ TEST_F(SceneFiles, BadInputNamesTheFileObjectAndField) {
     }
 }
 
+// Nothing is silently cut to 32 bits or turned into infinity.
+TEST_F(SceneFiles, NumbersBeyondTheirFieldsRangeAreContentErrors) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "position": [1e400, -0.1, 0]}]})",
+         "test.json: object \"A\", field \"position\": a number overflow parsing '1e400'"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Bound", "speed": -1e400}]}]}]})",
+         "test.json: object \"A/B\", field \"Bound.speed\": a number overflow"},
+        {R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})",
+         "test.json: object \"A\", field \"scale\": number 1e+39 is beyond the range of a real"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Bound", "speed": 3.5e38}]}]})",
+         "test.json: object \"A\", field \"Bound.speed\": number 3.5e+38 is beyond"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Bound", "tint": [1, 1, 1, 1e300]}]}]})",
+         "test.json: object \"A\", field \"Bound.tint\": number 1e+300 is beyond"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Bound", "count": 2147483648}]}]})",
+         "test.json: object \"A\", field \"Bound.count\": integer 2147483648 is beyond the range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Bound", "count": -2147483649}]}]})",
+         "test.json: object \"A\", field \"Bound.count\": integer -2147483649 is beyond"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Bound", "counts": [1, 18446744073709551615]}]}]})",
+         "test.json: object \"A\", field \"Bound.counts[1]\": integer 18446744073709551615"},
+    };
+    for (const Case& c : cases) {
+        std::string error = buildError(c.text);
+        EXPECT_THAT(error, ::testing::StartsWith(c.error)) << c.text;
+        EXPECT_TRUE(world->objects().empty()) << c.text;
+    }
+    // The edges themselves still fit.
+    EXPECT_EQ(buildError(R"({"objects": [{"name": "A", "position": [3.4e38, -3.4e38, 0],
+        "components": [{"type": "Bound", "count": -2147483648, "counts": [2147483647]}]}]})"),
+              "");
+}
+
+// Children nested far deeper than any authored scene are refused while the file is parsed,
+// before building them recursively could run out of stack.
+TEST_F(SceneFiles, NestingHasALimit) {
+    auto nested = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) text += R"({"name": "C", "children": [)";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    EXPECT_EQ(buildError(nested(100)), "");
+    std::string error = buildError(nested(10000));
+    EXPECT_THAT(error, ::testing::StartsWith("test.json: object \"C/C/C"));
+    EXPECT_THAT(error, ::testing::HasSubstr("nested deeper than 256 levels"));
+    EXPECT_TRUE(world->objects().empty());
+}
+
 TEST_F(SceneFiles, AFailedLoadKeepsTheCurrentSceneAndNamesTheError) {
     world->scenes().loadNow("CoreAsync");
     world->scenes().load("CoreBroken");

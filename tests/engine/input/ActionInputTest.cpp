@@ -106,9 +106,10 @@ TEST_F(Input, WhileADemoPlaysOnlyTheDemoFeeds) {
 }
 
 TEST(KeyNames, TheConsoleAndDemosKnowTheseKeys) {
-    for (const char* k : {"space", "escape", "return", "tab", "a", "z", "0", "9", "up", "f12"})
+    for (const char* k : {"space", "escape", "return", "tab", "a", "z", "0", "9", "up", "f12",
+                          "mouse_left", "wheel_down", "pad_a", "pad_start", "pad_righttrigger"})
         EXPECT_TRUE(ActionInput::isKeyName(k)) << k;
-    for (const char* k : {"", "A", "Space", "f13", "ab", "-"})
+    for (const char* k : {"", "A", "Space", "f13", "ab", "-", "pad_", "pad_trigger", "mouse"})
         EXPECT_FALSE(ActionInput::isKeyName(k)) << k;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -17,7 +18,7 @@ namespace wattle::test {
 
 // Writes "enter Name", "leave Name" and "contact Name" (the other collider's object), keeping
 // the last collision whole.
-class PhysicsProbe : public Component {
+class PhysicsProbe : public Component, public PhysicsListener {
 public:
     std::vector<std::string> events;
     Collision last;

@@ -106,5 +106,29 @@ TEST_F(Fader, FadesStandStillWhilePaused) {
     EXPECT_FLOAT_EQ(alpha(), a);
 }
 
+// The fade-in and a flash once pulled the same colour in turn and settled at about
+// (0.78, 0, 0, 0.39) for good; a flash now takes the overlay over and ends the fade-in.
+TEST_F(Fader, AFlashDuringTheSceneStartFadeEndsAndClears) {
+    for (int startFrame : {0, 1, 30, 100}) {
+        SCOPED_TRACE("flash at frame " + std::to_string(startFrame));
+        SceneObject& o = world->createObject("Fader");
+        Image& overlay = o.add<Image>();
+        SceneFadeInOut& f = o.add<SceneFadeInOut>();
+        frames(startFrame);
+        ASSERT_TRUE(f.sceneStartRunning());
+        f.FlashScreenRed();
+        EXPECT_FALSE(f.sceneStartRunning());
+        for (int i = 0; i < 300 && overlay.enabled(); ++i) frames(1);
+        EXPECT_FALSE(overlay.enabled());
+        EXPECT_FALSE(f.flashingRed());
+        EXPECT_EQ(overlay.color, (Color{0, 0, 0, 0}));
+        f.FlashScreenGreen();
+        for (int i = 0; i < 300 && overlay.enabled(); ++i) frames(1);
+        EXPECT_FALSE(overlay.enabled()) << "a green flash afterwards clears too";
+        world->destroy(o);
+        frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace wattle::test

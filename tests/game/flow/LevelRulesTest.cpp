@@ -9,6 +9,7 @@
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
 #include "game/flow/UI_LevelComplete.h"
+#include "game/flow/UI_PauseMenu.h"
 
 namespace wattle::test {
 namespace {
@@ -21,6 +22,7 @@ public:
     using GameWorldTest::player;
     using GameWorldTest::tap;
     using WorldTest::frames;
+    using WorldTest::world;
 
     GameController& controller() { return *world->findComponent<GameController>(true); }
     UI_LevelComplete& panel() { return *world->findComponent<UI_LevelComplete>(true); }
@@ -29,6 +31,11 @@ public:
         for (const char* tag : {"MedKit", "Ammo"})
             for (SceneObject* kit : world->findAllWithTag(tag)) world->destroy(*kit);
         frames(1);
+    }
+    void clickPause(const char* button) {
+        pauseMenu().setShown(true);
+        Button* b = world->find(std::string("PauseMenu/") + button)->get<Button>();
+        ASSERT_TRUE(b->click());
     }
     void clickDone() {
         Button* done = world->find("LevelComplete/Done")->get<Button>();
@@ -231,14 +238,38 @@ TEST_F(LevelRules, EveryWayOutLeavesTimeRunningAndTheGameUnpaused) {
              t.clickDone();
          },
          "WeaponSelect"},
-        {"pause refused on the level-complete panel, then Done",
+        {"paused on the level-complete panel, then Done",
          [](LevelRules& t) {
              GlobalVars::Turkeys = 0;
              t.frames(1);
              t.tap("Pause");
-             EXPECT_FALSE(GlobalVars::Paused);
-             EXPECT_EQ(t.logCount("Paused"), 0);
+             EXPECT_TRUE(GlobalVars::Paused);
+             EXPECT_TRUE(t.pauseMenu().shown());
              t.clickDone();
+         },
+         "WeaponSelect"},
+        {"Quit on the level-complete panel",
+         [](LevelRules& t) {
+             GlobalVars::Turkeys = 0;
+             t.frames(1);
+             t.tap("Pause");
+             t.clickPause("Quit");
+         },
+         "Title"},
+        {"Quit in the frame a death reloads the level: the first way out wins",
+         [](LevelRules& t) {
+             GlobalVars::PlayerHealth = 0;
+             t.frames(1);
+             t.runUntilDeathIsDue();
+             t.clickPause("Quit");  // the next frame's death timer would reload the level
+             EXPECT_EQ(t.logCount("Game Quit"), 1);
+         },
+         "Title"},
+        {"a reload before Quit in one frame: the reload wins, no quit is logged",
+         [](LevelRules& t) {
+             t.controller().ReloadLevel();
+             t.world->findComponent<UI_PauseMenu>(true)->ReturnToTitle();
+             EXPECT_EQ(t.logCount("Game Quit"), 0);
          },
          "WeaponSelect"},
         {"pause released in the frame the death is resolved",

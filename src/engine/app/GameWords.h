@@ -1,0 +1,22 @@
+#pragma once
+// The few names of the game that the console and the state dump need, registered by the game
+// (src/game/state) so the engine holds none of them. Empty until the game registers them: the
+// console then has no bare field names and no input player, the dump no player.
+#include <string>
+
+namespace wattle {
+
+struct GameWords {
+    std::string globalRecord;    // the record whose statics the console reaches by bare name
+    std::string globalsSection;  // the dump's section for that record's fields
+    std::string staticsSection;  // the dump's section for every other class static
+    std::string playerHandle;    // the action-input player the console presses actions for
+    std::string playerTag;       // the tag of the player's body
+    std::string cameraType;      // the component class that marks the player's camera
+};
+
+// Registered from a static initialiser; a later registration replaces the words it gives.
+bool registerGameWords(const GameWords& words);
+const GameWords& gameWords();
+
+}  // namespace wattle

@@ -1,0 +1,50 @@
+#pragma once
+// The clips of one program: each read from its recipe under the sounds folder on first use and
+// kept. A clip that no recipe provides, or whose recipe is bad, gets one log line and is silent.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/SoundRecipe.h"
+
+namespace wattle {
+
+struct Sound {
+    std::string name;
+    std::vector<std::int16_t> samples;  // mono, kSampleRate
+};
+
+class SoundBank {
+public:
+    void setFolder(std::filesystem::path folder);
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Reads the clip's recipe if it was not read yet; false for a silent clip.
+    bool check(std::string_view name);
+    // The clip's samples, synthesised on first use; null for a silent clip.
+    std::shared_ptr<const Sound> sound(std::string_view name);
+    // Reads and synthesises every recipe of the folder now, so no play waits for synthesis.
+    void loadAll();
+
+private:
+    struct Entry {
+        std::optional<SoundRecipe> recipe;  // empty: silent
+        std::shared_ptr<const Sound> sound;
+    };
+    Entry& entry(std::string_view name);
+
+    std::filesystem::path folder_;
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+// Renders the clip NAME of the sounds folder into a WAV file, for listening and measuring.
+// Returns 0, or 2 with one error line logged.
+int renderSoundFile(const std::filesystem::path& soundsFolder, const std::string& name,
+                    const std::string& wavPath);
+
+}  // namespace wattle

@@ -1,0 +1,138 @@
+#include "engine/core/TextFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/ContentError.h"
+
+namespace wattle {
+
+using nlohmann::json;
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+namespace {
+
+// Builds the document as nlohmann's own DOM builder does, while keeping track of where it is:
+// the depth, and for each open JSON object its last key, its "name" and its "type" (so an error
+// can say "Player/Gun", "Gun.Damage").
+class TrackingSax {
+public:
+    TrackingSax(json& root, int maxDepth) : dom_(root), maxDepth_(maxDepth) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) {
+        return dom_.number_float(v, s);
+    }
+    bool string(json::string_t& v) {
+        if (!frames_.empty() && frames_.back().object) {
+            Frame& f = frames_.back();
+            if (f.key == "name")
+                f.name = v;
+            else if (f.key == "type")
+                f.type = v;
+        }
+        return dom_.string(v);
+    }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return open(true) && dom_.start_object(n); }
+    bool end_object() {
+        frames_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return open(false) && dom_.start_array(n); }
+    bool end_array() {
+        frames_.pop_back();
+        return dom_.end_array();
+    }
+    bool key(json::string_t& k) {
+        frames_.back().key = k;
+        return dom_.key(k);
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        error_ = e.what();
+        overflow_ = e.id == 406;
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    bool overflow() const { return overflow_; }
+    const std::string& error() const { return error_; }
+    // The object path by names, and the field under which the parser stopped.
+    std::string objectPath() const {
+        std::string path;
+        for (const Frame& f : frames_)
+            if (f.object && !f.name.empty())
+                path += (path.empty() ? "" : "/") + f.name;
+        return path;
+    }
+    std::string field() const {
+        for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+            if (it->object && !it->key.empty())
+                return it->type.empty() ? it->key : it->type + "." + it->key;
+        return {};
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::string key, name, type;
+    };
+    bool open(bool object) {
+        if (static_cast<int>(frames_.size()) >= maxDepth_) {
+            tooDeep_ = true;
+            return false;
+        }
+        frames_.push_back({object, {}, {}, {}});
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    int maxDepth_;
+    std::vector<Frame> frames_;
+    bool tooDeep_ = false;
+    bool overflow_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
+json parseContentJson(const std::string& file, const std::string& text, int maxDepth) {
+    json doc;
+    TrackingSax sax(doc, maxDepth);
+    if (json::sax_parse(text, &sax))
+        return doc;
+    if (sax.tooDeep())
+        throw ContentError(file, sax.objectPath(), sax.field(),
+                           "nested deeper than " + std::to_string(maxDepth) + " levels");
+    std::string what = sax.error();
+    if (sax.overflow()) {
+        // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+        auto at = what.find("number overflow");
+        throw ContentError(file, sax.objectPath(), sax.field(),
+                           "a " + (at == std::string::npos ? what : what.substr(at)) +
+                               ": beyond the range of a real");
+    }
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    auto at = what.find("parse error");
+    throw ContentError(file, "", "",
+                       "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
+}
+
+}  // namespace wattle

@@ -1,0 +1,21 @@
+#pragma once
+// Reading a whole file into memory, and JSON content read with a nesting limit.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace wattle {
+
+// The file's bytes; nothing when it cannot be opened or is not a regular file.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+// Scene and template files nest objects in "children"; past this many levels of JSON a file is
+// refused before anything recursive (the builder, copies) could run out of stack.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses authored JSON. Throws ContentError naming the file, and for a number beyond range the
+// object (by its "name"s) and the field it stands under; for nesting past `maxDepth`, where.
+nlohmann::json parseContentJson(const std::string& file, const std::string& text,
+                                int maxDepth = kMaxJsonDepth);
+
+}  // namespace wattle

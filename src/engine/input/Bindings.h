@@ -1,0 +1,85 @@
+#pragma once
+// What the devices feed: which keys and buttons hold which action or push which axis, the
+// look sensitivities, the stick dead zone and the on-screen touch layout. The game supplies the
+// defaults (player, action and axis names are its data); the player's changes live in their own
+// JSON file beside the preferences.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wattle {
+
+// A rectangle in normalised screen coordinates: (0, 0) top left, (1, 1) bottom right.
+struct TouchRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
+    bool operator==(const TouchRect&) const = default;
+};
+
+// An on-screen button: holds its action while a finger rests on it.
+struct TouchButton {
+    std::string action;
+    TouchRect rect;
+    bool operator==(const TouchButton&) const = default;
+};
+
+struct Binding {
+    std::string name;                 // the action, or the axis
+    int direction = 0;                // 0: an action; -1 or +1: that side of the axis
+    std::vector<std::string> inputs;  // key, mouse and controller-button names (KeyNames.h)
+    // "Fire", or "Move Horizontal -" / "Move Horizontal +" for an axis side.
+    std::string label() const;
+    bool operator==(const Binding&) const = default;
+};
+
+struct BindingSet {
+    std::string player;  // the action-input player the devices feed
+    std::vector<Binding> bindings;
+    // Actions fed exactly as another one: {"Fire1", "Fire"}. Not rebound on their own.
+    std::vector<std::pair<std::string, std::string>> mirrors;
+    // Axes the left stick and the touch stick push (x to the right, y forward) and the axes
+    // the mouse, the right stick and look drags push (x to the right, y up).
+    std::string moveX, moveY, lookX, lookY;
+
+    // Look axis units per mouse count. The look axis holds the counts of one frame times this:
+    // a per-frame turn, not a rate, so the same hand movement turns the same at any frame rate;
+    // relative mode reports raw counts, so the window's resolution plays no part either.
+    float mouseSensitivity = 0.05f;
+    // Look axis units per second with the stick fully over (fed as that times the frame's
+    // length, so the turn rate does not follow the frame rate).
+    float stickSensitivity = 60.0f;
+    // Look axis units per window point dragged on the look half of the screen.
+    float touchSensitivity = 0.1f;
+    // Fraction of the stick's travel around its centre that counts as centred; the travel
+    // beyond it is stretched to the full range.
+    float deadZone = 0.2f;
+
+    // Touch layout: the finger that lands in stickArea becomes a stick centred where it
+    // landed, reaching full travel stickRadius (of the screen's height) away; one that lands in
+    // lookArea drags the view. Buttons come before both areas.
+    TouchRect stickArea{0, 0, 0.5f, 1};
+    TouchRect lookArea{0.5f, 0, 0.5f, 1};
+    float stickRadius = 0.12f;
+    std::vector<TouchButton> touchButtons;
+
+    Binding* find(std::string_view label);
+    const Binding* find(std::string_view label) const;
+    bool operator==(const BindingSet&) const = default;
+};
+
+// The bindings file: the inputs of every binding by label and the four look settings.
+// Read over `defaults`; a label the file leaves out keeps its default. Returns false with a
+// reason naming the field when the text is not a valid bindings file (`out` is then untouched).
+bool readBindings(const std::string& text, const BindingSet& defaults, BindingSet& out,
+                  std::string& why);
+std::string writeBindings(const BindingSet& set);
+
+// Valid ranges of the look settings.
+constexpr float kMinSensitivity = 0.0001f;
+constexpr float kMaxSensitivity = 10000.0f;
+constexpr float kMaxDeadZone = 0.9f;
+
+}  // namespace wattle

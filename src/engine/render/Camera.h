@@ -1,0 +1,28 @@
+#pragma once
+// Where the picture is taken from: the renderer draws from the first shown, enabled camera. The
+// camera looks along its object's +z with +y up. Objects below the camera's object (the weapon
+// and arms in hand) are drawn after the world, over it, with their own field of view, so they
+// never cut into walls.
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderMath.h"
+
+namespace wattle {
+
+class Camera : public Component {
+public:
+    float fieldOfView = 70;           // vertical, degrees
+    float nearClip = 0.1f;            // units
+    float farClip = 400;              // units
+    float viewModelFieldOfView = 55;  // vertical, degrees, for the objects in hand
+
+    // Clamped to 20..120 degrees (the settings page's slider calls this).
+    void setFieldOfView(float degrees);
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    Mat4 viewModelProjection(float aspect) const;
+
+    static void describe(TypeBuilder<Camera>& t);
+};
+
+}  // namespace wattle

@@ -1,0 +1,110 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/mesh/Primitives.h"
+#include "engine/render/Primitive.h"
+
+namespace wattle {
+
+int meshIndexOf(const std::string& shape) {
+    const auto& names = primitives::names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].size() != shape.size())
+            continue;
+        bool same = true;
+        for (std::size_t k = 0; k < shape.size() && same; ++k)
+            same = std::tolower(static_cast<unsigned char>(shape[k])) == names[i][k];
+        if (same)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+Vec3 meshHalfExtents(int mesh) {
+    std::string_view name = primitives::names()[static_cast<std::size_t>(mesh)];
+    if (name == "capsule")
+        return {0.5f, 1.0f, 0.5f};
+    if (name == "plane")
+        return {0.5f, 0.0f, 0.5f};
+    return {0.5f, 0.5f, 0.5f};
+}
+
+void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject* noShadows,
+                      std::vector<DrawItem>& out) {
+    out.clear();
+    for (Primitive* p : world.findComponents<Primitive>()) {
+        const SceneObject& o = p->object();
+        if (!p->enabled() || o.stored() || o.destroyPending())
+            continue;
+        float opacity = o.worldOpacity() * p->color.a;
+        if (opacity <= 0.001f)
+            continue;
+        DrawItem item;
+        item.mesh = meshIndexOf(p->shape);
+        materialByName(p->material, item.material);
+        Vec3 scale = scaled(o.worldScale(), p->size);
+        item.model = Mat4::trs(o.position(), o.rotation(), scale);
+        item.color = {p->color.r, p->color.g, p->color.b, opacity};
+        item.emission = p->emission;
+        item.centre = o.position();
+        Vec3 h = scaled(meshHalfExtents(item.mesh), scale);
+        item.radius = Vec3{std::abs(h.x), std::abs(h.y), std::abs(h.z)}.length();
+        item.viewModel = camera && (&o == camera || o.isDescendantOf(*camera));
+        item.castsShadow = !(noShadows && (&o == noShadows || o.isDescendantOf(*noShadows)));
+        out.push_back(item);
+    }
+}
+
+void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frustum& frustum,
+                  Vec3 eye, float drawDistance, std::vector<DrawBatch>& out) {
+    out.clear();
+    std::map<std::pair<int, int>, std::size_t> opaqueAt;
+    std::vector<std::pair<float, DrawBatch>> blended;
+    for (const DrawItem& it : items) {
+        bool transparent = it.color.a < 0.999f;
+        if (pass == DrawPass::ViewModel) {
+            if (!it.viewModel)
+                continue;
+        } else {
+            if (it.viewModel)
+                continue;
+            if (pass == DrawPass::Shadow && (!it.castsShadow || it.color.a < 0.5f))
+                continue;
+            if (pass == DrawPass::Shadow)
+                transparent = false;
+            if (distance(it.centre, eye) - it.radius > drawDistance)
+                continue;
+            if (!frustum.intersectsSphere(it.centre, it.radius))
+                continue;
+        }
+        DrawInstance inst{
+            it.model.m, {it.color.r, it.color.g, it.color.b, it.color.a}, {it.emission, 0, 0, 0}};
+        if (transparent) {
+            DrawBatch b{it.mesh, it.material, true, {inst}};
+            blended.emplace_back(distance(it.centre, eye), std::move(b));
+            continue;
+        }
+        auto key = std::make_pair(it.mesh, static_cast<int>(it.material));
+        auto found = opaqueAt.find(key);
+        if (found == opaqueAt.end()) {
+            opaqueAt.emplace(key, out.size());
+            out.push_back(DrawBatch{it.mesh, it.material, false, {inst}});
+        } else {
+            out[found->second].instances.push_back(inst);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        return std::make_pair(a.mesh, static_cast<int>(a.material)) <
+               std::make_pair(b.mesh, static_cast<int>(b.material));
+    });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [d, b] : blended) out.push_back(std::move(b));
+}
+
+}  // namespace wattle

@@ -1,0 +1,30 @@
+#include "engine/render/RenderOverlays.h"
+
+#include <memory>
+
+#include "engine/core/World.h"
+
+namespace wattle {
+
+RenderOverlays& RenderOverlays::of(World& world) {
+    if (auto* o = world.service<RenderOverlays>())
+        return *o;
+    return world.addService(std::make_unique<RenderOverlays>());
+}
+
+int RenderOverlays::add(Draw draw) {
+    draws_.emplace_back(nextId_, std::move(draw));
+    return nextId_++;
+}
+
+void RenderOverlays::remove(int id) {
+    std::erase_if(draws_, [id](const auto& d) { return d.first == id; });
+}
+
+void RenderOverlays::drawAll(int width, int height) const {
+    // A callback may add or remove others; walk a copy.
+    auto copy = draws_;
+    for (const auto& [id, draw] : copy) draw(width, height);
+}
+
+}  // namespace wattle

@@ -1,0 +1,295 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+namespace wattle::shaders {
+
+// Instanced primitives: per-vertex position (0) and normal (1); per-instance model matrix
+// (2 to 5), colour (6) and parameters (7: emission).
+inline const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_nrm;
+layout(location = 2) in vec4 i_m0;
+layout(location = 3) in vec4 i_m1;
+layout(location = 4) in vec4 i_m2;
+layout(location = 5) in vec4 i_m3;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in vec4 i_params;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+out vec3 v_world;
+out vec3 v_nrm;
+out vec3 v_tex;
+out vec4 v_color;
+out float v_emit;
+out vec4 v_light;
+out float v_patch;
+float vhash(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * (p.x + p.y));
+}
+float vnoise(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(vhash(i), vhash(i + vec2(1, 0)), f.x), mix(vhash(i + vec2(0, 1)), vhash(i + vec2(1, 1)), f.x), f.y);
+}
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    vec3 s = max(vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)), vec3(1e-4));
+    // For a rotation times a scale the inverse transpose is the rotation over the scale.
+    v_nrm = mat3(m) * (a_nrm / (s * s));
+    v_tex = a_pos * s;
+    v_world = w.xyz;
+    v_color = i_color;
+    v_emit = i_params.x;
+    v_light = u_lightViewProj * w;
+    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.
+    v_patch = vnoise(w.xz * 0.11);
+    gl_Position = u_viewProj * w;
+}
+)";
+
+inline const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_nrm;
+in vec3 v_tex;
+in vec4 v_color;
+in float v_emit;
+in vec4 v_light;
+uniform vec3 u_eye;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+uniform vec3 u_ground;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+uniform float u_ambient;
+uniform int u_material;
+uniform int u_shadowMode;
+uniform float u_texel;
+uniform sampler2DShadow u_shadowMap;
+out vec4 o_color;
+
+in float v_patch;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float hash2(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * (p.x + p.y));
+}
+// Value noise on a plane: four lattice values a pixel keeps software rasterisers fast.
+float noise(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash2(i), hash2(i + vec2(1, 0)), f.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), f.x), f.y);
+}
+vec2 faceUV(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    if (a.y > a.x && a.y > a.z) return p.xz;
+    if (a.x > a.z) return p.zy;
+    return p.xy;
+}
+vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
+    spec = 0.04;
+    if (u_material == 1) {  // grass: two greens in patches, fine noise
+        vec3 c = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, v_patch));
+        return c * (0.88 + 0.24 * noise(p.xz * 1.7));
+    }
+    if (u_material == 2) {  // dirt: lumps and pebbles
+        vec2 uv = faceUV(p, n);
+        return base * (0.8 + 0.25 * noise(uv * 2.5)) * (0.92 + 0.14 * step(0.78, noise(uv * 9.0)));
+    }
+    if (u_material == 3) {  // planks 20 cm wide with dark gaps and grain
+        vec2 uv = faceUV(p, n);
+        float w = uv.x / 0.2;
+        float board = floor(w);
+        float e = fract(w);
+        // Gaps and grain fade out where they would shimmer (a board narrower than a few pixels).
+        float aa = fwidth(w);
+        float gap = mix(smoothstep(0.0, 0.05 + aa, e) * smoothstep(1.0, 0.95 - aa, e), 0.8,
+                        clamp(aa * 3.0, 0.0, 1.0));
+        float grain = noise(vec2(w * 6.0, uv.y * 0.7 + board * 3.7));
+        float tint = 0.85 + 0.3 * hash(vec3(board, 1.7, 3.1));
+        return base * tint * (0.85 + 0.25 * grain) * mix(0.5, 1.0, gap);
+    }
+    if (u_material == 4) {  // stone blocks in courses, light mortar
+        vec2 uv = faceUV(p, n) / vec2(0.5, 0.3);
+        uv.x += mod(floor(uv.y), 2.0) * 0.5;
+        vec2 f = fract(uv);
+        float m = smoothstep(0.0, 0.06, f.x) * smoothstep(1.0, 0.94, f.x) *
+                  smoothstep(0.0, 0.1, f.y) * smoothstep(1.0, 0.9, f.y);
+        float t = 0.8 + 0.3 * hash(vec3(floor(uv), 2.0));
+        return mix(base * 1.2 + 0.06, base * t * (0.9 + 0.2 * noise(uv * 3.0)), m);
+    }
+    if (u_material == 5) {  // feathers: rows of rounded tips
+        vec2 uv = vec2((p.x + p.z) * 9.0, p.y * 14.0);
+        uv.x += mod(floor(uv.y), 2.0) * 0.5;
+        vec2 f = fract(uv) - vec2(0.5, 0.0);
+        float edge = smoothstep(0.3, 0.5, length(vec2(f.x, f.y * 0.8)));
+        return base * (1.08 - 0.35 * edge) * (0.9 + 0.2 * hash(vec3(floor(uv), 4.0)));
+    }
+    if (u_material == 6) {  // metal: brushed, with a specular edge
+        spec = 0.6;
+        return base * (0.92 + 0.1 * noise(vec2((p.x + p.z) * 40.0, p.y * 2.0)));
+    }
+    if (u_material == 7) {  // grass blade: dark at the root, light at the tip
+        return base * mix(0.5, 1.1, clamp(p.y * 3.0, 0.0, 1.0));
+    }
+    return base;
+}
+float shadowAt() {
+    if (u_shadowMode == 0) return 1.0;
+    vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
+    if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
+    s.z -= 0.002;
+    if (u_shadowMode == 1) return texture(u_shadowMap, s);
+    // Four filtered taps (each already a 2 x 2 comparison): soft edges about three texels wide.
+    float t = u_texel * 1.2;
+    float sum = texture(u_shadowMap, s + vec3(t, t, 0.0));
+    sum += texture(u_shadowMap, s + vec3(-t, t, 0.0));
+    sum += texture(u_shadowMap, s + vec3(t, -t, 0.0));
+    sum += texture(u_shadowMap, s + vec3(-t, -t, 0.0));
+    return sum * 0.25;
+}
+vec3 grade(vec3 c) {
+    // A soft shoulder above 0.8 keeps sunlit colours from clipping; a touch more saturation.
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
+}
+void main() {
+    vec3 n = normalize(v_nrm);
+    if (!gl_FrontFacing && u_material != 7) n = -n;  // blades light as the ground beneath
+    float spec;
+    vec3 base = albedo(v_color.rgb, v_tex, n, spec);
+    float ndl = max(dot(n, u_sunDir), 0.0);
+    float sh = ndl > 0.0 ? shadowAt() : 1.0;
+    vec3 amb = mix(u_ground, u_skyTop, n.y * 0.5 + 0.5) * u_ambient;
+    vec3 v = normalize(u_eye - v_world);
+    vec3 h = normalize(v + u_sunDir);
+    float sp = pow(max(dot(n, h), 0.0), spec > 0.2 ? 40.0 : 12.0) * spec * ndl * sh;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    vec3 c = base * (amb + u_sunColor * ndl * sh) + u_sunColor * sp + u_skyHorizon * rim * base +
+             base * v_emit;
+    float d = length(v_world - u_eye);
+    float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
+    c = mix(c, u_fogColor, fog * (2.0 - fog));
+    o_color = vec4(grade(c), v_color.a);
+}
+)";
+
+inline const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec4 i_m0;
+layout(location = 3) in vec4 i_m1;
+layout(location = 4) in vec4 i_m2;
+layout(location = 5) in vec4 i_m3;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0); }
+)";
+
+inline const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A triangle over the whole screen at the far plane; the direction of each pixel from the
+// camera's axes.
+inline const char* kSkyVertex = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_forward;
+uniform vec2 u_tanHalf;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+out vec4 o_color;
+vec3 grade(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
+}
+void main() {
+    vec3 d = normalize(u_forward + u_right * v_ndc.x * u_tanHalf.x + u_up * v_ndc.y * u_tanHalf.y);
+    float t = pow(clamp(d.y, 0.0, 1.0), 0.55);
+    vec3 c = mix(u_skyHorizon, u_skyTop, t);
+    if (d.y < 0.0) c = u_skyHorizon * (1.0 - min(-d.y, 1.0) * 0.25);
+    float s = dot(d, u_sunDir);
+    c += u_sunColor * (smoothstep(0.9994, 0.9997, s) * 1.5 + pow(max(s, 0.0), 300.0) * 0.35);
+    o_color = vec4(grade(c), 1.0);
+}
+)";
+
+// Billboards: corner (0) in -1..1; per instance position and size (2), colour (3).
+inline const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_corner;
+layout(location = 2) in vec4 i_posSize;
+layout(location = 3) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+    v_corner = a_corner.xy;
+    v_color = i_color;
+    vec3 w = i_posSize.xyz + (u_right * a_corner.x + u_up * a_corner.y) * (i_posSize.w * 0.5);
+    gl_Position = u_viewProj * vec4(w, 1.0);
+}
+)";
+
+inline const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_corner;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    float a = v_color.a * (1.0 - smoothstep(0.55, 1.0, length(v_corner)));
+    if (a < 0.01) discard;
+    o_color = vec4(v_color.rgb, a);
+}
+)";
+
+// Line ribbons, built on the CPU: position (0) and colour (1).
+inline const char* kLineVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+inline const char* kLineFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+}  // namespace wattle::shaders

@@ -1,0 +1,37 @@
+#pragma once
+// Where each setting of the settings page reaches the engine: one hook per setting, filled by
+// the program (audio volumes, the camera's field of view, the window, the input bindings).
+// A hook left empty means the service is not in this build; the setting is still kept and
+// saved.
+#include <functional>
+
+namespace wattle {
+
+struct GameSettings;
+
+struct SettingsApply {
+    std::function<void(float)> masterVolume;     // 0..1
+    std::function<void(float)> effectsVolume;    // 0..1
+    std::function<void(float)> lookSensitivity;  // multiplier
+    std::function<void(float)> stickDeadZone;    // fraction of the stick's travel
+    std::function<void(float)> fieldOfView;      // degrees, vertical
+    std::function<void(bool)> fullscreen;
+    std::function<void(bool)> vsync;
+    // Opens the key and controller rebinding.
+    std::function<void()> openRebinding;
+
+    static SettingsApply& hooks();
+};
+
+// One function per setting: each hands the value to its hook, when there is one.
+void applyMasterVolume(float v);
+void applyEffectsVolume(float v);
+void applyLookSensitivity(float v);
+void applyStickDeadZone(float v);
+void applyFieldOfView(float degrees);
+void applyFullscreen(bool on);
+void applyVsync(bool on);
+// All of them.
+void applyGameSettings(const GameSettings& s);
+
+}  // namespace wattle

@@ -1,0 +1,20 @@
+// The settings of the settings page are read and applied once, before the first scene, so
+// every scene starts with them.
+#include "engine/app/StartHooks.h"
+#include "engine/core/PrefStore.h"
+#include "game/frontend/GameSettings.h"
+#include "game/frontend/SettingsApply.h"
+
+namespace wattle {
+namespace {
+
+const bool registered = registerStartHook("settings", [](World&) {
+    const std::string& prefs = PrefStore::instance().path();
+    gameSettingsPath() = prefs.empty() ? std::string() : settingsPathBeside(prefs);
+    GameSettings::current() =
+        gameSettingsPath().empty() ? GameSettings{} : loadGameSettings(gameSettingsPath());
+    applyGameSettings(GameSettings::current());
+});
+
+}  // namespace
+}  // namespace wattle

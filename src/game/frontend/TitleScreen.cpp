@@ -1,0 +1,89 @@
+#include "game/frontend/TitleScreen.h"
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/ActionInput.h"
+#include "engine/render/GraphicsQuality.h"
+#include "engine/ui/RichText.h"
+#include "game/frontend/NumberFormat.h"
+#include "game/state/GlobalVars.h"
+#include "platform/AddressOpener.h"
+#include "platform/AppVersion.h"
+#include "platform/RateThisApp.h"
+
+namespace wattle {
+
+void TitleScreen::onStart() {
+    GlobalVars::ShowMobileControls = false;
+    GlobalVars::Save();
+    if (SceneObject* o = GraphicsSettings.get())
+        o->setShown(false);
+    TheAudio = object().get<AudioPlayer>();
+    GraphicsQuality::of(world()).setQualityLevel(GlobalVars::GraphicsQuality, true);
+    if (SceneObject* o = LoadingScreen.get())
+        o->setShown(false);
+    if (RichText* t = HighScore.get())
+        t->text = fillFormat(display, GlobalVars::HighScore);
+    RateThisApp::instance().requestReview();
+    if (RichText* t = VersionText.get())
+        t->text = std::string("Version ") + appVersion();
+}
+
+void TitleScreen::onFrame() {
+    if (ActionInput::of(world()).keyPressed("space"))
+        ButtonClick_Play();
+    if (GameStarting) {
+        StartGameTime -= deltaTime();
+        if (StartGameTime <= 0) {
+            GameStarting = false;
+            world().scenes().load("WeaponSelect");
+        }
+    }
+}
+
+void TitleScreen::click() {
+    if (TheAudio)
+        TheAudio->playOneShot(ClickSound);
+}
+
+void TitleScreen::ButtonClick_Play() {
+    logLine("Play Clicked");
+    click();
+    GlobalVars::Level = 1;
+    GlobalVars::Lives = 3;
+    if (SceneObject* o = LoadingScreen.get())
+        o->setShown(true);
+    GameStarting = true;
+}
+
+void TitleScreen::ButtonClick_GraphicsOptions() {
+    logLine("Graphics Options Clicked");
+    if (SceneObject* o = GraphicsSettings.get())
+        o->setShown(true);
+    click();
+}
+
+void TitleScreen::ButtonClick_MoreGames() {
+    logLine("More Games Clicked");
+    AddressOpener::instance().open(MoreGamesUri);
+    click();
+}
+
+void TitleScreen::describe(TypeBuilder<TitleScreen>& t) {
+    t.field("GraphicsSettings", &TitleScreen::GraphicsSettings)
+        .field("ClickSound", &TitleScreen::ClickSound)
+        .field("LoadingScreen", &TitleScreen::LoadingScreen)
+        .field("HighScore", &TitleScreen::HighScore)
+        .field("VersionText", &TitleScreen::VersionText)
+        .field("MoreGamesUri", &TitleScreen::MoreGamesUri)
+        .operation("ButtonClick_Play", &TitleScreen::ButtonClick_Play)
+        .operation("ButtonClick_GraphicsOptions", &TitleScreen::ButtonClick_GraphicsOptions)
+        .operation("ButtonClick_MoreGames", &TitleScreen::ButtonClick_MoreGames);
+}
+
+WATTLE_COMPONENT(TitleScreen);
+
+}  // namespace wattle

@@ -1,0 +1,42 @@
+#pragma once
+// The options panel's second page: volumes, look sensitivity and the stick's dead zone, field of
+// view, fullscreen and vertical sync, and a way to the key and controller rebinding. It shows
+// the settings of this run each time it opens; Done applies them, hides the page and saves them
+// to their own file. There is no cancel.
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace wattle {
+
+class AudioPlayer;
+class Slider;
+class Toggle;
+
+class UI_MoreOptions : public Component {
+public:
+    ComponentRef<Slider> MasterVolume;
+    ComponentRef<Slider> EffectsVolume;
+    ComponentRef<Slider> LookSensitivity;
+    ComponentRef<Slider> StickDeadZone;
+    ComponentRef<Slider> FieldOfView;
+    ComponentRef<Toggle> Fullscreen;
+    ComponentRef<Toggle> VSync;
+    ClipRef ClickSound;
+
+    // Opens this page (bound to the options panel's "More" button).
+    void ButtonClicked_Open();
+    void ButtonClicked_Rebinding();
+    void ButtonClicked_Done();
+
+    static void describe(TypeBuilder<UI_MoreOptions>& t);
+
+protected:
+    void onActivate() override;
+
+private:
+    void fill();
+    void click();
+};
+
+}  // namespace wattle

@@ -1,0 +1,70 @@
+#include "platform/AddressOpener.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/ServiceRegistry.h"
+
+namespace wattle {
+
+namespace {
+AddressOpener* g_instance = nullptr;
+
+LoggingAddressOpener& logging() {
+    static LoggingAddressOpener opener;
+    return opener;
+}
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+}  // namespace
+
+AddressOpener& AddressOpener::instance() {
+    return g_instance ? *g_instance : logging();
+}
+
+void AddressOpener::setInstance(AddressOpener* opener) {
+    g_instance = opener;
+}
+
+bool addressMayBeOpened(const std::string& address) {
+    for (unsigned char c : address)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return (startsWith(address, "https://") || startsWith(address, "http://") ||
+            startsWith(address, "market://")) &&
+           address.find("://") + 3 < address.size();
+}
+
+bool SystemAddressOpener::open(const std::string& address) {
+    if (!addressMayBeOpened(address)) {
+        Log::line("Not opening \"" + address + "\": only web and store addresses are opened");
+        return false;
+    }
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        Log::line("Cannot open " + address + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool LoggingAddressOpener::open(const std::string& address) {
+    if (!addressMayBeOpened(address)) {
+        Log::line("Not opening \"" + address + "\": only web and store addresses are opened");
+        return false;
+    }
+    Log::line("Would open " + address);
+    return true;
+}
+
+namespace {
+// A program with a window opens addresses for real; a headless one only logs them.
+const bool installed =
+    registerServiceInstaller(5, "address opener", [](World&, const ServiceContext& c) {
+        static SystemAddressOpener system;
+        AddressOpener::setInstance(c.headless ? nullptr : &system);
+    });
+}  // namespace
+
+}  // namespace wattle

@@ -1,0 +1,37 @@
+#pragma once
+// Opens an address in the system's handler (the browser or the app store) without a shell. Only
+// web and store addresses are opened; anything else is refused with a log line, so a setting
+// can never make the game open a local program or file.
+#include <string>
+
+namespace wattle {
+
+class AddressOpener {
+public:
+    virtual ~AddressOpener() = default;
+    // Returns whether the address was handed on.
+    virtual bool open(const std::string& address) = 0;
+
+    // The opener the game uses. A program with a window installs the system one; headless runs
+    // and tests keep the one that only logs.
+    static AddressOpener& instance();
+    static void setInstance(AddressOpener* opener);  // not owned; nullptr: the logging one
+};
+
+// Whether an address may be opened: http, https or the store's market scheme, with no control
+// characters.
+bool addressMayBeOpened(const std::string& address);
+
+// Hands the address to SDL_OpenURL, which starts the desktop's handler directly (no shell).
+class SystemAddressOpener : public AddressOpener {
+public:
+    bool open(const std::string& address) override;
+};
+
+// Logs the address it would open and opens nothing (headless runs).
+class LoggingAddressOpener : public AddressOpener {
+public:
+    bool open(const std::string& address) override;
+};
+
+}  // namespace wattle

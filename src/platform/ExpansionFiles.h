@@ -1,0 +1,43 @@
+#pragma once
+// The app store's expansion-file service: where the store keeps an application's data packs,
+// whether the main pack is there, and the store's own downloader. On Android the store provides
+// it; on a desktop there is no store, so the desktop service says it is not Android and keeps a
+// folder of its own under the user's data folder.
+#include <optional>
+#include <string>
+
+namespace wattle {
+
+class ExpansionFiles {
+public:
+    virtual ~ExpansionFiles() = default;
+
+    virtual bool runningOnAndroid() const = 0;
+    // The folder the store keeps this application's expansion files in; absent when the external
+    // storage is not mounted.
+    virtual std::optional<std::string> expansionFilePath() const = 0;
+    // The main expansion file in `folder`, present only when that file exists. The path begins
+    // with the folder's path.
+    virtual std::optional<std::string> mainExpansionFilePath(const std::string& folder) const = 0;
+    // Brings up the store's downloader over the game; the download runs outside the game.
+    virtual void startDownload() = 0;
+
+    // The service the game uses: the desktop one unless a test put its own in place.
+    static ExpansionFiles& instance();
+    // Puts a service in place (not owned); nullptr brings the desktop one back.
+    static void setInstance(ExpansionFiles* service);
+};
+
+// The desktop: no store and no Android, a folder "expansion/" under the user's data folder.
+class DesktopExpansionFiles : public ExpansionFiles {
+public:
+    bool runningOnAndroid() const override { return false; }
+    std::optional<std::string> expansionFilePath() const override;
+    std::optional<std::string> mainExpansionFilePath(const std::string& folder) const override;
+    void startDownload() override;
+
+    // The main pack's file name in the store's scheme: main.<version code>.<package>.obb
+    static std::string mainFileName();
+};
+
+}  // namespace wattle

@@ -1,0 +1,20 @@
+#pragma once
+// The platform's rate-this-app service. The store's own rules decide whether a review prompt
+// shows; the game only asks. A desktop has no store, so it asks nothing and logs one line.
+namespace wattle {
+
+class RateThisApp {
+public:
+    virtual ~RateThisApp() = default;
+    virtual void requestReview() = 0;
+
+    static RateThisApp& instance();
+    static void setInstance(RateThisApp* service);  // not owned; nullptr: the desktop one
+};
+
+class DesktopRateThisApp : public RateThisApp {
+public:
+    void requestReview() override;
+};
+
+}  // namespace wattle

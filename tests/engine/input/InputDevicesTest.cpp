@@ -1,0 +1,419 @@
+// Devices into actions: synthesised SDL events go in, the action player's frame comes out.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "DeviceEvents.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/ActionInput.h"
+#include "engine/input/ControllerMapping.h"
+#include "engine/input/InputDevices.h"
+#include "support/TestWorld.h"
+
+namespace wattle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+BindingSet smallBindings() {
+    BindingSet set;
+    set.player = "P";
+    set.moveX = "MoveX";
+    set.moveY = "MoveY";
+    set.lookX = "LookX";
+    set.lookY = "LookY";
+    set.bindings = {
+        {"Fire", 0, {"mouse_left", "space", "pad_righttrigger"}},
+        {"Reload", 0, {"r", "pad_x"}},
+        {"Swap", 0, {"wheel_up", "wheel_down", "pad_y"}},
+        {"Pause", 0, {"p", "pad_start"}},
+        {"MoveY", 1, {"w"}},
+        {"MoveY", -1, {"s"}},
+    };
+    set.mirrors = {{"Fire1", "Fire"}};
+    set.touchButtons = {{"Fire", {0.8f, 0.6f, 0.2f, 0.4f}}};
+    return set;
+}
+
+class Devices : public WorldTest {
+protected:
+    Devices() : input(ActionInput::of(*world)), devices(InputDevices::of(*world)) {
+        devices.setDefaults(smallBindings());
+        player = &input.player("P");
+    }
+    void feed(const std::vector<SDL_Event>& events) {
+        for (const SDL_Event& e : events) devices.handle(e);
+    }
+    // P pressed, H held, R released: what the frame reads.
+    std::string read(const std::string& action) const {
+        return std::string(player->pressed(action) ? "P" : "") + (player->held(action) ? "H" : "") +
+               (player->released(action) ? "R" : "");
+    }
+    ActionInput& input;
+    InputDevices& devices;
+    ActionPlayer* player = nullptr;
+};
+
+TEST_F(Devices, KeysAndMouseButtonsHoldTheirActionsFrameByFrame) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> first, second;  // fed before the first and the second frame
+        const char* action;
+        std::string frame1, frame2;
+    };
+    const Case cases[] = {
+        {"down and up within one frame",
+         {keyEvent(SDLK_r, true), keyEvent(SDLK_r, false)},
+         {},
+         "Reload",
+         "PR",
+         ""},
+        {"a key repeat changes nothing",
+         {keyEvent(SDLK_r, true), keyEvent(SDLK_r, true, true)},
+         {keyEvent(SDLK_r, false)},
+         "Reload",
+         "PH",
+         "R"},
+        {"a wheel notch is a tap", {wheel(-1)}, {}, "Swap", "PR", ""},
+        {"Fire1 follows Fire",
+         {mouseButton(SDL_BUTTON_LEFT, true)},
+         {mouseButton(SDL_BUTTON_LEFT, false)},
+         "Fire1",
+         "PH",
+         "R"},
+        {"one of two inputs let go keeps the action",
+         {keyEvent(SDLK_SPACE, true), mouseButton(SDL_BUTTON_LEFT, true)},
+         {keyEvent(SDLK_SPACE, false)},
+         "Fire",
+         "PH",
+         "H"},
+        {"touches arriving as mouse clicks do not fire",
+         {mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID)},
+         {},
+         "Fire",
+         "",
+         ""},
+        {"a key held across a focus loss is dropped without a release",
+         {keyEvent(SDLK_p, true)},
+         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+         "Pause",
+         "PH",
+         ""},
+    };
+    for (const Case& c : cases) {
+        feed(c.first);
+        frames(1);
+        EXPECT_EQ(read(c.action), c.frame1) << c.what;
+        feed(c.second);
+        frames(1);
+        EXPECT_EQ(read(c.action), c.frame2) << c.what;
+        feed({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+        frames(2);
+    }
+}
+
+TEST_F(Devices, FocusLossDropsKeysActionsAndAxesSilentlyAndTellsTheGame) {
+    int lost = 0;
+    devices.onFocusLost = [&] { ++lost; };
+    feed({keyEvent(SDLK_p, true), keyEvent(SDLK_w, true)});
+    frames(1);
+    ASSERT_TRUE(input.keyHeld("p"));
+    ASSERT_EQ(player->axis("MoveY"), 1);
+    feed({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    frames(1);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(read("Pause"), "");
+    EXPECT_FALSE(input.keyHeld("p") || input.keyReleased("p"));
+    EXPECT_EQ(player->axis("MoveY"), 0);
+    // The key's own release, arriving after focus is back, releases nothing.
+    feed({keyEvent(SDLK_p, false)});
+    frames(1);
+    EXPECT_EQ(read("Pause"), "");
+}
+
+TEST_F(Devices, TheSameMouseMovementTurnsTheSameAtAnyFrameRate) {
+    const float total = 1440;  // mouse counts over one second
+    for (int fps : {30, 60, 144}) {
+        devices.setPointerLocked(true);
+        float sumX = 0, sumY = 0;
+        for (int f = 0; f < fps; ++f) {
+            int step = static_cast<int>(total / fps);
+            feed({mouseMotion(step / 2, -step / 2),
+                  mouseMotion(step - step / 2, -(step - step / 2))});
+            world->step(1.0f / fps);
+            sumX += player->axis("LookX");
+            sumY += player->axis("LookY");
+        }
+        EXPECT_FLOAT_EQ(sumX, total * 0.05f) << fps << " fps";
+        EXPECT_FLOAT_EQ(sumY, total * 0.05f) << fps << " fps (moving the mouse away looks up)";
+        frames(1);
+        EXPECT_EQ(player->axis("LookX"), 0) << "a still mouse does not turn";
+        // A free pointer (menus) does not look.
+        devices.setPointerLocked(false);
+        feed({mouseMotion(50, 0)});
+        frames(1);
+        EXPECT_EQ(player->axis("LookX"), 0);
+    }
+}
+
+TEST_F(Devices, TouchStickLookDragAndButtons) {
+    // A 1000 x 500 point window; the drawable may be larger, the points are what count.
+    feed({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 500)});
+    feed({finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f)});
+    frames(1);
+    EXPECT_EQ(player->axis("MoveY"), 0) << "hidden touch controls do nothing";
+
+    devices.setTouchControlsShown(true);
+    feed({finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.6f, 0.5f),
+          finger(SDL_FINGERMOTION, 1, 0.25f, 0.44f),    // 30 points up: half the 60 point radius
+          finger(SDL_FINGERMOTION, 2, 0.61f, 0.49f)});  // 10 points right, 5 up
+    frames(1);
+    EXPECT_NEAR(player->axis("MoveY"), 0.5f, 1e-4f);
+    EXPECT_NEAR(player->axis("MoveX"), 0, 1e-4f);
+    EXPECT_NEAR(player->axis("LookX"), 10 * 0.1f, 1e-4f);
+    EXPECT_NEAR(player->axis("LookY"), 5 * 0.1f, 1e-4f);
+    feed({finger(SDL_FINGERMOTION, 1, 0.37f, 0.5f)});  // 120 points right: past full travel
+    frames(1);
+    EXPECT_NEAR(player->axis("MoveX"), 1, 1e-4f);
+    EXPECT_EQ(player->axis("LookX"), 0) << "a resting finger does not turn";
+
+    feed({finger(SDL_FINGERDOWN, 3, 0.9f, 0.8f)});
+    frames(1);
+    EXPECT_EQ(read("Fire"), "PH");
+    EXPECT_EQ(read("Fire1"), "PH");
+    feed({finger(SDL_FINGERUP, 3, 0.9f, 0.8f), finger(SDL_FINGERUP, 1, 0.37f, 0.5f)});
+    frames(1);
+    EXPECT_EQ(read("Fire"), "R");
+    EXPECT_EQ(player->axis("MoveX"), 0);
+
+    // Hiding the controls lets go of what they held, without a release.
+    feed({finger(SDL_FINGERDOWN, 3, 0.9f, 0.8f)});
+    frames(1);
+    devices.setTouchControlsShown(false);
+    frames(1);
+    EXPECT_EQ(read("Fire"), "");
+}
+
+// What the devices feed, replayed frame by frame into another world, reads the same.
+TEST_F(Devices, RecordedDeviceEffectsReplayToTheSameFrames) {
+    std::vector<std::vector<InputEvent>> recorded(1);
+    input.onFeed = [&](const InputEvent& e) { recorded.back().push_back(e); };
+    input.onLatch = [&] { recorded.emplace_back(); };
+    const std::vector<std::vector<SDL_Event>> session = {
+        {keyEvent(SDLK_p, true), keyEvent(SDLK_w, true)},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+        {keyEvent(SDLK_r, true), keyEvent(SDLK_r, false), wheel(1)},
+        {},
+    };
+    std::vector<std::string> live;
+    for (auto& events : session) {
+        feed(events);
+        frames(1);
+        live.push_back(read("Pause") + read("Reload") + read("Swap") + "/" +
+                       std::to_string(player->axis("MoveY")) + (input.keyHeld("p") ? "p" : ""));
+    }
+    World other;
+    ActionInput& again = ActionInput::of(other);
+    std::vector<std::string> replayed;
+    for (std::size_t f = 0; f < session.size(); ++f) {
+        for (const InputEvent& e : recorded[f]) again.replay(e);
+        other.step(1.0f / 60);
+        ActionPlayer& p = again.player("P");
+        auto r = [&](const char* a) {
+            return std::string(p.pressed(a) ? "P" : "") + (p.held(a) ? "H" : "") +
+                   (p.released(a) ? "R" : "");
+        };
+        replayed.push_back(r("Pause") + r("Reload") + r("Swap") + "/" +
+                           std::to_string(p.axis("MoveY")) + (again.keyHeld("p") ? "p" : ""));
+    }
+    EXPECT_EQ(replayed, live);
+}
+
+// --- The bindings file and the mapping window ---
+
+class BindingsFile : public Devices {
+protected:
+    BindingsFile() {
+        folder = fs::temp_directory_path() / ("wattle-bindings-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = (folder / "bindings.json").string();
+        devices.setBindingsPath(file);
+    }
+    ~BindingsFile() override { fs::remove_all(folder); }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path folder;
+    std::string file;
+};
+
+TEST_F(BindingsFile, ARebindingIsSavedAndReadBack) {
+    auto& mapping = world->createObject("Mapper").add<ControllerMapping>();
+    ASSERT_TRUE(mapping.beginRebind("Reload"));
+    feed({keyEvent(SDLK_t, true)});
+    frames(1);
+    EXPECT_FALSE(mapping.Waiting);
+    EXPECT_EQ(read("Reload"), "") << "the key that rebinds is not the game's";
+    EXPECT_FALSE(input.keyHeld("t"));
+    feed({keyEvent(SDLK_t, false)});
+    frames(1);
+    EXPECT_FALSE(input.keyReleased("t")) << "nor is its release";
+
+    // Escape cancels; a controller button replaces only the buttons.
+    mapping.beginRebind("Reload");
+    feed({keyEvent(SDLK_ESCAPE, true), keyEvent(SDLK_ESCAPE, false)});
+    EXPECT_FALSE(mapping.Waiting);
+    EXPECT_EQ(devices.bindings().find("Reload")->inputs, (std::vector<std::string>{"pad_x", "t"}));
+    devices.setDeadZone(0.35f);
+    ASSERT_TRUE(mapping.save());
+
+    World next;
+    InputDevices& reread = InputDevices::of(next);
+    reread.setBindingsPath(file);
+    reread.setDefaults(smallBindings());
+    EXPECT_EQ(reread.bindings().find("Reload")->inputs, (std::vector<std::string>{"pad_x", "t"}));
+    EXPECT_FLOAT_EQ(reread.bindings().deadZone, 0.35f);
+    reread.handle(keyEvent(SDLK_t, true));
+    next.step(1.0f / 60);
+    EXPECT_TRUE(ActionInput::of(next).player("P").pressed("Reload"));
+
+    mapping.RestoreDefaults();
+    EXPECT_EQ(devices.bindings(), smallBindings());
+}
+
+TEST_F(BindingsFile, ADamagedFileGivesTheDefaultsOneLogLineAndIsKeptAside) {
+    struct Case {
+        std::string text, why;
+    };
+    const Case cases[] = {
+        {"{\"bindings\": {\"Reload\": [\"t\"]", "is not a JSON object"},
+        {R"({"bindings": {"Jump": ["j"]}})", "\"bindings\" names no action or axis \"Jump\""},
+        {R"({"bindings": {"Reload": ["T"]}})",
+         "\"bindings\".\"Reload\" holds \"T\", which is no key or button name"},
+        {R"({"deadZone": 2})", "\"deadZone\" is 2, not a number from 0.0 to 0.8999999761581421"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(file, std::ios::binary) << c.text;
+        Log::clear();
+        EXPECT_FALSE(devices.loadBindings()) << c.text;
+        EXPECT_EQ(devices.bindings(), smallBindings()) << c.text;
+        EXPECT_THAT(Log::lines(),
+                    testing::ElementsAre("Bindings file " + file + " " + c.why + "; kept as " +
+                                         file + ".damaged; using the default bindings"));
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(slurp(file + ".damaged"), c.text);
+        // Only the player's save writes the file again; the damaged one stays.
+        ASSERT_TRUE(devices.saveBindings());
+        EXPECT_TRUE(devices.loadBindings());
+        EXPECT_EQ(slurp(file + ".damaged"), c.text);
+    }
+}
+
+// --- Game controllers, through SDL's own layer with virtual devices ---
+
+class Controllers : public Devices {
+protected:
+    void SetUp() override {
+        if (!devices.openControllers())
+            GTEST_SKIP() << "no game-controller layer here";
+    }
+    ~Controllers() override {
+        for (int index = SDL_NumJoysticks() - 1; index >= 0; --index)
+            if (SDL_JoystickIsVirtual(index))
+                SDL_JoystickDetachVirtual(index);
+    }
+    // Plugs in a virtual controller and returns its instance id.
+    SDL_JoystickID plugIn() {
+        int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+        feed({padDevice(true, index)});
+        return id;
+    }
+    void unplug(SDL_JoystickID id) {
+        for (int index = 0; index < SDL_NumJoysticks(); ++index)
+            if (SDL_JoystickGetDeviceInstanceID(index) == id)
+                SDL_JoystickDetachVirtual(index);
+        feed({padDevice(false, id)});
+    }
+};
+
+TEST_F(Controllers, UnpluggedWhileAButtonIsHeldDropsItsActionsSilently) {
+    int lost = 0;
+    devices.onControllerLost = [&] { ++lost; };
+    SDL_JoystickID first = plugIn();
+    frames(1);
+    EXPECT_EQ(player->controllerCount(), 1);
+    SDL_JoystickID second = plugIn();  // hot plug, while running
+    feed({padButton(first, SDL_CONTROLLER_BUTTON_X, true), keyEvent(SDLK_SPACE, true),
+          padAxis(first, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1)});
+    frames(1);
+    EXPECT_EQ(player->controllerCount(), 2);
+    EXPECT_EQ(read("Reload"), "PH");
+    EXPECT_TRUE(input.keyHeld("pad_x"));
+
+    unplug(second);  // not the one in use: no pause
+    EXPECT_EQ(lost, 0);
+    unplug(first);
+    frames(1);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(player->controllerCount(), 0);
+    EXPECT_EQ(read("Reload"), "");
+    EXPECT_FALSE(input.keyHeld("pad_x") || input.keyReleased("pad_x"));
+    EXPECT_EQ(read("Fire"), "H") << "the keyboard still holds it";
+    // Events of a controller that is gone change nothing.
+    feed({padButton(first, SDL_CONTROLLER_BUTTON_X, false)});
+    frames(1);
+    EXPECT_EQ(read("Reload"), "");
+}
+
+TEST_F(Controllers, SticksHaveADeadZoneAndTriggersAreButtons) {
+    SDL_JoystickID pad = plugIn();
+    struct Case {
+        float stick, moveX;
+    };
+    // Dead zone 0.2: the travel beyond it stretches to the full range.
+    const Case cases[] = {{0.1f, 0}, {0.2f, 0}, {-0.6f, -0.5f}, {1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        feed({padAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, c.stick)});
+        frames(1);
+        EXPECT_NEAR(player->axis("MoveX"), c.moveX, 1e-3f) << c.stick;
+    }
+    feed({padAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0), padAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -1)});
+    frames(1);
+    EXPECT_NEAR(player->axis("MoveY"), 1, 1e-3f) << "stick forward walks forward";
+
+    struct Pull {
+        float trigger;
+        bool held;
+    };
+    for (Pull p : {Pull{0.45f, false}, Pull{0.7f, true}, Pull{0.45f, true}, Pull{0.3f, false}}) {
+        feed({padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, p.trigger)});
+        frames(1);
+        EXPECT_EQ(player->held("Fire"), p.held) << p.trigger;
+    }
+}
+
+TEST_F(Controllers, TheRightStickTurnsAtOneRateWhateverTheFrameRate) {
+    SDL_JoystickID pad = plugIn();
+    feed({padAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 0.6f)});  // 0.5 past the dead zone
+    for (int fps : {30, 60, 144}) {
+        float sum = 0;
+        for (int f = 0; f < fps; ++f) {
+            world->step(1.0f / fps);
+            sum += player->axis("LookX");
+        }
+        EXPECT_NEAR(sum, 0.5f * 60, 0.05f) << fps << " fps";
+    }
+}
+
+}  // namespace
+}  // namespace wattle::test

@@ -1,0 +1,130 @@
+// Gathering a scene's primitives into batches: one batch a mesh and material, culled by view and
+// distance, see-through objects sorted farthest first, the objects in hand kept apart and the
+// player's own body out of the shadow pass.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Primitive.h"
+#include "support/TestWorld.h"
+
+namespace wattle::test {
+namespace {
+
+class DrawList : public WorldTest {
+protected:
+    SceneObject& prim(const std::string& name, Vec3 at, const std::string& shape,
+                      const std::string& material = "plain", SceneObject* parent = nullptr) {
+        SceneObject& o = world->createObject(name, parent);
+        o.setPosition(at);
+        Primitive& p = o.add<Primitive>();
+        p.shape = shape;
+        p.material = material;
+        return o;
+    }
+    // A camera at the origin looking along +z.
+    Frustum view() const {
+        return Frustum(Mat4::perspective(60, 1, 0.1f, 200) * Mat4::view({}, Quat::identity()));
+    }
+    static std::size_t instances(const std::vector<DrawBatch>& batches) {
+        std::size_t n = 0;
+        for (const DrawBatch& b : batches) n += b.instances.size();
+        return n;
+    }
+};
+
+TEST_F(DrawList, RepeatedMeshesShareOneBatchPerMaterial) {
+    for (int i = 0; i < 5; ++i) prim("crate", {float(i), 0, 10}, "box");
+    prim("plank", {0, 1, 10}, "box", "wood");
+    prim("ball", {1, 1, 10}, "sphere");
+    prim("ball2", {2, 1, 10}, "SPHERE");
+    std::vector<DrawItem> items;
+    gatherPrimitives(*world, nullptr, nullptr, items);
+    std::vector<DrawBatch> batches;
+    buildBatches(items, DrawPass::World, view(), {}, 100, batches);
+    ASSERT_EQ(batches.size(), 3u);
+    std::map<std::pair<int, MaterialKind>, std::size_t> sizes;
+    for (const DrawBatch& b : batches) sizes[{b.mesh, b.material}] = b.instances.size();
+    EXPECT_EQ((sizes[{meshIndexOf("box"), MaterialKind::Plain}]), 5u);
+    EXPECT_EQ((sizes[{meshIndexOf("box"), MaterialKind::Wood}]), 1u);
+    EXPECT_EQ((sizes[{meshIndexOf("sphere"), MaterialKind::Plain}]), 2u);
+}
+
+TEST_F(DrawList, DropsWhatIsOutOfViewTooFarHiddenOrFadedOut) {
+    prim("ahead", {0, 0, 10}, "box");
+    prim("behind", {0, 0, -10}, "box");
+    prim("far", {0, 0, 150}, "box");
+    prim("hidden", {0, 0, 12}, "box").setShown(false);
+    prim("faded", {0, 0, 14}, "box").setOpacity(0);
+    SceneObject& big = prim("big far", {0, 0, 130}, "box");
+    big.get<Primitive>()->size = {80, 1, 80};  // reaches back within the distance
+    std::vector<DrawItem> items;
+    gatherPrimitives(*world, nullptr, nullptr, items);
+    std::vector<DrawBatch> batches;
+    buildBatches(items, DrawPass::World, view(), {}, 100, batches);
+    EXPECT_EQ(instances(batches), 2u);
+}
+
+TEST_F(DrawList, SeeThroughItemsComeLastFarthestFirst) {
+    prim("solid", {0, 0, 5}, "box");
+    for (float z : {8.0f, 20.0f, 12.0f}) {
+        SceneObject& o = prim("fading", {0, 0, z}, "box");
+        o.setOpacity(0.5f);
+    }
+    std::vector<DrawItem> items;
+    gatherPrimitives(*world, nullptr, nullptr, items);
+    std::vector<DrawBatch> batches;
+    buildBatches(items, DrawPass::World, view(), {}, 100, batches);
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_FALSE(batches[0].transparent);
+    float last = 1e9f;
+    for (std::size_t i = 1; i < batches.size(); ++i) {
+        ASSERT_TRUE(batches[i].transparent);
+        float z = batches[i].instances[0].model[14];
+        EXPECT_LT(z, last);
+        last = z;
+        EXPECT_FLOAT_EQ(batches[i].instances[0].color[3], 0.5f);
+    }
+}
+
+TEST_F(DrawList, HandAndBodyGoToTheirOwnPasses) {
+    SceneObject& player = world->createObject("Player");
+    SceneObject& body = prim("Body", {0, 1, 0}, "capsule", "plain", &player);
+    (void)body;
+    SceneObject& camera = world->createObject("Camera", &player);
+    prim("Gun", {0.2f, 1.4f, 0.4f}, "box", "metal", &camera);
+    prim("Turkey", {0, 0.5f, 6}, "sphere", "feathers");
+    std::vector<DrawItem> items;
+    gatherPrimitives(*world, &camera, &player, items);
+    Frustum everything(Mat4::orthographic(50, 50, -50, 50));
+    std::vector<DrawBatch> world_, shadow, hand;
+    buildBatches(items, DrawPass::World, everything, {}, 100, world_);
+    buildBatches(items, DrawPass::Shadow, everything, {}, 100, shadow);
+    buildBatches(items, DrawPass::ViewModel, everything, {}, 100, hand);
+    EXPECT_EQ(instances(world_), 2u);  // body and turkey
+    EXPECT_EQ(instances(shadow), 1u);  // the turkey only
+    ASSERT_EQ(hand.size(), 1u);
+    EXPECT_EQ(hand[0].material, MaterialKind::Metal);
+}
+
+TEST_F(DrawList, UnknownMaterialsAreDrawnPlainWithALogLine) {
+    // Set up while hidden, so the creation step sees the authored name.
+    SceneObject& o = world->createObject("Odd");
+    o.setShown(false);
+    o.add<Primitive>().material = "marble";
+    o.setShown(true);
+    EXPECT_EQ(o.get<Primitive>()->material, "plain");
+    bool logged = false;
+    for (const std::string& line : Log::lines())
+        logged |= line.find("\"Odd\": Primitive material \"marble\" is not one of plain") !=
+                  std::string::npos;
+    EXPECT_TRUE(logged);
+    MaterialKind k{};
+    EXPECT_TRUE(materialByName("Feathers", k));
+    EXPECT_EQ(k, MaterialKind::Feathers);
+}
+
+}  // namespace
+}  // namespace wattle::test

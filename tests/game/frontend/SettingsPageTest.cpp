@@ -1,0 +1,149 @@
+// The settings page beyond the four saved keys: each setting saved by Done, back after a restart,
+// handed to its hook, and a damaged file answered with the defaults and one log line.
+#include <fstream>
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/GameWorld.h"
+#include "game/frontend/GameSettings.h"
+#include "game/frontend/SettingsApply.h"
+#include "game/frontend/TitleScreen.h"
+#include "game/frontend/UI_MoreOptions.h"
+
+namespace wattle::test {
+namespace {
+
+class SettingsPage : public GameWorldTest {
+protected:
+    SettingsPage() {
+        path = settingsPathBeside(prefsPath.string());
+        fs::remove(path);
+        gameSettingsPath() = path;
+        GameSettings::current() = {};
+    }
+    ~SettingsPage() override {
+        SettingsApply::hooks() = {};
+        gameSettingsPath().clear();
+        std::error_code ec;
+        fs::remove(path, ec);
+        for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+            if (e.path().filename().string().rfind("settings.json.damaged", 0) == 0)
+                fs::remove(e.path(), ec);
+    }
+    UI_MoreOptions& open() {
+        world->scenes().loadNow("Title");
+        frames(1);
+        world->findComponent<TitleScreen>()->ButtonClick_GraphicsOptions();
+        frames(1);
+        UI_MoreOptions& page = *world->findComponent<UI_MoreOptions>(true);
+        page.ButtonClicked_Open();
+        frames(1);
+        return page;
+    }
+    void write(const std::string& text) { std::ofstream(path) << text; }
+    std::string path;
+};
+
+TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
+    GlobalVars::HighScore = 9999;  // saved by the title screen as it opens
+    std::vector<std::string> applied;
+    SettingsApply& h = SettingsApply::hooks();
+    auto note = [&](const char* what) {
+        return [&applied, what](auto v) {
+            applied.push_back(what + std::string("=") + std::to_string(v));
+        };
+    };
+    h.masterVolume = note("master");
+    h.effectsVolume = note("effects");
+    h.lookSensitivity = note("look");
+    h.stickDeadZone = note("deadzone");
+    h.fieldOfView = note("fov");
+    h.fullscreen = note("fullscreen");
+    h.vsync = note("vsync");
+
+    UI_MoreOptions& page = open();
+    EXPECT_TRUE(world->findComponent<TitleScreen>()->GraphicsSettings->shown())
+        << "the panel's own widgets stay";
+    EXPECT_FLOAT_EQ(page.FieldOfView->value, 60);
+    page.MasterVolume->setValue(0.25f);
+    page.EffectsVolume->setValue(0.5f);
+    page.LookSensitivity->setValue(2.0f);
+    page.StickDeadZone->setValue(0.3f);
+    page.FieldOfView->setValue(90);
+    page.Fullscreen->setIsOn(true);
+    page.VSync->setIsOn(false);
+    EXPECT_TRUE(applied.empty()) << "applied on Done";
+    page.ButtonClicked_Done();
+    EXPECT_FALSE(page.object().shown());
+    EXPECT_EQ(applied, (std::vector<std::string>{"master=0.250000", "effects=0.500000",
+                                                 "look=2.000000", "deadzone=0.300000",
+                                                 "fov=90.000000", "fullscreen=1", "vsync=0"}));
+
+    GameSettings restored = loadGameSettings(path);  // a new run reads the file
+    EXPECT_FLOAT_EQ(restored.masterVolume, 0.25f);
+    EXPECT_FLOAT_EQ(restored.effectsVolume, 0.5f);
+    EXPECT_FLOAT_EQ(restored.lookSensitivity, 2.0f);
+    EXPECT_FLOAT_EQ(restored.stickDeadZone, 0.3f);
+    EXPECT_FLOAT_EQ(restored.fieldOfView, 90);
+    EXPECT_TRUE(restored.fullscreen);
+    EXPECT_FALSE(restored.vsync);
+    PrefStore::instance().open(prefsPath.string());
+    EXPECT_EQ(PrefStore::instance().getInt("HighScore"), 9999) << "the four keys are untouched";
+    EXPECT_FALSE(PrefStore::instance().hasKey("fieldOfView"));
+
+    GameSettings::current() = restored;
+    UI_MoreOptions& again = open();
+    EXPECT_FLOAT_EQ(again.FieldOfView->value, 90) << "the page shows the run's settings";
+    EXPECT_TRUE(again.Fullscreen->isOn);
+}
+
+TEST_F(SettingsPage, ADamagedFileGivesTheDefaultsWithOneLineAndIsKeptAside) {
+    const std::string cases[] = {
+        "{ not json",
+        "[1, 2]",
+        R"({"masterVolume": "loud"})",
+        R"({"fullscreen": 1})",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        Log::clear();
+        write(text);
+        EXPECT_EQ(loadGameSettings(path), GameSettings{});
+        ASSERT_EQ(Log::lines().size(), 1u);
+        EXPECT_NE(Log::lines()[0].find("Settings file " + path), std::string::npos);
+        EXPECT_FALSE(fs::exists(path));
+        std::ifstream aside(path + ".damaged");
+        std::string kept((std::istreambuf_iterator<char>(aside)), {});
+        EXPECT_EQ(kept, text) << "kept unchanged";
+        fs::remove(path + ".damaged");
+    }
+}
+
+TEST_F(SettingsPage, OutOfRangeValuesAreBroughtIntoRangeAndUnknownKeysIgnored) {
+    write(R"({"masterVolume": 7, "fieldOfView": 10, "stickDeadZone": -1, "future": true})");
+    GameSettings s = loadGameSettings(path);
+    EXPECT_FLOAT_EQ(s.masterVolume, 1);
+    EXPECT_FLOAT_EQ(s.fieldOfView, 50);
+    EXPECT_FLOAT_EQ(s.stickDeadZone, 0);
+    EXPECT_TRUE(Log::lines().empty());
+    EXPECT_EQ(loadGameSettings(path + ".missing"), GameSettings{});
+}
+
+TEST_F(SettingsPage, TheRebindingButtonOpensWhatTheProgramConnected) {
+    UI_MoreOptions& page = open();
+    page.ButtonClicked_Rebinding();
+    EXPECT_EQ(logCount("Key and controller rebinding is not part of this build"), 1);
+    int opened = 0;
+    SettingsApply::hooks().openRebinding = [&] { ++opened; };
+    page.ButtonClicked_Rebinding();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(SettingsPath, SitsBesideThePreferenceFile) {
+    EXPECT_EQ(settingsPathBeside("/home/a/.local/share/Wattle/prefs.json"),
+              "/home/a/.local/share/Wattle/settings.json");
+    EXPECT_EQ(settingsPathBeside("/tmp/run/level.json"), "/tmp/run/level.settings.json");
+}
+
+}  // namespace
+}  // namespace wattle::test

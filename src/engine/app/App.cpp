@@ -1,4 +1,6 @@
 #include "engine/app/App.h"
+#include "engine/app/InterfaceLayer.h"
+#include "engine/render/RenderOverlays.h"
 
 #include <unistd.h>
 
@@ -43,6 +45,7 @@ App::~App() {
             Log::line(error);
     }
     recorder_.reset();
+    interface_.reset();  // its GL objects go before the context does
     console_.reset();
     world_.reset();
     backend_.reset();
@@ -125,7 +128,22 @@ bool App::start() {
         SDL_GetWindowSize(windowed->window(), &w, &h);
         devices.setWindowSize(w, h);
         devices.openControllers();
-        windowed->onEvent = [&devices](const SDL_Event& e) { devices.handle(e); };
+        // The interface takes what is its own (clicks on widgets, menu keys, the console).
+        interface_ = std::make_unique<InterfaceLayer>(*world_, windowed->window());
+        std::string uiError;
+        if (!interface_->init(assets, uiError))
+            logLine("interface: " + uiError + "; menus and the heads-up display are not drawn");
+        interface_->runCommand = [this](const std::string& line) {
+            ConsoleResult r = console().executeLine(line);
+            if (r.status == ConsoleResult::Status::Quit)
+                return std::string("quit");
+            return r.message;
+        };
+        RenderOverlays::of(*world_).add([this](int w, int h) { interface_->draw(w, h); });
+        windowed->onEvent = [&devices, this](const SDL_Event& e) {
+            if (!interface_->handle(e))
+                devices.handle(e);
+        };
         // The game asks for the pointer through the action layer; the devices capture it.
         ActionInput::of(*world_).onPointerLock = [&devices](bool locked) {
             devices.setPointerLocked(locked);

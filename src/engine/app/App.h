@@ -15,6 +15,7 @@
 namespace wattle {
 
 class DemoRecorder;
+class InterfaceLayer;
 class DemoPlayer;
 struct ConsoleScript;
 
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Console> console_;
     std::unique_ptr<DemoRecorder> recorder_;
+    std::unique_ptr<InterfaceLayer> interface_;  // windowed runs only
     // A demo plays on its own copy of the preferences it was recorded with, so a replay never
     // changes the player's saved settings.
     std::optional<std::string> playPrefs_;

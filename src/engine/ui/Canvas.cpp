@@ -69,6 +69,7 @@ void Canvas::layout(World& w, int width, int height, float minTarget) {
     draw_.clear();
     interactive_.clear();
     placed_.clear();
+    fills_.clear();
     width_ = width;
     height_ = height;
     scale_ = std::min(static_cast<float>(height) / kReferenceHeight,
@@ -137,11 +138,25 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
         h = std::max(h, minTarget_);
     }
     Vec3 local = o.localPosition();
-    // Anchors count from the bottom left, like the positions (y up); the screen's y runs down.
-    float ax = parent.x + anchor.x * parent.w + local.x * s;
-    float ay = parent.y + (1 - anchor.y) * parent.h - local.y * s;
-    ScreenRect r{ax - pivot.x * w, ay - (1 - pivot.y) * h, w, h};
+    ScreenRect r;
+    if (layout && layout->anchorMax.x >= 0 && layout->anchorMax.y >= 0) {
+        // A span of the parent: from the anchor corner to anchorMax, grown by size.
+        float x0 = parent.x + anchor.x * parent.w, x1 = parent.x + layout->anchorMax.x * parent.w;
+        float y0 = parent.y + (1 - layout->anchorMax.y) * parent.h;
+        float y1 = parent.y + (1 - anchor.y) * parent.h;
+        float gw = layout->size.x * s, gh = layout->size.y * s;
+        r = {x0 - gw / 2 + local.x * s, y0 - gh / 2 - local.y * s, x1 - x0 + gw, y1 - y0 + gh};
+    } else {
+        // Anchors count from the bottom left, like the positions (y up); the screen's y runs
+        // down.
+        float ax = parent.x + anchor.x * parent.w + local.x * s;
+        float ay = parent.y + (1 - anchor.y) * parent.h - local.y * s;
+        r = {ax - pivot.x * w, ay - (1 - pivot.y) * h, w, h};
+    }
 
+    for (const Placed& f : fills_)
+        if (f.object.get() == &o)
+            r = f.rect;
     placed_.push_back({o.ref(), r});
     drawWidgets(o, r, opacity);
     for (SceneObject* c : o.children()) place(*c, r, opacity);
@@ -186,24 +201,35 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
 
     if (slider) {
         float t = slider->normalizedValue();
+        // A bar that only shows a value (health) fills its whole height and has no handle.
+        bool bar = !slider->interactable && slider->fill;
         DrawCommand track;
-        track.rect = {r.x, r.cy() - r.h / 4, r.w, r.h / 2};
-        track.radius = r.h / 4;
+        track.rect = bar ? r : ScreenRect{r.x, r.cy() - r.h / 4, r.w, r.h / 2};
+        track.radius = bar ? 4 * s : r.h / 4;
         track.color = withAlpha(kTrack, opacity);
         track.source = source;
         draw_.push_back(track);
-        DrawCommand fill = track;
-        fill.rect.w = r.w * t;
-        fill.color = withAlpha(kAccent, opacity);
-        draw_.push_back(fill);
-        DrawCommand handle;
-        float side = r.h;
-        handle.rect = {r.x + r.w * t - side / 2, r.y, side, side};
-        handle.radius = side / 2;
-        handle.color = withAlpha(isPressed ? shade(Color{1, 1, 1, 1}, -0.2f) : Color{1, 1, 1, 1},
-                                 opacity * (slider->interactable ? 1 : 0.5f));
-        handle.source = source;
-        draw_.push_back(handle);
+        if (slider->fill) {
+            // The fill object draws itself over the track's filled part.
+            fills_.push_back({slider->fill, {track.rect.x, track.rect.y, track.rect.w * t,
+                                             track.rect.h}});
+        } else {
+            DrawCommand fill = track;
+            fill.rect.w = r.w * t;
+            fill.color = withAlpha(kAccent, opacity);
+            draw_.push_back(fill);
+        }
+        if (!bar) {
+            DrawCommand handle;
+            float side = r.h;
+            handle.rect = {r.x + r.w * t - side / 2, r.y, side, side};
+            handle.radius = side / 2;
+            handle.color =
+                withAlpha(isPressed ? shade(Color{1, 1, 1, 1}, -0.2f) : Color{1, 1, 1, 1},
+                          opacity * (slider->interactable ? 1 : 0.5f));
+            handle.source = source;
+            draw_.push_back(handle);
+        }
     }
     if (toggle) {
         DrawCommand box;

@@ -62,6 +62,7 @@ private:
     DrawList draw_;
     std::vector<Interactive> interactive_;
     std::vector<Placed> placed_;
+    std::vector<Placed> fills_;  // slider fills, laid out by their slider
     float scale_ = 1;
     float minTarget_ = 0;
     int width_ = 0, height_ = 0;

@@ -47,7 +47,8 @@ void Slider::describe(TypeBuilder<Slider>& t) {
         .field("value", &Slider::value)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("interactable", &Slider::interactable)
-        .field("onValueChanged", &Slider::onValueChanged);
+        .field("onValueChanged", &Slider::onValueChanged)
+        .field("fill", &Slider::fill);
 }
 
 WATTLE_COMPONENT(Slider);

@@ -15,6 +15,9 @@ public:
     bool wholeNumbers = false;
     bool interactable = true;
     EventBinding onValueChanged;
+    // An object drawn as the filled part (a health bar's fill image): laid out over the slider's
+    // left part, as wide as the value's fraction. Without one the slider draws its own fill.
+    ObjectRef fill;
 
     // Sets the value, clamped to the range and rounded to the nearest whole number when
     // wholeNumbers is set; a change runs the change event (after the value is set).

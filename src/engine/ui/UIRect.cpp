@@ -3,7 +3,8 @@
 namespace wattle {
 
 void UIRect::describe(TypeBuilder<UIRect>& t) {
-    t.field("anchor", &UIRect::anchor).field("pivot", &UIRect::pivot).field("size", &UIRect::size);
+    t.field("anchor", &UIRect::anchor).field("pivot", &UIRect::pivot).field("size", &UIRect::size)
+        .field("anchorMax", &UIRect::anchorMax);
 }
 
 WATTLE_COMPONENT(UIRect);

@@ -1,7 +1,7 @@
 #pragma once
 // Where a widget sits on the screen. Its object's local position (x right, y up) is an offset in
 // reference pixels from its anchor: a point of the parent widget's rectangle (or of the screen),
-// given as fractions (0,0 bottom left, 1,1 top right). A size of 0 on an axis takes the widget
+// given as fractions (0,0 bottom left, 1,1 top right), or a span of it (anchorMax). A size of 0 on an axis takes the widget
 // kind's own size (a label its text, a plain image its parent's whole extent).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,6 +14,10 @@ public:
     Vec3 anchor{0.5f, 0.5f, 0};  // x, y fractions of the parent rectangle
     Vec3 pivot{0.5f, 0.5f, 0};   // x, y fractions of this rectangle placed on the anchor
     Vec3 size{0, 0, 0};          // x, y reference pixels; 0 = the kind's own
+    // With x and y at 0 or more, the rectangle spans from `anchor` to this corner of the parent
+    // (fractions, like anchor), growing by `size` on each axis: a zone that keeps its share of
+    // any screen.
+    Vec3 anchorMax{-1, -1, 0};
 
     static void describe(TypeBuilder<UIRect>& t);
 };

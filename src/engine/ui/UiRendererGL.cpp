@@ -33,8 +33,8 @@ precision mediump float;
 in vec2 vLocal; in vec2 vSize; in vec4 vColor; in vec4 vOutline; in vec4 vParams; in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 fragColor;
-float roundBox(vec2 p, vec2 half, float r) {
-    vec2 q = abs(p) - half + vec2(r);
+float roundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + vec2(r);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
@@ -44,10 +44,10 @@ void main() {
         fragColor = vec4(vColor.rgb, vColor.a * cover);
         return;
     }
-    vec2 half = vSize * 0.5;
-    vec2 p = vLocal - half;
+    vec2 halfSize = vSize * 0.5;
+    vec2 p = vLocal - halfSize;
     if (kind > 1.5) {
-        float outer = min(half.x, half.y);
+        float outer = min(halfSize.x, halfSize.y);
         float inner = outer - vParams.w;
         float d = length(p);
         float band = clamp(outer - d + 0.5, 0.0, 1.0) * clamp(d - inner + 0.5, 0.0, 1.0);
@@ -57,8 +57,8 @@ void main() {
         fragColor = vec4(vColor.rgb, vColor.a * band * filled);
         return;
     }
-    float radius = min(vParams.x, min(half.x, half.y));
-    float d = roundBox(p, half, radius);
+    float radius = min(vParams.x, min(halfSize.x, halfSize.y));
+    float d = roundBox(p, halfSize, radius);
     float inside = clamp(0.5 - d, 0.0, 1.0);
     vec4 c = vColor;
     if (vParams.y > 0.0) {

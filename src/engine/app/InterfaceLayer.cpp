@@ -1,0 +1,215 @@
+#include "engine/app/InterfaceLayer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/ActionInput.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/UiRendererGL.h"
+
+namespace wattle {
+
+namespace {
+constexpr float kTouchTargetMm = 9;
+constexpr std::size_t kLogTail = 40;  // log lines the console shows under its answers
+}  // namespace
+
+std::function<bool()>& InterfaceLayer::wantsPointer() {
+    static std::function<bool()> rule;
+    return rule;
+}
+
+InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
+    : world_(world), window_(window), canvas_(Canvas::of(world)), focus_(canvas_) {}
+
+InterfaceLayer::~InterfaceLayer() = default;
+
+bool InterfaceLayer::init(const std::string& assetsRoot, std::string& error) {
+    if (!Fonts::instance().loaded() &&
+        !Fonts::instance().load({(std::filesystem::path(assetsRoot) / "fonts").string()}, error))
+        return false;
+    auto r = std::make_unique<UiRendererGL>();
+    if (!r->init(error))
+        return false;
+    renderer_ = std::move(r);
+    // Touch targets at least 9 mm across where the screen is touched.
+    float ddpi = 0;
+    if (SDL_GetNumTouchDevices() > 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0)
+        minTarget_ = kTouchTargetMm / 25.4f * ddpi;
+    return true;
+}
+
+void InterfaceLayer::toDrawable(float& x, float& y) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (ww > 0 && wh > 0) {
+        x *= static_cast<float>(dw) / static_cast<float>(ww);
+        y *= static_cast<float>(dh) / static_cast<float>(wh);
+    }
+}
+
+// Arrow keys and the pad move the focus only where the pointer is free: in play they walk.
+bool InterfaceLayer::menuKeys() const {
+    return !ActionInput::of(world_).pointerLocked() && !canvas_.interactive().empty();
+}
+
+bool InterfaceLayer::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKQUOTE) {
+                console_.toggle();
+                if (console_.open())
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
+                return true;
+            }
+            if (console_.open()) {
+                switch (e.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        console_.submit(runCommand ? runCommand
+                                                   : [](const std::string&) { return std::string(); });
+                        break;
+                    case SDLK_BACKSPACE:
+                        console_.backspace();
+                        break;
+                    case SDLK_UP:
+                        console_.historyUp();
+                        break;
+                    case SDLK_DOWN:
+                        console_.historyDown();
+                        break;
+                    case SDLK_ESCAPE:
+                        console_.setOpen(false);
+                        SDL_StopTextInput();
+                        break;
+                    default:
+                        break;
+                }
+                return true;  // typing never reaches the game
+            }
+            if (!menuKeys() || e.key.repeat)
+                return false;
+            switch (e.key.keysym.sym) {
+                case SDLK_UP:
+                    focus_.navigate(UiFocus::Direction::Up);
+                    return true;
+                case SDLK_DOWN:
+                    focus_.navigate(UiFocus::Direction::Down);
+                    return true;
+                case SDLK_LEFT:
+                    focus_.navigate(UiFocus::Direction::Left);
+                    return true;
+                case SDLK_RIGHT:
+                    focus_.navigate(UiFocus::Direction::Right);
+                    return true;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    return focus_.submit();
+                default:
+                    return false;
+            }
+        case SDL_KEYUP:
+            return console_.open();
+        case SDL_TEXTINPUT:
+            if (console_.open()) {
+                // The key that opened the console also types its character: drop it.
+                if (std::string(e.text.text) != "`")
+                    console_.type(e.text.text);
+                return true;
+            }
+            return false;
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID || ActionInput::of(world_).pointerLocked())
+                return false;
+            float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+            toDrawable(x, y);
+            focus_.pointerMove(x, y);
+            return false;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                ActionInput::of(world_).pointerLocked())
+                return false;
+            float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+            toDrawable(x, y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                focus_.pointerDown(x, y);
+                return canvas_.pressed.get() != nullptr;
+            }
+            bool had = canvas_.pressed.get() != nullptr;
+            focus_.pointerUp(x, y);
+            return had;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            fingers_ = std::max(0, fingers_ + (e.type == SDL_FINGERDOWN ? 1 : -1));
+            if (e.type == SDL_FINGERDOWN && fingers_ == 3) {
+                console_.toggle();
+                return true;
+            }
+            float x = e.tfinger.x * static_cast<float>(canvas_.width());
+            float y = e.tfinger.y * static_cast<float>(canvas_.height());
+            if (e.type == SDL_FINGERDOWN) {
+                focus_.pointerDown(x, y);
+                return canvas_.pressed.get() != nullptr;
+            }
+            bool had = canvas_.pressed.get() != nullptr;
+            focus_.pointerUp(x, y);
+            return had;
+        }
+        case SDL_FINGERMOTION:
+            focus_.pointerMove(e.tfinger.x * static_cast<float>(canvas_.width()),
+                               e.tfinger.y * static_cast<float>(canvas_.height()));
+            return canvas_.pressed.get() != nullptr;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (!menuKeys())
+                return false;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    focus_.navigate(UiFocus::Direction::Up);
+                    return true;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    focus_.navigate(UiFocus::Direction::Down);
+                    return true;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    focus_.navigate(UiFocus::Direction::Left);
+                    return true;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    focus_.navigate(UiFocus::Direction::Right);
+                    return true;
+                case SDL_CONTROLLER_BUTTON_A:
+                    return focus_.submit();
+                default:
+                    return false;
+            }
+        default:
+            return false;
+    }
+}
+
+void InterfaceLayer::draw(int width, int height) {
+    if (wantsPointer() && wantsPointer()() && ActionInput::of(world_).pointerLocked())
+        ActionInput::of(world_).setPointerLocked(false);
+    canvas_.layout(world_, width, height, minTarget_);
+    focus_.refresh();
+    if (!renderer_)
+        return;
+    DrawList list = canvas_.drawList();
+    if (console_.open()) {
+        const auto& lines = Log::lines();
+        std::vector<std::string> tail(
+            lines.end() - static_cast<std::ptrdiff_t>(std::min(lines.size(), kLogTail)),
+            lines.end());
+        console_.draw(list, width, height, tail);
+    }
+    renderer_->draw(list, width, height);
+}
+
+}  // namespace wattle

@@ -1,0 +1,58 @@
+#pragma once
+// The interface of the windowed game: lays out and draws the widgets over the 3D picture, lets
+// the mouse, touch, the arrow keys and a controller's pad act on them, and carries the drop-down
+// console (the backquote key or a three-finger tap). Events it uses for the interface or the
+// console are kept from the game; the rest go on to the input devices.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ConsoleOverlay.h"
+#include "engine/ui/UiFocus.h"
+
+namespace wattle {
+
+class World;
+class UiRendererGL;
+
+class InterfaceLayer {
+public:
+    InterfaceLayer(World& world, SDL_Window* window);
+    ~InterfaceLayer();
+
+    // Loads the fonts and the GL program; false with a reason (the game then runs without its
+    // interface drawn, and says so once).
+    bool init(const std::string& assetsRoot, std::string& error);
+
+    // Returns true when the event was the interface's and must not reach the game.
+    bool handle(const SDL_Event& e);
+    // Lays out and draws; registered as a render overlay.
+    void draw(int width, int height);
+
+    // Console lines are run through this and answered with a line to show.
+    std::function<std::string(const std::string&)> runCommand;
+    // Whether the pointer should be free for the interface now (a menu or panel wants it). The
+    // game sets the rule once (e.g. from a start hook): while nothing in the level may move.
+    static std::function<bool()>& wantsPointer();
+
+    Canvas& canvas() { return canvas_; }
+    ConsoleOverlay& console() { return console_; }
+
+private:
+    void toDrawable(float& x, float& y) const;
+    bool menuKeys() const;
+
+    World& world_;
+    SDL_Window* window_;
+    Canvas& canvas_;
+    UiFocus focus_;
+    ConsoleOverlay console_;
+    std::unique_ptr<UiRendererGL> renderer_;
+    int fingers_ = 0;
+    float minTarget_ = 0;
+};
+
+}  // namespace wattle

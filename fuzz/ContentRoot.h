@@ -17,7 +17,8 @@ inline const fs::path& contentRoot() {
         fs::path r = scratch() / "assets";
         for (const char* sub : {"scenes", "templates", "sounds"}) {
             fs::create_directories(r / sub);
-            for (const fs::path& from : {fs::path(WATTLE_ASSETS_DIR), fs::path(WATTLE_FIXTURES_DIR)}) {
+            for (const fs::path& from :
+                 {fs::path(WATTLE_ASSETS_DIR), fs::path(WATTLE_FIXTURES_DIR)}) {
                 std::error_code ec;
                 for (auto& e : fs::directory_iterator(from / sub, ec))
                     if (std::string(sub) != "scenes" && e.path().extension() == ".json")

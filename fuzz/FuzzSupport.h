@@ -22,7 +22,10 @@ inline const fs::path& scratch() {
         fs::path d = fs::temp_directory_path() / ("wattle-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(d);
         fs::create_directories(d);
-        std::atexit([] { std::error_code ec; fs::remove_all(scratch(), ec); });
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(scratch(), ec);
+        });
         return d;
     }();
     return dir;

@@ -2,8 +2,9 @@
 // Faults of the scene loader already known and being mended, so a bounded run goes past them
 // instead of stopping at the first: numbers beyond the range of a double (1e400), which the JSON
 // reader refuses with an exception of its own instead of a ContentError, and objects nested
-// thousands deep (the builder recurses once per level and runs out of stack). Their inputs are kept under fuzz/regressions/ and named
-// in fuzz/regressions/pending.txt; once a mend lands, drop its check here and its line there.
+// thousands deep (the builder recurses once per level and runs out of stack). Their inputs are kept
+// under fuzz/regressions/ and named in fuzz/regressions/pending.txt; once a mend lands, drop its
+// check here and its line there.
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string_view>

@@ -168,6 +168,17 @@ TEST_F(BadInput, ContentAndOptionsStillToBeMended) {
                          });
 }
 
+// A scene names its templates by name; a name that is a path must not reach outside the assets.
+TEST_F(BadInput, ATemplateNameThatIsAnAbsolutePathIsUnknown) {
+    GTEST_SKIP() << "the scene manager joins an absolute template name as a path; for the core";
+    writeAll(dir / "outside.json", R"({"name": "Outside"})");
+    expectRefused(*this, {{"a template outside the assets",
+                           {{"assets/scenes/Out.json", R"({"objects": [{"template": ")" +
+                                                           (dir / "outside").string() + "\"}]}"}},
+                           "--assets {dir}/assets --scene Out --frames 3",
+                           "unknown template"}});
+}
+
 TEST_F(BadInput, ErrorLinesStayShortForAHugeLine) {
     GTEST_SKIP() << "the console quotes the whole offending line (1 MB here) in its error";
     writeAll(dir / "long.txt", std::string(1000000, 'x') + "\n");

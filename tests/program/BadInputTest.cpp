@@ -238,29 +238,34 @@ TEST_F(BadInput, DamagedOrEditedDemosAreRefusedWithTheFileAndLine) {
 }
 
 // The game goes on with every preference file. Out-of-range values that are whole 32-bit numbers
-// are kept as stored (no range check is made on a loaded value); anything else sets the file
-// aside with one line and starts from the defaults.
+// are kept as stored (no range check is made on a loaded value); a key holding anything else is
+// skipped with one line naming it and written back as it was, so nothing is lost; only a file
+// that is no JSON object at all is set aside whole.
 TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
+    enum class Outcome { Kept, KeySkipped, SetAside };
     struct Case {
         const char* what;
         std::string stored;
         std::string expects;  // console expectations after the load
-        bool setAside;
+        Outcome outcome;
+        std::string oddKey;  // KeySkipped: the key named, and its text kept in the saved file
     };
     const Case cases[] = {
         {"a huge quality and a negative high score",
          R"({"GraphicsQuality": 99, "HighScore": -5, "InvertY": 2147483647})",
          "expect GraphicsQuality == 99\nexpect HighScore == -5\nexpect InvertY == 2147483647\n",
-         false},
+         Outcome::Kept, ""},
         {"a value that is text", R"({"HighScore": "lots", "GraphicsQuality": 1})",
-         "expect HighScore == 5000\nexpect GraphicsQuality == 2\n", true},
-        {"a value beyond 32 bits", R"({"HighScore": 99999999999})", "expect HighScore == 5000\n",
-         true},
+         "expect HighScore == 5000\nexpect GraphicsQuality == 1\n", Outcome::KeySkipped,
+         "HighScore"},
+        {"a value beyond 32 bits", R"({"HighScore": 99999999999, "InvertY": 1})",
+         "expect HighScore == 5000\nexpect InvertY == 1\n", Outcome::KeySkipped, "HighScore"},
+        {"a fraction", R"({"AimAssist": 0.5})", "expect AimAssist == 1\n", Outcome::KeySkipped,
+         "AimAssist"},
         {"a value beyond the range of a double", R"({"HighScore": 1e400})",
-         "expect HighScore == 5000\n", true},
-        {"a fraction", R"({"AimAssist": 0.5})", "expect AimAssist == 1\n", true},
+         "expect HighScore == 5000\n", Outcome::SetAside, ""},
         {"binary garbage", std::string("\x00\x01\xff{\"HighScore\"", 15),
-         "expect HighScore == 5000\n", true},
+         "expect HighScore == 5000\n", Outcome::SetAside, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,14 +274,22 @@ TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
         writeAll(dir / "s.txt", "call GlobalVars.Load\n" + c.expects + "call GlobalVars.Save\n");
         RunResult r = run("--scene Title --exec {dir}/s.txt --prefs {dir}/prefs.json");
         EXPECT_EQ(r.status, 0) << r.err;
-        if (c.setAside) {
-            EXPECT_THAT(r.err, HasSubstr("kept as " + (dir / "prefs.json.damaged").string()));
-            EXPECT_EQ(readAll(dir / "prefs.json.damaged"), c.stored) << "nothing is lost";
-        } else {
-            EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Preferences file")));
-            std::string saved = readAll(dir / "prefs.json");
-            EXPECT_THAT(saved, HasSubstr("\"GraphicsQuality\": 99"));
-            EXPECT_THAT(saved, HasSubstr("\"HighScore\": -5"));
+        std::string saved = readAll(dir / "prefs.json");
+        switch (c.outcome) {
+            case Outcome::Kept:
+                EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Preferences file")));
+                EXPECT_THAT(saved, HasSubstr("\"GraphicsQuality\": 99"));
+                EXPECT_THAT(saved, HasSubstr("\"HighScore\": -5"));
+                break;
+            case Outcome::KeySkipped:
+                EXPECT_THAT(r.err, HasSubstr("\"" + c.oddKey + "\" holds"));
+                EXPECT_FALSE(fs::exists(dir / "prefs.json.damaged"));
+                EXPECT_THAT(saved, HasSubstr("\"" + c.oddKey + "\"")) << "nothing is lost";
+                break;
+            case Outcome::SetAside:
+                EXPECT_THAT(r.err, HasSubstr("kept as " + (dir / "prefs.json.damaged").string()));
+                EXPECT_EQ(readAll(dir / "prefs.json.damaged"), c.stored) << "nothing is lost";
+                break;
         }
     }
 }

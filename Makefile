@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: play test deps configure build bench bench-render clean
+.PHONY: play test deps configure build bench bench-render clean sanitize-test fuzz ci
 
 deps:
 	@scripts/install-deps
@@ -20,8 +20,25 @@ play: build
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS) --timeout 600
 
+# Every benchmark under bench/, then one table of measured against target values, also kept as
+# $(BUILD_DIR)/bench/results.json.
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@scripts/bench-table $(BUILD_DIR)
+
+# The whole test suite again with the address and undefined-behaviour sanitizers; any report
+# fails it.
+sanitize-test:
+	@$(MAKE) --no-print-directory test PRESET=sanitize
+
+# Every fuzz target for FUZZ_SECONDS each (all at once), from the seed corpora under fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@fuzz/run $(FUZZ_SECONDS)
+
+# What the continuous integration runs (.ci/run).
+ci: test sanitize-test fuzz
 
 # Frames per second, draw calls and triangles of every level scene, windowed at 1280x720.
 bench-render: build

@@ -1,11 +1,18 @@
 #include "game/state/GlobalVars.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/PrefStore.h"
 
 namespace wattle {
 
 void GlobalVars::IncScore(int Amount) {
-    Score += Amount;
+    // A score at the 32-bit limit stays there rather than wrapping to a large negative one.
+    std::int64_t sum = std::int64_t{Score} + Amount;
+    Score = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
     if (Score > HighScore)
         HighScore = Score;
 }

@@ -1,0 +1,344 @@
+// Bad input from outside the program, case by case, each with its clear answer: an error line and
+// exit status 2 for what the program cannot run; one log line where the game rightly goes on.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace wattle::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct RunResult {
+    int status;
+    std::string err;
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class BadInput : public ::testing::Test {
+public:
+    BadInput() {
+        dir = fs::temp_directory_path() /
+              ("wattle-bad-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~BadInput() override { fs::remove_all(dir); }
+
+    // `{dir}` in the arguments stands for this test's folder.
+    RunResult run(std::string args) const {
+        args = std::regex_replace(args, std::regex("\\{dir\\}"), dir.string());
+        fs::path err = dir / "stderr.txt";
+        std::string cmd = std::string(WATTLE_BINARY) + " --headless " + args + " 2>" +
+                          err.string() + " >/dev/null";
+        int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(err)};
+    }
+    // A short recorded session on the fixture room: the demo the damaged ones are made from.
+    std::string recordDemo() const {
+        writeAll(dir / "rec.txt", "tap Fire\nframes 4\nset Level 2\nframes 2\n");
+        RunResult r = run("--assets " + std::string(WATTLE_FIXTURES_DIR) +
+                          " --scene ConsoleRoom --record {dir}/good.wdm --exec {dir}/rec.txt "
+                          "--prefs {dir}/rec.json");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return readAll(dir / "good.wdm");
+    }
+    fs::path dir;
+};
+
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string nested(int depth) {
+    std::string s = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) s += "{\"name\": \"a\", \"children\": [";
+    s += "{\"name\": \"leaf\"}";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
+const char* const kShapeCore = "fixed on the shape-core branch";
+
+struct Refused {
+    const char* what;
+    std::map<std::string, std::string> files;  // under the test's folder
+    std::string args;
+    std::string line;  // in the one error line
+};
+
+void expectRefused(const BadInput& t, const std::vector<Refused>& cases) {
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& [name, text] : c.files) writeAll(t.dir / name, text);
+        RunResult r = t.run(c.args + " --prefs {dir}/prefs.json");
+        EXPECT_EQ(r.status, 2) << r.err.substr(0, 500);
+        EXPECT_THAT(r.err, HasSubstr(c.line));
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 500);
+    }
+}
+
+TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatusTwo) {
+    const std::string garbage(
+        "\x7f"
+        "ELF\x02\x01\x00\xff\xfe\n\x00\x01set\x80 Level\n",
+        20);
+    expectRefused(
+        *this,
+        {
+            {"damaged JSON",
+             {{"assets/scenes/Cut.json", "{\"objects\": [{\"name\": \"A\", \"shown\": tr"}},
+             "--assets {dir}/assets --scene Cut --frames 3",
+             "Cut.json: malformed JSON: parse error at line 1"},
+            {"a template file that is missing",
+             {{"assets/scenes/Lost.json", R"({"objects": [{"name": "A", "template": "Gone"}]})"}},
+             "--assets {dir}/assets --scene Lost --frames 3",
+             "Lost.json: object \"A\", field \"template\": unknown template \"Gone\""},
+            {"an assets folder without scenes",
+             {{"bare/readme.txt", "no scenes here"}},
+             "--assets {dir}/bare --frames 3",
+             "/bare/scenes: no scenes to start with"},
+            {"an unknown scene on the command line",
+             {},
+             "--scene Level9 --frames 3",
+             "unknown scene \"Level9\""},
+            {"a scene name that is a path",
+             {},
+             "--scene ../scenes/Level1 --frames 3",
+             "unknown scene \"../scenes/Level1\""},
+            {"a script that is missing", {}, "--exec {dir}/none.txt", "none.txt: cannot read"},
+            {"a script of binary garbage",
+             {{"garbage.txt", garbage}},
+             "--exec {dir}/garbage.txt",
+             "garbage.txt:1: "},
+            {"a script with a line of a million characters",
+             {{"long.txt", "expect Level == 1\n" + std::string(1000000, 'x') + "\n"}},
+             "--exec {dir}/long.txt",
+             "long.txt:2: "},
+            {"a demo that is missing",
+             {},
+             "--play {dir}/none.wdm",
+             "none.wdm: cannot read the demo"},
+        });
+}
+
+TEST_F(BadInput, ContentAndOptionsStillToBeMended) {
+    GTEST_SKIP() << kShapeCore;
+    expectRefused(*this, {
+                             {"a number beyond the range of a double in a scene",
+                              {{"assets/scenes/Huge.json",
+                                R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})"}},
+                              "--assets {dir}/assets --scene Huge --frames 3",
+                              "Huge.json"},
+                             {"objects nested 10,000 deep",
+                              {{"assets/scenes/Deep.json", nested(10000)}},
+                              "--assets {dir}/assets --scene Deep --frames 3",
+                              "Deep.json"},
+                             {"a negative frame count", {}, "--frames -5", "--frames"},
+                             {"a frame delta that is not a number",
+                              {},
+                              "--frames 3 --frame-delta nan",
+                              "--frame-delta"},
+                             {"a script that is a folder",
+                              {{"scripts/keep.txt", "quit\n"}},
+                              "--exec {dir}/scripts",
+                              "scripts"},
+                         });
+}
+
+// A scene names its templates by name; a name that is a path must not reach outside the assets.
+TEST_F(BadInput, ATemplateNameThatIsAnAbsolutePathIsUnknown) {
+    GTEST_SKIP() << "the scene manager joins an absolute template name as a path; for the core";
+    writeAll(dir / "outside.json", R"({"name": "Outside"})");
+    expectRefused(*this, {{"a template outside the assets",
+                           {{"assets/scenes/Out.json", R"({"objects": [{"template": ")" +
+                                                           (dir / "outside").string() + "\"}]}"}},
+                           "--assets {dir}/assets --scene Out --frames 3",
+                           "unknown template"}});
+}
+
+TEST_F(BadInput, ErrorLinesStayShortForAHugeLine) {
+    GTEST_SKIP() << "the console quotes the whole offending line (1 MB here) in its error";
+    writeAll(dir / "long.txt", std::string(1000000, 'x') + "\n");
+    RunResult r = run("--exec {dir}/long.txt --prefs {dir}/prefs.json");
+    EXPECT_LT(r.err.size(), 1000u);
+}
+
+TEST_F(BadInput, APreferencesPathThatIsAFolderIsRefusedAndLeftInPlace) {
+    GTEST_SKIP() << kShapeCore;
+    writeAll(dir / "prefs/keep.txt", "mine");
+    RunResult r = run("--frames 3 --prefs {dir}/prefs");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(readAll(dir / "prefs/keep.txt"), "mine") << "nothing in the way was moved";
+}
+
+TEST_F(BadInput, DamagedOrEditedDemosAreRefusedWithTheFileAndLine) {
+    const std::string good = recordDemo();
+    ASSERT_FALSE(good.empty());
+    std::string lastLine = good.substr(good.rfind('\n', good.size() - 2) + 1);
+    std::smatch end;
+    ASSERT_TRUE(std::regex_search(lastLine, end, std::regex("\"end\":(\\d+)"))) << lastLine;
+    const int frames = std::stoi(end[1]);
+    std::smatch state;
+    ASSERT_TRUE(std::regex_search(lastLine, state, std::regex("\"state\":\"([0-9a-f]+)\"")));
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"cut short before its end line", good.substr(0, good.size() - lastLine.size()), 2,
+         "cut short?"},
+        {"cut in the middle of a line", good.substr(0, good.size() - lastLine.size() / 2), 2,
+         "damaged demo: not a frame record"},
+        {"a frame added by hand", replaceOnce(good, lastLine, "{\"dt\":0.016666668}\n" + lastLine),
+         2,
+         "the end line counts " + std::to_string(frames) + " frames but the file holds " +
+             std::to_string(frames + 1)},
+        {"a frame time out of range", replaceOnce(good, "\"dt\":0.01666666753590107", "\"dt\":-3"),
+         2, "a frame needs \"dt\""},
+        {"another end state", replaceOnce(good, state[1].str(), "0123456789abcdef"), 1,
+         "another state than the recording"},
+        {"binary garbage", std::string("WATTLE-DEMO 1\n\x00\xff\x10{", 18), 2,
+         "damaged demo header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(dir / "bad.wdm", c.text);
+        RunResult r = run("--assets " + std::string(WATTLE_FIXTURES_DIR) +
+                          " --play {dir}/bad.wdm --prefs {dir}/prefs.json");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("bad.wdm"));
+        EXPECT_THAT(r.err, HasSubstr(c.line));
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// The game goes on with every preference file. Out-of-range values that are whole 32-bit numbers
+// are kept as stored (no range check is made on a loaded value); a key holding anything else is
+// skipped with one line naming it and written back as it was, so nothing is lost; only a file
+// that is no JSON object at all is set aside whole.
+TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
+    enum class Outcome { Kept, KeySkipped, SetAside };
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::string expects;  // console expectations after the load
+        Outcome outcome;
+        std::string oddKey;  // KeySkipped: the key named, and its text kept in the saved file
+    };
+    const Case cases[] = {
+        {"a huge quality and a negative high score",
+         R"({"GraphicsQuality": 99, "HighScore": -5, "InvertY": 2147483647})",
+         "expect GraphicsQuality == 99\nexpect HighScore == -5\nexpect InvertY == 2147483647\n",
+         Outcome::Kept, ""},
+        {"a value that is text", R"({"HighScore": "lots", "GraphicsQuality": 1})",
+         "expect HighScore == 5000\nexpect GraphicsQuality == 1\n", Outcome::KeySkipped,
+         "HighScore"},
+        {"a value beyond 32 bits", R"({"HighScore": 99999999999, "InvertY": 1})",
+         "expect HighScore == 5000\nexpect InvertY == 1\n", Outcome::KeySkipped, "HighScore"},
+        {"a fraction", R"({"AimAssist": 0.5})", "expect AimAssist == 1\n", Outcome::KeySkipped,
+         "AimAssist"},
+        {"a value beyond the range of a double", R"({"HighScore": 1e400})",
+         "expect HighScore == 5000\n", Outcome::SetAside, ""},
+        {"binary garbage", std::string("\x00\x01\xff{\"HighScore\"", 15),
+         "expect HighScore == 5000\n", Outcome::SetAside, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "prefs.json.damaged");
+        writeAll(dir / "prefs.json", c.stored);
+        writeAll(dir / "s.txt", "call GlobalVars.Load\n" + c.expects + "call GlobalVars.Save\n");
+        RunResult r = run("--scene Title --exec {dir}/s.txt --prefs {dir}/prefs.json");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string saved = readAll(dir / "prefs.json");
+        switch (c.outcome) {
+            case Outcome::Kept:
+                EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Preferences file")));
+                EXPECT_THAT(saved, HasSubstr("\"GraphicsQuality\": 99"));
+                EXPECT_THAT(saved, HasSubstr("\"HighScore\": -5"));
+                break;
+            case Outcome::KeySkipped:
+                EXPECT_THAT(r.err, HasSubstr("\"" + c.oddKey + "\" holds"));
+                EXPECT_FALSE(fs::exists(dir / "prefs.json.damaged"));
+                EXPECT_THAT(saved, HasSubstr("\"" + c.oddKey + "\"")) << "nothing is lost";
+                break;
+            case Outcome::SetAside:
+                EXPECT_THAT(r.err, HasSubstr("kept as " + (dir / "prefs.json.damaged").string()));
+                EXPECT_EQ(readAll(dir / "prefs.json.damaged"), c.stored) << "nothing is lost";
+                break;
+        }
+    }
+}
+
+// Counters driven to the 32-bit limits through the console: the score saturates; the console
+// refuses values that do not fit.
+TEST_F(BadInput, CountersAtTheirLimits) {
+    struct Case {
+        const char* what;
+        std::string script;
+        int status;
+        std::string line;  // in the error output; empty for none
+    };
+    const Case cases[] = {
+        {"a level bonus on a score near the limit",
+         "set Score 2147483000\nset Turkeys 0\nframes 3\nexpect Score == 2147483647\n"
+         "expect HighScore == 2147483647\n",
+         0, ""},
+        {"a score one past the limit", "set Score 2147483648\n", 2,
+         "Score takes a whole number, not 2147483648"},
+        {"a level one below the limit", "set Level -2147483649\n", 2,
+         "Level takes a whole number, not -2147483649"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(dir / "s.txt", c.script);
+        RunResult r = run("--scene Level1 --exec {dir}/s.txt --prefs {dir}/prefs.json");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (!c.line.empty()) {
+            EXPECT_THAT(r.err, HasSubstr(c.line));
+        }
+    }
+}
+
+// The level controller's own counting at the limits: a death takes Lives below its lower limit
+// and the next level takes Level past its upper one, both with signed overflow.
+TEST_F(BadInput, LevelControllerCountersAtTheirLimits) {
+    GTEST_SKIP() << "Lives -= 1 and Level += 1 in the level controller overflow; for its owner";
+    const std::string scripts[] = {
+        "set Lives -2147483648\nset PlayerHealth 0\nseconds 3\nexpect scene == \"Title\"\n",
+        "set Level 2147483647\ncall GameController.LoadNextLevel\nframes 2\n"
+        "expect Level == 2147483647\n",
+    };
+    for (const std::string& script : scripts) {
+        writeAll(dir / "s.txt", script);
+        RunResult r = run("--scene Level1 --exec {dir}/s.txt --prefs {dir}/prefs.json");
+        EXPECT_EQ(r.status, 0) << script << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace wattle::test

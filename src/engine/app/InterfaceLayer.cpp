@@ -72,8 +72,9 @@ bool InterfaceLayer::handle(const SDL_Event& e) {
                 switch (e.key.keysym.sym) {
                     case SDLK_RETURN:
                     case SDLK_KP_ENTER:
-                        console_.submit(runCommand ? runCommand
-                                                   : [](const std::string&) { return std::string(); });
+                        console_.submit(runCommand ? runCommand : [](const std::string&) {
+                            return std::string();
+                        });
                         break;
                     case SDLK_BACKSPACE:
                         console_.backspace();

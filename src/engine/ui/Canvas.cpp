@@ -191,7 +191,7 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         DrawCommand c;
         c.rect = r;
         c.radius = kCornerRadius * s;
-        c.color = withAlpha(isPressed ? shade(kDefaultButton, -0.25f)
+        c.color = withAlpha(isPressed   ? shade(kDefaultButton, -0.25f)
                             : isHovered ? shade(kDefaultButton, 0.15f)
                                         : kDefaultButton,
                             opacity);
@@ -211,8 +211,8 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         draw_.push_back(track);
         if (slider->fill) {
             // The fill object draws itself over the track's filled part.
-            fills_.push_back({slider->fill, {track.rect.x, track.rect.y, track.rect.w * t,
-                                             track.rect.h}});
+            fills_.push_back(
+                {slider->fill, {track.rect.x, track.rect.y, track.rect.w * t, track.rect.h}});
         } else {
             DrawCommand fill = track;
             fill.rect.w = r.w * t;
@@ -280,7 +280,7 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         Interactive::Kind kind = button   ? Interactive::Kind::Button
                                  : toggle ? Interactive::Kind::Toggle
                                           : Interactive::Kind::Slider;
-        bool enabled = button ? button->interactable
+        bool enabled = button   ? button->interactable
                        : toggle ? toggle->interactable
                                 : slider->interactable;
         interactive_.push_back({kind, o.ref(), r, enabled && opacity > 0.01f});

@@ -33,9 +33,9 @@ public:
     // The panel over the top half of a width x height screen.
     void draw(DrawList& out, int width, int height, const std::vector<std::string>& logTail) const;
 
-    static constexpr std::size_t kMaxLine = 1000;     // characters kept of a typed line
-    static constexpr std::size_t kMaxHistory = 100;   // lines
-    static constexpr std::size_t kMaxNotes = 200;     // lines
+    static constexpr std::size_t kMaxLine = 1000;    // characters kept of a typed line
+    static constexpr std::size_t kMaxHistory = 100;  // lines
+    static constexpr std::size_t kMaxNotes = 200;    // lines
 
 private:
     bool open_ = false;

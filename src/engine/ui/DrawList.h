@@ -22,16 +22,16 @@ struct DrawCommand {
     Kind kind = Kind::Rect;
     ScreenRect rect;
     Color color;
-    float radius = 0;          // rounded corners (Rect), pixels
-    float outline = 0;         // outline thickness (Rect), pixels; 0 = none
-    Color outlineColor;        //
-    std::string text;          // Text: markup already resolved into one run
-    float pixelSize = 0;       // Text: glyph height
-    bool bold = false;         // Text
-    bool italic = false;       // Text
-    float fraction = 0;        // Ring: filled part, clockwise from the top
-    float thickness = 0;       // Ring: pixels
-    std::string source;        // the object path, for tests and diagnostics
+    float radius = 0;     // rounded corners (Rect), pixels
+    float outline = 0;    // outline thickness (Rect), pixels; 0 = none
+    Color outlineColor;   //
+    std::string text;     // Text: markup already resolved into one run
+    float pixelSize = 0;  // Text: glyph height
+    bool bold = false;    // Text
+    bool italic = false;  // Text
+    float fraction = 0;   // Ring: filled part, clockwise from the top
+    float thickness = 0;  // Ring: pixels
+    std::string source;   // the object path, for tests and diagnostics
 };
 
 using DrawList = std::vector<DrawCommand>;

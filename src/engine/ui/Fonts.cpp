@@ -21,8 +21,8 @@ constexpr const char* kRegular = "DejaVuSans.ttf";
 constexpr const char* kBold = "DejaVuSans-Bold.ttf";
 constexpr unsigned kReplacement = 0xFFFD;
 // Printable ASCII and Latin-1, plus marks a caption may use.
-constexpr unsigned kExtra[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,
-                               0x20AC, 0x2122, kReplacement};
+constexpr unsigned kExtra[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,      0x201D,
+                               0x2022, 0x2026, 0x20AC, 0x2122, kReplacement};
 
 bool readAll(const std::filesystem::path& p, std::vector<unsigned char>& out) {
     std::ifstream in(p, std::ios::binary);
@@ -55,8 +55,7 @@ bool Fonts::load(const std::vector<std::string>& folders, std::string& error) {
         }
     }
     error = std::string("the interface fonts ") + kRegular + " and " + kBold +
-            " are in none of the font folders (" + kSystemFolder +
-            "; install fonts-dejavu-core)";
+            " are in none of the font folders (" + kSystemFolder + "; install fonts-dejavu-core)";
     return false;
 }
 
@@ -116,7 +115,7 @@ const FontAtlas* Fonts::atlas(float pixelSize, bool bold) {
     }
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
-        a->glyphs[static_cast<unsigned>(codes[i])] = {p.x0,   p.y0,      p.x1,  p.y1, p.xoff,
+        a->glyphs[static_cast<unsigned>(codes[i])] = {p.x0,   p.y0,       p.x1,    p.y1,   p.xoff,
                                                       p.yoff, p.xadvance, p.xoff2, p.yoff2};
     }
     const FontAtlas* out = a.get();
@@ -155,8 +154,8 @@ void Fonts::layout(std::string_view utf8, float pixelSize, bool bold, float x, f
         const FontAtlas::Glyph& gl = g->second;
         // Whole pixels, so glyphs stay crisp.
         float px = std::floor(x + 0.5f);
-        GlyphQuad q{px + gl.xoff,   baseline + gl.yoff, px + gl.xoff2, baseline + gl.yoff2,
-                    gl.x0 * iw,     gl.y0 * ih,         gl.x1 * iw,    gl.y1 * ih};
+        GlyphQuad q{px + gl.xoff, baseline + gl.yoff, px + gl.xoff2, baseline + gl.yoff2,
+                    gl.x0 * iw,   gl.y0 * ih,         gl.x1 * iw,    gl.y1 * ih};
         if (gl.x1 > gl.x0)
             out(q);
         x += gl.xadvance;

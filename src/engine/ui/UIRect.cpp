@@ -3,7 +3,9 @@
 namespace wattle {
 
 void UIRect::describe(TypeBuilder<UIRect>& t) {
-    t.field("anchor", &UIRect::anchor).field("pivot", &UIRect::pivot).field("size", &UIRect::size)
+    t.field("anchor", &UIRect::anchor)
+        .field("pivot", &UIRect::pivot)
+        .field("size", &UIRect::size)
         .field("anchorMax", &UIRect::anchorMax);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Where a widget sits on the screen. Its object's local position (x right, y up) is an offset in
 // reference pixels from its anchor: a point of the parent widget's rectangle (or of the screen),
-// given as fractions (0,0 bottom left, 1,1 top right), or a span of it (anchorMax). A size of 0 on an axis takes the widget
-// kind's own size (a label its text, a plain image its parent's whole extent).
+// given as fractions (0,0 bottom left, 1,1 top right), or a span of it (anchorMax). A size of 0 on
+// an axis takes the widget kind's own size (a label its text, a plain image its parent's whole
+// extent).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"

@@ -90,9 +90,9 @@ void UiFocus::navigate(Direction d) {
         // Nothing focused yet: the first enabled widget, top to bottom, left to right.
         const Interactive* best = nullptr;
         for (const Interactive& i : items)
-            if (i.enabled && (!best || i.rect.cy() < best->rect.cy() - 1 ||
-                              (std::abs(i.rect.cy() - best->rect.cy()) <= 1 &&
-                               i.rect.cx() < best->rect.cx())))
+            if (i.enabled &&
+                (!best || i.rect.cy() < best->rect.cy() - 1 ||
+                 (std::abs(i.rect.cy() - best->rect.cy()) <= 1 && i.rect.cx() < best->rect.cx())))
                 best = &i;
         if (best)
             canvas_.focused = best->object;

@@ -171,9 +171,26 @@ void UiRendererGL::quad(const DrawCommand& c, float kind) {
     float param = kind > 1.5f ? c.fraction : 0;
     float second = kind > 1.5f ? c.fraction : c.outline;
     float third = kind > 1.5f ? c.thickness : param;
-    Vertex base{0,         0,         0,         0,         r.w,   r.h,       c.color.r,
-                c.color.g, c.color.b, c.color.a, c.outlineColor.r, c.outlineColor.g,
-                c.outlineColor.b, c.outlineColor.a, c.radius, second, kind, third, 0, 0};
+    Vertex base{0,
+                0,
+                0,
+                0,
+                r.w,
+                r.h,
+                c.color.r,
+                c.color.g,
+                c.color.b,
+                c.color.a,
+                c.outlineColor.r,
+                c.outlineColor.g,
+                c.outlineColor.b,
+                c.outlineColor.a,
+                c.radius,
+                second,
+                kind,
+                third,
+                0,
+                0};
     auto corner = [&](float fx, float fy) {
         Vertex v = base;
         v.x = r.x + fx * r.w;

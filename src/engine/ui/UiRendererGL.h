@@ -26,9 +26,9 @@ public:
 
 private:
     struct Vertex {
-        float x, y;      // pixels
-        float lx, ly;    // position inside the shape, pixels from its top left
-        float w, h;      // the shape's size
+        float x, y;    // pixels
+        float lx, ly;  // position inside the shape, pixels from its top left
+        float w, h;    // the shape's size
         float r, g, b, a;
         float or_, og, ob, oa;  // outline colour
         float radius, outline, kind, fraction;

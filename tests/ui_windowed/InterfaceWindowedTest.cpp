@@ -1,0 +1,221 @@
+// The interface as a player sees it, in a real window under a virtual display: the title, the
+// weapon selection and a level with its heads-up display are drawn, each label's text lands
+// where the layout puts it (the picture with the label and one without differ only there), and a
+// real mouse click on the title's Play button starts a game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include "engine/app/StartHooks.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Fonts.h"
+#include "support/TestWorld.h"
+
+namespace wattle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
+};
+
+bool load(const fs::path& png, Picture& p) {
+    int n = 0;
+    unsigned char* data = stbi_load(png.string().c_str(), &p.width, &p.height, &n, 3);
+    if (!data)
+        return false;
+    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class InterfaceWindowed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1"))
+            GTEST_SKIP() << "xvfb-run is not installed";
+        dir = fs::temp_directory_path() / ("wattle-ui-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        shots = fs::path(WATTLE_BINARY).parent_path() / "screenshots";
+        fs::create_directories(shots);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The scene windowed at 1280x720 from `assets`, its picture after a second written to `png`.
+    void shoot(const fs::path& assets, const std::string& scene, const fs::path& png) {
+        std::string cmd =
+            "ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s "
+            "'-screen 0 1280x720x24' " +
+            std::string(WATTLE_BINARY) + " --assets " + assets.string() + " --scene " + scene +
+            " --width 1280 --height 720 --prefs " + (dir / "prefs.json").string() +
+            " --screenshot-after 1 " + png.string() + " >" + (dir / "out.txt").string() + " 2>&1";
+        int status = std::system(cmd.c_str());
+        std::string out = slurp(dir / "out.txt");
+        if (out.find("Cannot open a window") != std::string::npos)
+            GTEST_SKIP() << out;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    }
+    // A copy of the game's assets with one object of one file hidden.
+    fs::path assetsWithout(const std::string& file, const std::string& object) {
+        fs::path copy = dir / ("assets-" + fs::path(file).stem().string());
+        fs::remove_all(copy);
+        fs::copy(WATTLE_ASSETS_DIR, copy, fs::copy_options::recursive);
+        nlohmann::json j = nlohmann::json::parse(slurp(copy / file));
+        bool found = false;
+        std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& o) {
+            if (o.value("name", "") == object) {
+                o["shown"] = false;
+                found = true;
+            }
+            if (o.contains("children"))
+                for (auto& c : o["children"]) walk(c);
+        };
+        if (j.contains("objects"))
+            for (auto& o : j["objects"]) walk(o);
+        else
+            walk(j);
+        EXPECT_TRUE(found) << object << " in " << file;
+        std::ofstream(copy / file) << j.dump(1);
+        return copy;
+    }
+    // Where the canvas lays the object out at 1280x720, run headless in this process.
+    ScreenRect laidOut(const std::string& scene, const std::string& path) {
+        Log::setStderr(false);
+        TypeRegistry::instance().resetStatics();
+        World world;
+        runStartHooks(world);
+        world.scenes().setAssetsRoot(WATTLE_ASSETS_DIR);
+        world.scenes().loadNow(scene);
+        world.step(1.0f / 60);
+        std::string error;
+        Fonts::instance().load({}, error);
+        Canvas& canvas = Canvas::of(world);
+        canvas.layout(world, 1280, 720);
+        SceneObject* o = world.find(path);
+        EXPECT_NE(o, nullptr) << path;
+        auto r = o ? canvas.rectOf(*o) : std::nullopt;
+        EXPECT_TRUE(r.has_value()) << path << " is not laid out";
+        Log::setStderr(true);
+        return r.value_or(ScreenRect{});
+    }
+
+    fs::path dir, shots;
+};
+
+// Not blank and not one flat colour: many distinct colours across the picture.
+int distinctColours(const Picture& p) {
+    std::set<int> seen;
+    for (int y = 0; y < p.height; y += 8)
+        for (int x = 0; x < p.width; x += 8) {
+            const unsigned char* c = p.at(x, y);
+            seen.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
+        }
+    return static_cast<int>(seen.size());
+}
+
+TEST_F(InterfaceWindowed, LabelsAreDrawnWhereTheLayoutPutsThem) {
+    struct Case {
+        const char* scene;
+        const char* file;    // where the label is authored
+        const char* object;  // its name there
+        const char* path;    // its path in the running scene
+    };
+    const Case cases[] = {
+        {"Title", "scenes/Title.json", "High Score", "Title Screen/High Score"},
+        {"WeaponSelect", "scenes/WeaponSelect.json", "Level Text", "Weapon Select/Level Text"},
+        {"Level1", "templates/HUD.json", "Score", "HUD/Score"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        fs::path with = shots / (std::string("interface-") + c.scene + ".png");
+        fs::path without = dir / "without.png";
+        shoot(WATTLE_ASSETS_DIR, c.scene, with);
+        shoot(assetsWithout(c.file, c.object), c.scene, without);
+        Picture a, b;
+        ASSERT_TRUE(load(with, a));
+        ASSERT_TRUE(load(without, b));
+        ASSERT_EQ(a.width, b.width);
+        EXPECT_GT(distinctColours(a), 20) << "blank or uniform";
+
+        ScreenRect r = laidOut(c.scene, c.path);
+        ASSERT_GT(r.w, 10);
+        const float margin = 6;  // the text's dark outline reaches a little past its box
+        int inside = 0, outside = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+                int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+                if (d < 40)
+                    continue;
+                bool in = x >= r.x - margin && x < r.x + r.w + margin && y >= r.y - margin &&
+                          y < r.y + r.h + margin;
+                (in ? inside : outside) += 1;
+            }
+        EXPECT_GT(inside, 100) << "the label's text is not in its laid-out box";
+        EXPECT_LT(outside, inside / 20 + 10) << "the label changed the picture outside its box";
+    }
+}
+
+TEST_F(InterfaceWindowed, ARealClickOnPlayStartsAGame) {
+    if (std::system("command -v xdotool >/dev/null 2>&1"))
+        GTEST_SKIP() << "xdotool is not installed";
+    ScreenRect play = laidOut("Title", "Title Screen/Play");
+    ScreenRect select = laidOut("WeaponSelect", "Weapon Select/View Button");
+    ASSERT_GT(play.w, 10);
+    // The game runs on the real clock and takes its picture six seconds in: by then the click
+    // a second in and the title's delay have led to the weapon selection.
+    const fs::path png = shots / "interface-after-play.png";
+    std::ofstream(dir / "session.sh")
+        << WATTLE_BINARY << " --scene Title --width 1280 --height 720 --prefs "
+        << dir / "prefs.json"
+        << " --screenshot-after 6 " << png << " &\n"
+        << "pid=$!\n"
+        << "xdotool search --sync --name '^Wattle$' windowfocus --sync || { kill $pid; exit 9; }\n"
+        << "sleep 1\n"
+        << "xdotool mousemove --sync " << static_cast<int>(play.cx()) << " "
+        << static_cast<int>(play.cy()) << " click 1\n"
+        << "wait $pid\n";
+    int status = std::system(
+        ("ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' sh " +
+         (dir / "session.sh").string() + " >" + (dir / "out.txt").string() + " 2>&1")
+            .c_str());
+    std::string out = slurp(dir / "out.txt");
+    if (out.find("Cannot open a window") != std::string::npos)
+        GTEST_SKIP() << out;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("Play Clicked"), std::string::npos) << out;
+    Picture p;
+    ASSERT_TRUE(load(png, p));
+    // The weapon selection's orange Continue button, where the title shows only its background.
+    const unsigned char* c =
+        p.at(static_cast<int>(select.x + select.w * 0.12f), static_cast<int>(select.cy()));
+    EXPECT_GT(c[0], 200) << "not the weapon selection: " << int(c[0]) << "," << int(c[1]) << ","
+                         << int(c[2]);
+    EXPECT_GT(c[1], 90);
+    EXPECT_LT(c[1], 180);
+    EXPECT_LT(c[2], 80);
+}
+
+}  // namespace
+}  // namespace wattle::test

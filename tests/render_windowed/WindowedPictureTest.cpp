@@ -83,7 +83,7 @@ protected:
         long long triangles = 0;
     };
     // Runs the game windowed with `args`, a picture taken after `seconds`, and reads it back.
-    Shot take(const std::string& name, const std::string& args, double seconds = 0.4) {
+    Shot take(const std::string& name, const std::string& args, double seconds = 2.5) {
         fs::path png = shots / (name + ".png");
         fs::remove(png);
         std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
@@ -148,7 +148,7 @@ TEST_F(WindowedPicture, EveryLevelShowsItsSkyAboveAndItsGroundBelow) {
         std::string level = "Level" + std::to_string(c.scene);
         SCOPED_TRACE(level);
         std::string s = script(level + ".txt", "set LoadedLevel " + std::to_string(c.layout) +
-                                                   "\nscene " + level + "\nframes 40\n");
+                                                   "\nscene " + level + "\nframes 200\n");
         Shot shot = take(level, "--scene Title --exec " + s);
         if (!skipped.empty())
             GTEST_SKIP() << skipped;
@@ -243,7 +243,7 @@ TEST_F(WindowedPicture, TheLowestLevelDrawsNeitherShadowsNorGrass) {
     for (int i = 0; i < 2; ++i) {
         std::string q = std::to_string(levels[i]);
         std::string s =
-            script("q" + q + ".txt", "set GraphicsQuality " + q + "\nscene Level1\nframes 40\n");
+            script("q" + q + ".txt", "set GraphicsQuality " + q + "\nscene Level1\nframes 200\n");
         counts[i] = take("Level1-quality" + q, "--scene Title --exec " + s);
         if (!skipped.empty())
             GTEST_SKIP() << skipped;

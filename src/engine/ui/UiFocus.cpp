@@ -1,5 +1,6 @@
 #include "engine/ui/UiFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -106,20 +107,33 @@ void UiFocus::navigate(Direction d) {
         }
         return;
     }
-    float dx = d == Direction::Right ? 1 : d == Direction::Left ? -1 : 0;
-    float dy = d == Direction::Down ? 1 : d == Direction::Up ? -1 : 0;
+    const ScreenRect& f = from->rect;
+    bool horizontal = d == Direction::Left || d == Direction::Right;
+    float sign = d == Direction::Right || d == Direction::Down ? 1.0f : -1.0f;
     const Interactive* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const Interactive& i : items) {
         if (&i == from || !i.enabled)
             continue;
-        float vx = i.rect.cx() - from->rect.cx(), vy = i.rect.cy() - from->rect.cy();
-        float along = vx * dx + vy * dy;
-        if (along <= 1)
-            continue;  // not in that direction
-        float across = std::abs(vx * dy - vy * dx);
-        // Straight ahead beats nearer but off to the side.
-        float score = along + 2 * across;
+        const ScreenRect& r = i.rect;
+        float vx = r.cx() - f.cx(), vy = r.cy() - f.cy();
+        float ahead = horizontal ? vx * sign : vy * sign;
+        // Its far edge must lie further that way than ours: a wide slider above a checkbox is
+        // not to the checkbox's right.
+        float farEdge = horizontal ? (sign > 0 ? r.x + r.w - (f.x + f.w) : f.x - r.x)
+                                   : (sign > 0 ? r.y + r.h - (f.y + f.h) : f.y - r.y);
+        if (ahead <= 1 || farEdge <= 0)
+            continue;
+        // In line (the rectangles overlap across the direction), or within 45 degrees of it.
+        float gapAcross = horizontal ? std::max({0.0f, r.y - (f.y + f.h), f.y - (r.y + r.h)})
+                                     : std::max({0.0f, r.x - (f.x + f.w), f.x - (r.x + r.w)});
+        float sideways = std::abs(horizontal ? vy : vx);
+        if (gapAcross > 0 && sideways >= ahead)
+            continue;
+        // The gap to cross that way, with a step off to the side counting double.
+        float gapAhead = horizontal ? std::max({0.0f, r.x - (f.x + f.w), f.x - (r.x + r.w)})
+                                    : std::max({0.0f, r.y - (f.y + f.h), f.y - (r.y + r.h)});
+        float score = gapAhead + 2 * gapAcross + 0.01f * ahead;
         if (score < bestScore) {
             bestScore = score;
             best = &i;

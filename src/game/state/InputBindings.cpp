@@ -17,11 +17,12 @@ BindingSet defaultBindings() {
     set.bindings = {
         {"Fire", 0, {"mouse_left", "pad_righttrigger"}},
         {"Reload", 0, {"r", "pad_x"}},
-        {"Grenade", 0, {"g", "pad_b", "pad_lefttrigger"}},
+        {"Grenade", 0, {"g", "pad_lefttrigger"}},
         {"SwapWeapon",
          0,
          {"q", "wheel_up", "wheel_down", "pad_y", "pad_leftshoulder", "pad_rightshoulder"}},
-        {"Pause", 0, {"escape", "p", "pad_start"}},
+        // B is Pause too, so it backs out of the pause panel the way Escape does.
+        {"Pause", 0, {"escape", "p", "pad_start", "pad_b"}},
         {"Move Vertical", 1, {"w", "up"}},
         {"Move Vertical", -1, {"s", "down"}},
         {"Move Horizontal", -1, {"a", "left"}},

@@ -203,18 +203,10 @@ void World::runCreation(SceneObject& root) {
     for (SceneObject* o : objs) {
         if (!o->shownInScene_)
             continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->created_)
-                continue;
-            c->created_ = true;
-            c->onCreate();
-        }
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (o->shownInScene_ && c->enabled_)
-                c->setActive(true);
-        }
+        // By index: a creation step may add components to its own object.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->create();
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            o->components_[i]->activateIfRunnable();
     }
 }
 
@@ -227,12 +219,8 @@ void World::objectShownChanged(SceneObject& o, bool shown) {
     if (shown) {
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component* c = o.components_[i].get();
-            if (!c->created_) {
-                c->created_ = true;
-                c->onCreate();
-            }
-            if (o.shownInScene_ && c->enabled_)
-                c->setActive(true);
+            c->create();
+            c->activateIfRunnable();
         }
     } else {
         for (std::size_t i = 0; i < o.components_.size(); ++i) {

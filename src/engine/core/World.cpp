@@ -30,6 +30,9 @@ World::~World() {
     for (auto& slot : slots_)
         if (slot.object)
             slot.object->shownInScene_ = false;
+    // Nothing is active either; dropping the lists at once also spares taking each component
+    // out of them one by one (from the front: quadratic in the scene's size).
+    active_.clear();
     for (auto& slot : slots_) {
         if (!slot.object)
             continue;
@@ -456,7 +459,8 @@ void World::resumeTasks() {
 
 // Walks the scene objects that existed when the walk began, in creation order. Objects made
 // during the walk join from the next walk; objects hidden during it are skipped from then on.
-void World::runStep(void (*call)(Component&)) {
+template <class Call>
+void World::runStep(Call call) {
     std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         SceneObject* o = order_[i];
@@ -502,11 +506,13 @@ void World::step(float realDelta) {
     // grows the list under the loop.
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beginFrame();
 
-    static constexpr auto startIfNeeded = [](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.onStart();
-        }
+    // The walk hands over only active components; a start step may stop its own from running.
+    static constexpr auto startedAndActive = [](Component& c) {
+        if (c.started_)
+            return true;
+        c.started_ = true;
+        c.onStart();
+        return c.isActiveAndEnabled();
     };
 
     clock_.fixedAccumulator_ += clock_.delta_;
@@ -514,8 +520,7 @@ void World::step(float realDelta) {
         clock_.fixedAccumulator_ -= Clock::kFixedStep;
         clock_.inFixedStep_ = true;
         runStep([](Component& c) {
-            startIfNeeded(c);
-            if (c.isActiveAndEnabled())
+            if (startedAndActive(c))
                 c.onPhysicsStep();
         });
         for (std::size_t i = 0; i < services_.size(); ++i)
@@ -524,8 +529,7 @@ void World::step(float realDelta) {
     }
 
     runStep([](Component& c) {
-        startIfNeeded(c);
-        if (c.isActiveAndEnabled())
+        if (startedAndActive(c))
             c.onFrame();
     });
 

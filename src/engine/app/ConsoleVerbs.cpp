@@ -353,6 +353,11 @@ struct ConsoleVerbTable {
         return true;
     }
 
+    // The input of the player the console plays as.
+    static ActionPlayer& playerInput(Console& c) {
+        return ActionInput::of(c.host_.world()).player(gameWords().playerHandle);
+    }
+
     // Runs `run` and, when it worked, lets a demo recording repeat the command.
     static ConsoleResult noted(Console& c, const ConsoleCommand& cmd, ConsoleResult r) {
         if (r.ok())
@@ -455,9 +460,7 @@ struct ConsoleVerbTable {
              .parse = parseName,
              .run =
                  [](Console& c, const ConsoleCommand& cmd) {
-                     ActionInput::of(c.host_.world())
-                         .player(gameWords().playerHandle)
-                         .setAction(cmd.name, true);
+                     playerInput(c).setAction(cmd.name, true);
                      return ok();
                  }},
             {.word = "release",
@@ -466,9 +469,7 @@ struct ConsoleVerbTable {
              .parse = parseName,
              .run =
                  [](Console& c, const ConsoleCommand& cmd) {
-                     ActionInput::of(c.host_.world())
-                         .player(gameWords().playerHandle)
-                         .setAction(cmd.name, false);
+                     playerInput(c).setAction(cmd.name, false);
                      return ok();
                  }},
             {.word = "tap",
@@ -476,8 +477,7 @@ struct ConsoleVerbTable {
              .parse = parseName,
              .run =
                  [](Console& c, const ConsoleCommand& cmd) {
-                     ActionPlayer& p =
-                         ActionInput::of(c.host_.world()).player(gameWords().playerHandle);
+                     ActionPlayer& p = playerInput(c);
                      p.setAction(cmd.name, true);
                      ConsoleResult r = c.runFrames(1);
                      if (!r.ok())
@@ -491,9 +491,7 @@ struct ConsoleVerbTable {
              .parse = parseAxis,
              .run =
                  [](Console& c, const ConsoleCommand& cmd) {
-                     ActionInput::of(c.host_.world())
-                         .player(gameWords().playerHandle)
-                         .setAxis(cmd.name, static_cast<float>(cmd.real));
+                     playerInput(c).setAxis(cmd.name, static_cast<float>(cmd.real));
                      return ok();
                  }},
             {.word = "key",

@@ -11,14 +11,6 @@
 
 namespace wattle {
 
-namespace {
-std::string pathOf(const SceneObject& o) {
-    std::string p = o.name();
-    for (const SceneObject* q = o.parent(); q; q = q->parent()) p = q->name() + "/" + p;
-    return p;
-}
-}  // namespace
-
 void Animation::onCreate() {
     ensureReady();
 }
@@ -49,7 +41,7 @@ void Animation::ensureReady() {
         for (const ClipTrack& track : clip->tracks) {
             SceneObject* target = track.target.empty() ? &self : self.findChild(track.target);
             if (!target) {
-                logLine("object \"" + pathOf(self) + "\": clip \"" + name + "\" moves \"" +
+                logLine("object \"" + objectPath(self) + "\": clip \"" + name + "\" moves \"" +
                         track.target + "\", which is not below it; that track is left out");
                 s.channelOf.push_back(-1);
                 continue;

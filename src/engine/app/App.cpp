@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/app/ConsoleVerbs.h"
 #include "engine/app/Demo.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/ScriptRunner.h"
@@ -27,9 +28,9 @@
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ActionInput.h"
-#include "platform/AssetLocation.h"
 #include "engine/input/InputDevices.h"
 #include "engine/render/GraphicsQuality.h"
+#include "platform/AssetLocation.h"
 
 namespace wattle {
 
@@ -166,7 +167,7 @@ bool App::start() {
                 exitStatus_ = kExitBadInput;
                 return false;
             }
-            if (c.kind == CommandKind::Screenshot)
+            if (c.verb->readsFrames)
                 backend_->keepFrames(true);
         }
     if (!options_.record.empty()) {

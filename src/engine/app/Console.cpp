@@ -1,5 +1,7 @@
 #include "engine/app/Console.h"
 
+#include "engine/app/ConsoleVerbs.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -65,47 +67,6 @@ bool holds(const ConsoleValue& a, CompareOp op, const ConsoleValue& b) {
     return false;
 }
 
-// Whether a field of `kind` can be set to, or compared with, `v`.
-bool fits(FieldKind kind, const ConsoleValue& v, bool setting, bool ordered, std::string& why) {
-    using T = ConsoleValue::Type;
-    switch (kind) {
-        case FieldKind::Integer:
-            if (setting && v.type != T::Integer) {
-                why = "is a whole number; got " + v.toString();
-                return false;
-            }
-            [[fallthrough]];
-        case FieldKind::Real:
-            if (v.isNumber())
-                return true;
-            why = "is a number; got " + v.toString();
-            return false;
-        case FieldKind::Flag:
-            if (v.type == T::Flag && !ordered)
-                return true;
-            why = ordered ? "is true or false; compare it with == or !="
-                          : "is true or false; got " + v.toString();
-            return false;
-        case FieldKind::Text:
-            if (v.type == T::Text && !ordered)
-                return true;
-            why = ordered ? "is text; compare it with == or !="
-                          : "is text; give the text in double quotes, not " + v.toString();
-            return false;
-        default:
-            why = "is " + aKind(kind) +
-                  "; the console sets and compares only numbers, flags and text";
-            return false;
-    }
-}
-
-std::pair<std::string, std::string> splitDotted(const std::string& name) {
-    std::size_t dot = name.find('.');
-    if (dot == std::string::npos)
-        return {name, {}};
-    return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
 // The first component on the object with a registered text field named "text": its label.
 std::string* labelText(SceneObject& object) {
     for (auto& c : object.components())
@@ -134,14 +95,6 @@ SceneObject* nearestTagged(World& world, const std::string& tag, Vec3 from,
         }
     }
     return best;
-}
-
-bool answersMessage(const std::string& message) {
-    MessageId id(message);
-    for (auto& type : TypeRegistry::instance().all())
-        if (type->handler(id))
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -324,98 +277,7 @@ bool Console::readShown(const std::string& ref, bool& shown, std::string& error)
 // --- Checking ---
 
 bool Console::check(const ConsoleCommand& cmd, std::string& why) const {
-    World& world = host_.world();
-    Place place;
-    std::string reason;
-    switch (cmd.kind) {
-        case CommandKind::Set:
-            if (!findPlace(cmd.name, place, why))
-                return false;
-            if (place.field && place.field->array) {
-                why = cmd.name + " is a list; the console sets single values";
-                return false;
-            }
-            if (!fits(place.staticField ? place.staticField->kind : place.field->kind, *cmd.value,
-                      true, false, reason)) {
-                why = cmd.name + " " + reason;
-                return false;
-            }
-            return true;
-        case CommandKind::Get:
-            return findPlace(cmd.name, place, why);
-        case CommandKind::Scene:
-            if (!world.scenes().exists(cmd.name)) {
-                why = "unknown scene \"" + cmd.name + "\"";
-                return false;
-            }
-            return true;
-        case CommandKind::Key:
-            if (!ActionInput::isKeyName(cmd.name)) {
-                why = "unknown key \"" + cmd.name +
-                      "\"; keys are space, escape, return, tab, letters, digits, arrows, f1..f12";
-                return false;
-            }
-            return true;
-        case CommandKind::Call: {
-            auto [cls, op] = splitDotted(cmd.name);
-            const ComponentType* type = TypeRegistry::instance().find(cls);
-            if (!type) {
-                why = "unknown class \"" + cls + "\"";
-                return false;
-            }
-            if (!type->operation(op) && !type->staticOperation(op)) {
-                why = "class \"" + cls + "\" has no operation \"" + op + "\"";
-                return false;
-            }
-            return true;
-        }
-        case CommandKind::Send:
-            if (!answersMessage(cmd.message)) {
-                why = "no component answers the message \"" + cmd.message + "\"";
-                return false;
-            }
-            return true;
-        case CommandKind::Text:
-        case CommandKind::Shown:
-            return checkRef(cmd.name, cmd.kind == CommandKind::Text, why);
-        case CommandKind::Screenshot:
-            if (!host_.canScreenshot()) {
-                why = "screenshot needs a windowed run";
-                return false;
-            }
-            return true;
-        case CommandKind::Expect:
-            switch (cmd.subject) {
-                case Subject::Field: {
-                    if (!findPlace(cmd.name, place, why))
-                        return false;
-                    if (place.field && place.field->array) {
-                        why = cmd.name + " is a list; expect compares single values";
-                        return false;
-                    }
-                    bool ordered = cmd.op != CompareOp::Equal && cmd.op != CompareOp::NotEqual;
-                    if (!fits(place.staticField ? place.staticField->kind : place.field->kind,
-                              *cmd.value, false, ordered, reason)) {
-                        why = cmd.name + " " + reason;
-                        return false;
-                    }
-                    return true;
-                }
-                case Subject::Played:
-                    if (!world.scenes().clipExists(cmd.name)) {
-                        why = "unknown clip \"" + cmd.name + "\"";
-                        return false;
-                    }
-                    return true;
-                case Subject::Text:
-                case Subject::Shown:
-                    return checkRef(cmd.name, cmd.subject == Subject::Text, why);
-                default:
-                    return true;
-            }
-        default:
-            return true;
-    }
+    return !cmd.verb->check || cmd.verb->check(*this, cmd, why);
 }
 
 // --- Running ---
@@ -502,7 +364,7 @@ ConsoleResult Console::teleport(const ConsoleCommand& cmd) {
     if (!player)
         return error("no shown object tagged \"" + gameWords().playerTag + "\"");
     Vec3 to = cmd.point;
-    if (cmd.kind == CommandKind::TeleportTag) {
+    if (cmd.toTag) {
         SceneObject* target = nearestTagged(world, cmd.name, player->position(), player);
         if (!target)
             return error("no shown object tagged \"" + cmd.name + "\"");
@@ -578,6 +440,19 @@ ConsoleResult Console::expect(const ConsoleCommand& cmd) {
             actual = ConsoleValue::ofFlag(shown);
             break;
         }
+        case Subject::Log:
+        case Subject::NoLog: {
+            const auto& lines = Log::lines();
+            bool found = false;
+            for (std::size_t i = std::min(logStart_, lines.size()); i < lines.size() && !found; ++i)
+                found = lines[i] == cmd.name;
+            bool want = cmd.subject == Subject::Log;
+            if (found == want)
+                return ok();
+            return failed("expected " + cmd.subjectText + " " +
+                          ConsoleValue::ofText(cmd.name).toString() +
+                          (want ? ", got no such line" : ", got that line"));
+        }
     }
     if (holds(actual, cmd.op, *cmd.value))
         return ok();
@@ -586,154 +461,7 @@ ConsoleResult Console::expect(const ConsoleCommand& cmd) {
 }
 
 ConsoleResult Console::execute(const ConsoleCommand& cmd) {
-    World& world = host_.world();
-    std::string why;
-    switch (cmd.kind) {
-        case CommandKind::Seed:
-            world.random().setSeed(static_cast<std::uint32_t>(cmd.count));
-            noteState(cmd);
-            return ok();
-        case CommandKind::Set: {
-            Place place;
-            findPlace(cmd.name, place, why);
-            void* at = address(place, cmd.name, why);
-            if (!at)
-                return error(why);
-            FieldKind kind = place.staticField ? place.staticField->kind : place.field->kind;
-            if (!writeScalar(kind, at, *cmd.value, why))
-                return error(cmd.name + " " + why);
-            noteState(cmd);
-            return ok();
-        }
-        case CommandKind::Get: {
-            Place place;
-            findPlace(cmd.name, place, why);
-            if (place.staticField) {
-                print(cmd.name + " = " +
-                      fieldToJson(place.staticField->kind, place.staticField->address).dump());
-                return ok();
-            }
-            Component* c = firstComponent(*place.type, true);
-            if (!c)
-                return error("no " + place.type->name + " in the scene to read " + cmd.name +
-                             " from");
-            print(cmd.name + " = " + componentFieldToJson(*place.field, *c).dump());
-            return ok();
-        }
-        case CommandKind::Scene:
-            return loadScene(cmd.name);
-        case CommandKind::Frames:
-            return runFrames(cmd.count);
-        case CommandKind::Seconds: {
-            double elapsed = 0;
-            while (elapsed + 1e-6 < cmd.real) {
-                if (!host_.runFrame())
-                    return error(host_.stopReason());
-                float dt = world.clock().unscaledDelta();
-                if (dt <= 0)
-                    return error("frames take no time here, so seconds never pass");
-                elapsed += dt;
-            }
-            return ok();
-        }
-        case CommandKind::Press:
-        case CommandKind::Release:
-            ActionInput::of(world)
-                .player(gameWords().playerHandle)
-                .setAction(cmd.name, cmd.kind == CommandKind::Press);
-            return ok();
-        case CommandKind::Tap: {
-            ActionPlayer& p = ActionInput::of(world).player(gameWords().playerHandle);
-            p.setAction(cmd.name, true);
-            ConsoleResult r = runFrames(1);
-            if (!r.ok())
-                return r;
-            p.setAction(cmd.name, false);
-            return runFrames(1);
-        }
-        case CommandKind::Axis:
-            ActionInput::of(world)
-                .player(gameWords().playerHandle)
-                .setAxis(cmd.name, static_cast<float>(cmd.real));
-            return ok();
-        case CommandKind::Key:
-            ActionInput::of(world).setKey(cmd.name, cmd.down);
-            return ok();
-        case CommandKind::Call: {
-            ConsoleResult r = call(cmd.name);
-            if (r.ok())
-                noteState(cmd);
-            return r;
-        }
-        case CommandKind::Send:
-            noteState(cmd);
-            return send(cmd);
-        case CommandKind::Teleport:
-        case CommandKind::TeleportTag: {
-            ConsoleResult r = teleport(cmd);
-            if (r.ok())
-                noteState(cmd);
-            return r;
-        }
-        case CommandKind::Aim: {
-            ConsoleResult r = aim(cmd.name);
-            if (r.ok())
-                noteState(cmd);
-            return r;
-        }
-        case CommandKind::Dump: {
-            // One line on the console; a file is laid out for reading and diffing.
-            if (cmd.name.empty()) {
-                print(dumpState(world).dump());
-                return ok();
-            }
-            std::ofstream file(cmd.name, std::ios::binary | std::ios::trunc);
-            file << dumpState(world).dump(2) << '\n';
-            file.close();
-            if (!file)
-                return error("cannot write \"" + cmd.name + "\"");
-            return ok();
-        }
-        case CommandKind::Text: {
-            std::string text;
-            if (!readLabel(cmd.name, text, why))
-                return error(why);
-            print("text " + cmd.name + " = " + ConsoleValue::ofText(text).toString());
-            return ok();
-        }
-        case CommandKind::Shown: {
-            bool shown = false;
-            if (!readShown(cmd.name, shown, why))
-                return error(why);
-            print("shown " + cmd.name + " = " + (shown ? "true" : "false"));
-            return ok();
-        }
-        case CommandKind::Expect:
-            return expect(cmd);
-        case CommandKind::ExpectLog:
-        case CommandKind::ExpectNoLog: {
-            const auto& lines = Log::lines();
-            bool found = false;
-            for (std::size_t i = std::min(logStart_, lines.size()); i < lines.size() && !found; ++i)
-                found = lines[i] == cmd.name;
-            bool want = cmd.kind == CommandKind::ExpectLog;
-            if (found == want)
-                return ok();
-            return failed("expected " + cmd.subjectText + " " +
-                          ConsoleValue::ofText(cmd.name).toString() +
-                          (want ? ", got no such line" : ", got that line"));
-        }
-        case CommandKind::ClearLog:
-            clearLog();
-            return ok();
-        case CommandKind::Screenshot:
-            if (!host_.screenshot(cmd.name, why))
-                return error(why);
-            return ok();
-        case CommandKind::Quit:
-            return {Status::Quit, {}};
-    }
-    return ok();
+    return cmd.verb->run(*this, cmd);
 }
 
 }  // namespace wattle

@@ -65,6 +65,8 @@ public:
     std::function<void(const std::string& scene)> onSceneLoad;
 
 private:
+    friend struct ConsoleVerbTable;  // each command's check and run steps
+
     // Where `NAME` or `Class.Field` lives: a static, or a field of the class's first component.
     struct Place {
         const ComponentType* type = nullptr;

@@ -4,17 +4,12 @@
 // Parsing checks the shape of each command (its name, how many arguments, numbers that are
 // numbers); names of fields, classes and scenes are checked by the console against the game.
 //
-// Commands (NAME: a GlobalVars field or Class.Field; REF: Class or Class.Field):
-//   seed N | set NAME VALUE | get NAME | scene NAME | frames N | seconds T
-//   press ACTION | release ACTION | tap ACTION | axis NAME VALUE | key KEY down|up
-//   call Class.Operation | send TAG MESSAGE [ARG] | teleport X Y Z | teleport TAG | aim TAG
-//   dump [FILE] | text REF | shown REF | clearlog | screenshot FILE | quit
-//   expect LHS OP RHS, with LHS one of NAME, scene, timeScale, count TAG, played CLIP,
-//     text REF, shown REF, and OP one of == != < <= > >=
-//   expect log "TEXT" | expect nolog "TEXT"
+// Each command is one row of the table in ConsoleVerbs.cpp: its word, usage, parse, check and
+// run steps (README.md lists them for script writers).
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,42 +34,16 @@ struct ConsoleValue {
     std::string toString() const;
 };
 
-enum class CommandKind {
-    Seed,
-    Set,
-    Get,
-    Scene,
-    Frames,
-    Seconds,
-    Press,
-    Release,
-    Tap,
-    Axis,
-    Key,
-    Call,
-    Send,
-    Teleport,     // to a point
-    TeleportTag,  // onto the nearest object with a tag
-    Aim,
-    Dump,
-    Text,
-    Shown,
-    Expect,
-    ExpectLog,
-    ExpectNoLog,
-    ClearLog,
-    Screenshot,
-    Quit,
-};
-
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 const char* compareOpText(CompareOp op);
 
-// What an expectation looks at.
-enum class Subject { Field, Scene, TimeScale, Count, Played, Text, Shown };
+// What an expectation looks at; Log and NoLog look for a line logged (or not).
+enum class Subject { Field, Scene, TimeScale, Count, Played, Text, Shown, Log, NoLog };
+
+struct ConsoleVerb;
 
 struct ConsoleCommand {
-    CommandKind kind = CommandKind::Quit;
+    const ConsoleVerb* verb = nullptr;  // which command, with its check and run steps
     int line = 0;
     std::string source;  // the command as written, without its comment
 
@@ -86,11 +55,41 @@ struct ConsoleCommand {
     double real = 0;                    // seconds, axis value
     bool down = false;                  // key
     Vec3 point;                         // teleport to a point
+    bool toTag = false;                 // teleport onto the nearest object with the tag `name`
 
     Subject subject = Subject::Field;  // expect
     std::string subjectText;           // the left side as written, for messages
     CompareOp op = CompareOp::Equal;
 };
+
+// A word of a command as typed: its text, and whether it stood in quotes.
+struct ConsoleWord {
+    std::string text;
+    bool quoted = false;
+};
+
+// A command's arguments (the words after its name), for the command's own parse step.
+struct ConsoleArgs {
+    std::vector<ConsoleWord> words;
+    std::string_view usage;
+    std::size_t size() const { return words.size(); }
+    bool empty() const { return words.empty(); }
+    const ConsoleWord& operator[](std::size_t i) const { return words[i]; }
+    // "wrong number of arguments; usage: ..." unless there are `n`.
+    bool count(std::size_t n, std::string& error) const;
+    bool wrongCount(std::string& error) const;
+};
+
+// The pieces a parse step reads arguments with; each says what is wrong in `error`.
+bool parseInteger(const std::string& s, long long& out);  // no error: callers word their own
+bool parseValue(const ConsoleWord& w, ConsoleValue& out, std::string& error);
+// A real that fits a 32-bit real (positions, axes, times).
+bool parseNumber(const ConsoleWord& w, double& out, std::string& error);
+// NAME or Class.Field: `minParts` 2 requires the dotted form, `maxParts` 1 refuses it.
+bool checkDotted(const std::string& name, int minParts, int maxParts, std::string& error);
+// "Class.Field" as {"Class", "Field"}; a bare name as {name, ""}.
+std::pair<std::string, std::string> splitDotted(const std::string& name);
+bool parseCompareOp(const ConsoleWord& w, CompareOp& op, std::string& error);
 
 // The first problem of a line or script: which line and why.
 struct ConsoleError {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/app/Console.h"
+#include "engine/app/ConsoleVerbs.h"
 #include "engine/app/StateDump.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -29,26 +30,11 @@ bool playableInDemo(const std::string& line, std::string& why) {
               " cannot be read: " + (error ? error->reason : std::string("it is empty"));
         return false;
     }
-    switch (cmd->kind) {
-        case CommandKind::Seed:
-        case CommandKind::Set:
-        case CommandKind::Call:
-        case CommandKind::Send:
-        case CommandKind::Teleport:
-        case CommandKind::TeleportTag:
-        case CommandKind::Aim:
-        case CommandKind::Press:
-        case CommandKind::Release:
-        case CommandKind::Axis:
-        case CommandKind::Key:
-        case CommandKind::Scene:
-        case CommandKind::Quit:
-            return true;
-        default:
-            why = "the console line " + shortForLog(line) +
-                  " does not belong in a demo (a demo only changes the game's state)";
-            return false;
-    }
+    if (cmd->verb->inDemo)
+        return true;
+    why = "the console line " + shortForLog(line) +
+          " does not belong in a demo (a demo only changes the game's state)";
+    return false;
 }
 
 const char* kMagic = "WATTLE-DEMO";

@@ -19,12 +19,6 @@ double shortReal(float f) {
     return std::strtod(buf, nullptr);
 }
 
-std::string objectPath(const SceneObject& object) {
-    std::string path = object.name();
-    for (const SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-    return path;
-}
-
 namespace {
 Json vec(Vec3 v) {
     return Json::array({shortReal(v.x), shortReal(v.y), shortReal(v.z)});

@@ -18,9 +18,6 @@ double shortReal(float f);
 nlohmann::ordered_json fieldToJson(FieldKind kind, const void* address);
 nlohmann::ordered_json componentFieldToJson(const FieldInfo& field, Component& component);
 
-// The path of an object from its root: "Canvas/Panel/Done".
-std::string objectPath(const SceneObject& object);
-
 // The scene object a reference field points at (object or component reference), or null.
 SceneObject* referencedObject(FieldKind kind, const void* address);
 

@@ -33,6 +33,19 @@ void Component::setActive(bool active) {
         onDeactivate();
 }
 
+void Component::create() {
+    if (created_)
+        return;
+    created_ = true;
+    onCreate();
+}
+
+// The object is asked again: a creation step may have hidden it.
+void Component::activateIfRunnable() {
+    if (object_->shown() && enabled_)
+        setActive(true);
+}
+
 void Component::startTask(Task task) {
     Task::Handle h = task.release();
     if (!h)

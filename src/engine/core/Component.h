@@ -47,6 +47,9 @@ private:
     friend class World;
     friend class SceneObject;
     void setActive(bool active);
+    // Its creation step, once; then it runs if its object is still shown and it is enabled.
+    void create();
+    void activateIfRunnable();
 
     SceneObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;

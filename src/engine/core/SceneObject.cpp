@@ -174,10 +174,8 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> c) {
     }
     components_.push_back(std::move(c));
     if (shownInScene_) {
-        ref.created_ = true;
-        ref.onCreate();
-        if (ref.object_->shownInScene_ && ref.enabled_)
-            ref.setActive(true);
+        ref.create();
+        ref.activateIfRunnable();
     }
     return ref;
 }
@@ -189,6 +187,12 @@ Component* SceneObject::addComponent(std::string_view typeName) {
     auto c = t->create();
     c->type_ = t;
     return &addComponent(std::move(c));
+}
+
+std::string objectPath(const SceneObject& object) {
+    std::string path = object.name();
+    for (const SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
 }
 
 }  // namespace wattle

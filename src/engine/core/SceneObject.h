@@ -197,6 +197,9 @@ private:
     mutable std::unique_ptr<WorldTransform> worldCache_;
 };
 
+// "Root/Child/Name": the names from the root down, as log lines and dumps name an object.
+std::string objectPath(const SceneObject& object);
+
 template <class T>
 ComponentRef<T>::ComponentRef(const T* c) {
     if (c)

@@ -30,6 +30,9 @@ World::~World() {
     for (auto& slot : slots_)
         if (slot.object)
             slot.object->shownInScene_ = false;
+    // Nothing is active either; dropping the lists at once also spares taking each component
+    // out of them one by one (from the front: quadratic in the scene's size).
+    active_.clear();
     for (auto& slot : slots_) {
         if (!slot.object)
             continue;
@@ -203,18 +206,10 @@ void World::runCreation(SceneObject& root) {
     for (SceneObject* o : objs) {
         if (!o->shownInScene_)
             continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->created_)
-                continue;
-            c->created_ = true;
-            c->onCreate();
-        }
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (o->shownInScene_ && c->enabled_)
-                c->setActive(true);
-        }
+        // By index: a creation step may add components to its own object.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->create();
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            o->components_[i]->activateIfRunnable();
     }
 }
 
@@ -227,12 +222,8 @@ void World::objectShownChanged(SceneObject& o, bool shown) {
     if (shown) {
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component* c = o.components_[i].get();
-            if (!c->created_) {
-                c->created_ = true;
-                c->onCreate();
-            }
-            if (o.shownInScene_ && c->enabled_)
-                c->setActive(true);
+            c->create();
+            c->activateIfRunnable();
         }
     } else {
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -468,7 +459,8 @@ void World::resumeTasks() {
 
 // Walks the scene objects that existed when the walk began, in creation order. Objects made
 // during the walk join from the next walk; objects hidden during it are skipped from then on.
-void World::runStep(void (*call)(Component&)) {
+template <class Call>
+void World::runStep(Call call) {
     std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         SceneObject* o = order_[i];
@@ -514,11 +506,13 @@ void World::step(float realDelta) {
     // grows the list under the loop.
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beginFrame();
 
-    static constexpr auto startIfNeeded = [](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.onStart();
-        }
+    // The walk hands over only active components; a start step may stop its own from running.
+    static constexpr auto startedAndActive = [](Component& c) {
+        if (c.started_)
+            return true;
+        c.started_ = true;
+        c.onStart();
+        return c.isActiveAndEnabled();
     };
 
     clock_.fixedAccumulator_ += clock_.delta_;
@@ -526,8 +520,7 @@ void World::step(float realDelta) {
         clock_.fixedAccumulator_ -= Clock::kFixedStep;
         clock_.inFixedStep_ = true;
         runStep([](Component& c) {
-            startIfNeeded(c);
-            if (c.isActiveAndEnabled())
+            if (startedAndActive(c))
                 c.onPhysicsStep();
         });
         for (std::size_t i = 0; i < services_.size(); ++i)
@@ -536,8 +529,7 @@ void World::step(float realDelta) {
     }
 
     runStep([](Component& c) {
-        startIfNeeded(c);
-        if (c.isActiveAndEnabled())
+        if (startedAndActive(c))
             c.onFrame();
     });
 

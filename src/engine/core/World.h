@@ -171,7 +171,9 @@ private:
     void removeNow(SceneObject& object);
     void collectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
     void compactOrder();
-    void runStep(void (*call)(Component&));
+    // Calls `call` for every active component in creation order (inlined into each step).
+    template <class Call>
+    void runStep(Call call);
     void resumeTasks();
     void runTask(std::size_t index);
     void cancelTasksOf(const Component* owner);

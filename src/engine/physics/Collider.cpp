@@ -44,11 +44,4 @@ std::string Collider::checkLayer(Component& c) {
     return "unknown collision layer \"" + name + "\"";
 }
 
-std::string Collider::objectPath() const {
-    std::string path = object().name();
-    for (const SceneObject* o = object().parent(); o; o = o->parent())
-        path = o->name() + "/" + path;
-    return path;
-}
-
 }  // namespace wattle

@@ -69,13 +69,10 @@ protected:
     template <class F>
     static void appendMesh(const Mesh& mesh, F toWorld, bool mirrored, std::vector<float>& xyz,
                            std::vector<int>& indices);
-    // "Root/Child/Name", for log lines.
-    std::string objectPath() const;
     // A scene file's layer must be one the world's physics knows.
     static std::string checkLayer(Component& c);
 
 private:
-
     std::unique_ptr<ColliderState> state_;
 };
 

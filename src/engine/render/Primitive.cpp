@@ -23,8 +23,7 @@ bool Primitive::knownShape(const std::string& s) {
 }
 
 void Primitive::onCreate() {
-    std::string path = object().name();
-    for (SceneObject* p = object().parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    std::string path = objectPath(object());
     MaterialKind kind{};
     if (!materialByName(material, kind)) {
         std::string names;

@@ -49,6 +49,16 @@ bool treeHasTag(const SceneObject& o, const char* tag) {
 
 // --- Level start ---
 
+// What the level's markers become, in the order they give way (each copy draws its random yaw
+// in this order). A new kind of turkey or kit is one row here, with its template field.
+const GameController::MarkerKind GameController::kMarkerKinds[] = {
+    {"MedKit", &GameController::MedKitPrefab, -90, false},
+    {"Ammo", &GameController::AmmoPrefab, 90, false},
+    {"Turkey", &GameController::TurkeyPrefab, 0, true},
+    {"SpitTurkey", &GameController::SpitTurkeyPrefab, 0, true},
+    {"SmallTurkey", &GameController::SmallTurkeyPrefab, 0, true},
+};
+
 std::vector<std::string> GameController::missingForStart(const SceneObject* layout) const {
     std::vector<std::string> missing;
     if (!layout) {
@@ -83,31 +93,23 @@ std::vector<std::string> GameController::missingForStart(const SceneObject* layo
         if (s->anchor == WeaponAnchor::KnifeSlot)
             need(KnifeSlot.get(), "KnifeSlot");
     }
-    struct Marker {
-        const char* tag;
-        const TemplateRef& prefab;
-        const char* field;
-    };
-    for (const Marker& m :
-         {Marker{"MedKit", MedKitPrefab, "MedKitPrefab"}, Marker{"Ammo", AmmoPrefab, "AmmoPrefab"},
-          Marker{"Turkey", TurkeyPrefab, "TurkeyPrefab"},
-          Marker{"SpitTurkey", SpitTurkeyPrefab, "SpitTurkeyPrefab"},
-          Marker{"SmallTurkey", SmallTurkeyPrefab, "SmallTurkeyPrefab"}})
-        if (!m.prefab.get() && (w.findWithTag(m.tag) || (layout && treeHasTag(*layout, m.tag))))
-            missing.push_back(std::string("GameController.") + m.field +
-                              " is not set but the level has \"" + m.tag + "\" markers");
+    for (const MarkerKind& m : kMarkerKinds)
+        if (!(this->*m.prefab).get() &&
+            (w.findWithTag(m.tag) || (layout && treeHasTag(*layout, m.tag))))
+            missing.push_back("GameController." + m.field() + " is not set but the level has \"" +
+                              m.tag + "\" markers");
     return missing;
 }
 
 // Each marker gives way to a copy of the template at its position, with a random yaw.
-void GameController::replaceMarkers(const char* tag, const TemplateRef& prefab, float pitch,
-                                    bool turkey) {
+void GameController::replaceMarkers(const MarkerKind& kind) {
     World& w = world();
-    for (SceneObject* marker : w.findAllWithTag(tag)) {
+    const TemplateRef& prefab = this->*kind.prefab;
+    for (SceneObject* marker : w.findAllWithTag(kind.tag)) {
         float yaw = w.random().range(0.0f, 360.0f);
-        w.copy(*prefab.get(), marker->position(), Quat::fromEuler(pitch, yaw, 0));
+        w.copy(*prefab.get(), marker->position(), Quat::fromEuler(kind.pitch, yaw, 0));
         w.destroy(*marker);
-        if (turkey)
+        if (kind.turkey)
             GlobalVars::Turkeys += 1;
     }
 }
@@ -145,12 +147,7 @@ void GameController::onStart() {
         GlobalVars::Grenades += kExtraGrenades;
 
     GlobalVars::Turkeys = 0;
-    replaceMarkers("MedKit", MedKitPrefab, -90, false);
-    replaceMarkers("Ammo", AmmoPrefab, 90, false);
-    GlobalVars::Turkeys = 0;
-    replaceMarkers("Turkey", TurkeyPrefab, 0, true);
-    replaceMarkers("SpitTurkey", SpitTurkeyPrefab, 0, true);
-    replaceMarkers("SmallTurkey", SmallTurkeyPrefab, 0, true);
+    for (const MarkerKind& kind : kMarkerKinds) replaceMarkers(kind);
     GlobalVars::TurkeysTotal = GlobalVars::Turkeys;
     // A level without turkeys must not be won before it starts.
     if (GlobalVars::Turkeys == 0)
@@ -328,13 +325,9 @@ void GameController::describe(TypeBuilder<GameController>& t) {
         .field("KnifeSlot", &GameController::KnifeSlot)
         .field("DefaultGun", &GameController::DefaultGun)
         .field("PlayerAnimate", &GameController::PlayerAnimate)
-        .field("Guns", &GameController::Guns)
-        .field("MedKitPrefab", &GameController::MedKitPrefab)
-        .field("AmmoPrefab", &GameController::AmmoPrefab)
-        .field("TurkeyPrefab", &GameController::TurkeyPrefab)
-        .field("SpitTurkeyPrefab", &GameController::SpitTurkeyPrefab)
-        .field("SmallTurkeyPrefab", &GameController::SmallTurkeyPrefab)
-        .field("DeathGroan", &GameController::DeathGroan)
+        .field("Guns", &GameController::Guns);
+    for (const MarkerKind& kind : kMarkerKinds) t.field(kind.field(), kind.prefab);
+    t.field("DeathGroan", &GameController::DeathGroan)
         .staticField("UsingSecondWeapon", &UsingSecondWeapon)
         .staticField("PlayerAnimator", &PlayerAnimator)
         .operation("ReloadLevel", &GameController::ReloadLevel)

@@ -79,7 +79,17 @@ private:
     // What the scene lacks for the level to start (the layout to build among it); empty when
     // nothing.
     std::vector<std::string> missingForStart(const SceneObject* layout) const;
-    void replaceMarkers(const char* tag, const TemplateRef& prefab, float pitch, bool turkey);
+    // A kind of marker in a level layout and the template that takes its place; the template
+    // field is authored as "<tag>Prefab".
+    struct MarkerKind {
+        const char* tag;
+        TemplateRef GameController::*prefab;
+        float pitch;  // degrees about x the copy is turned by (kits lie on their side)
+        bool turkey;  // counts toward the level's turkeys
+        std::string field() const { return std::string(tag) + "Prefab"; }
+    };
+    static const MarkerKind kMarkerKinds[];
+    void replaceMarkers(const MarkerKind& kind);
     int levelCompletionBonus() const;
     bool levelCompleteShowing() const;
     bool actionReleased(const char* action) const;

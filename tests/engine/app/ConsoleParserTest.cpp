@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/app/ConsoleParser.h"
+#include "engine/app/ConsoleVerbs.h"
 
 namespace wattle::test {
 namespace {
@@ -20,92 +21,77 @@ ConsoleCommand parseOne(const std::string& line) {
 TEST(ConsoleParser, EveryCommandParsesIntoItsParts) {
     struct Case {
         std::string line;
-        CommandKind kind;
+        std::string word;
         std::string name;
         std::string shown;  // the value, argument or extra part as the console would print it
     };
     const Case cases[] = {
-        {"seed 42", CommandKind::Seed, "", "42"},
-        {"set Level 8", CommandKind::Set, "Level", "8"},
-        {"set GameController.UsingSecondWeapon true", CommandKind::Set,
-         "GameController.UsingSecondWeapon", "true"},
-        {"set TurkeyDamage -2.5", CommandKind::Set, "TurkeyDamage", "-2.5"},
-        {"set Probe.Name \"a \\\"b\\\" c\"", CommandKind::Set, "Probe.Name", "\"a \\\"b\\\" c\""},
-        {"get Score", CommandKind::Get, "Score", ""},
-        {"scene Level1", CommandKind::Scene, "Level1", ""},
-        {"frames 30", CommandKind::Frames, "", "30"},
-        {"seconds 1.5", CommandKind::Seconds, "", "1.5"},
-        {"press Fire", CommandKind::Press, "Fire", ""},
-        {"release Fire", CommandKind::Release, "Fire", ""},
-        {"tap Grenade", CommandKind::Tap, "Grenade", ""},
-        {"axis \"Move Horizontal\" -1", CommandKind::Axis, "Move Horizontal", "-1"},
-        {"key space down", CommandKind::Key, "space", "down"},
-        {"key escape up", CommandKind::Key, "escape", "up"},
-        {"call TitleScreen.ButtonClick_Play", CommandKind::Call, "TitleScreen.ButtonClick_Play",
-         ""},
-        {"send Enemy Damage", CommandKind::Send, "Enemy", "Damage"},
-        {"send Enemy Grenade 50", CommandKind::Send, "Enemy", "Grenade 50"},
-        {"teleport 1 2.5 -3", CommandKind::Teleport, "", "1 2.5 -3"},
-        {"teleport MedKit", CommandKind::TeleportTag, "MedKit", ""},
-        {"aim Enemy", CommandKind::Aim, "Enemy", ""},
-        {"dump", CommandKind::Dump, "", ""},
-        {"dump out/state.json", CommandKind::Dump, "out/state.json", ""},
-        {"text UI_Clips", CommandKind::Text, "UI_Clips", ""},
-        {"shown SelectWeapon.SelectButton", CommandKind::Shown, "SelectWeapon.SelectButton", ""},
-        {"expect Level == 2", CommandKind::Expect, "Level", "Level == 2"},
-        {"expect scene == \"Title\"", CommandKind::Expect, "scene", "scene == \"Title\""},
-        {"expect timeScale <= 0.5", CommandKind::Expect, "timeScale", "timeScale <= 0.5"},
-        {"expect count Enemy > 3", CommandKind::Expect, "Enemy", "count Enemy > 3"},
-        {"expect played Shot >= 1", CommandKind::Expect, "Shot", "played Shot >= 1"},
-        {"expect text UI_Clips != \"0\"", CommandKind::Expect, "UI_Clips",
-         "text UI_Clips != \"0\""},
-        {"expect shown Pause.Panel == false", CommandKind::Expect, "Pause.Panel",
+        {"seed 42", "seed", "", "42"},
+        {"set Level 8", "set", "Level", "8"},
+        {"set GameController.UsingSecondWeapon true", "set", "GameController.UsingSecondWeapon",
+         "true"},
+        {"set TurkeyDamage -2.5", "set", "TurkeyDamage", "-2.5"},
+        {"set Probe.Name \"a \\\"b\\\" c\"", "set", "Probe.Name", "\"a \\\"b\\\" c\""},
+        {"get Score", "get", "Score", ""},
+        {"scene Level1", "scene", "Level1", ""},
+        {"frames 30", "frames", "", "30"},
+        {"seconds 1.5", "seconds", "", "1.5"},
+        {"press Fire", "press", "Fire", ""},
+        {"release Fire", "release", "Fire", ""},
+        {"tap Grenade", "tap", "Grenade", ""},
+        {"axis \"Move Horizontal\" -1", "axis", "Move Horizontal", "-1"},
+        {"key space down", "key", "space", "down"},
+        {"key escape up", "key", "escape", "up"},
+        {"call TitleScreen.ButtonClick_Play", "call", "TitleScreen.ButtonClick_Play", ""},
+        {"send Enemy Damage", "send", "Enemy", "Damage"},
+        {"send Enemy Grenade 50", "send", "Enemy", "Grenade 50"},
+        {"teleport 1 2.5 -3", "teleport", "", "1 2.5 -3"},
+        {"teleport MedKit", "teleport", "MedKit", ""},
+        {"aim Enemy", "aim", "Enemy", ""},
+        {"dump", "dump", "", ""},
+        {"dump out/state.json", "dump", "out/state.json", ""},
+        {"text UI_Clips", "text", "UI_Clips", ""},
+        {"shown SelectWeapon.SelectButton", "shown", "SelectWeapon.SelectButton", ""},
+        {"expect Level == 2", "expect", "Level", "Level == 2"},
+        {"expect scene == \"Title\"", "expect", "scene", "scene == \"Title\""},
+        {"expect timeScale <= 0.5", "expect", "timeScale", "timeScale <= 0.5"},
+        {"expect count Enemy > 3", "expect", "Enemy", "count Enemy > 3"},
+        {"expect played Shot >= 1", "expect", "Shot", "played Shot >= 1"},
+        {"expect text UI_Clips != \"0\"", "expect", "UI_Clips", "text UI_Clips != \"0\""},
+        {"expect shown Pause.Panel == false", "expect", "Pause.Panel",
          "shown Pause.Panel == false"},
-        {"expect PlayerHealth < 100", CommandKind::Expect, "PlayerHealth", "PlayerHealth < 100"},
-        {"expect log \"Level 1 loaded\"", CommandKind::ExpectLog, "Level 1 loaded", "log"},
-        {"expect nolog \"error\"", CommandKind::ExpectNoLog, "error", "nolog"},
-        {"clearlog", CommandKind::ClearLog, "", ""},
-        {"screenshot shot.png", CommandKind::Screenshot, "shot.png", ""},
-        {"quit", CommandKind::Quit, "", ""},
+        {"expect PlayerHealth < 100", "expect", "PlayerHealth", "PlayerHealth < 100"},
+        {"expect log \"Level 1 loaded\"", "expect", "Level 1 loaded", "log"},
+        {"expect nolog \"error\"", "expect", "error", "nolog"},
+        {"clearlog", "clearlog", "", ""},
+        {"screenshot shot.png", "screenshot", "shot.png", ""},
+        {"quit", "quit", "", ""},
     };
     for (const Case& c : cases) {
         ConsoleCommand cmd = parseOne(c.line);
-        EXPECT_EQ(cmd.kind, c.kind) << c.line;
+        ASSERT_TRUE(cmd.verb) << c.line;
+        const std::string word = cmd.verb->word;
+        EXPECT_EQ(word, c.word) << c.line;
         EXPECT_EQ(cmd.name, c.name) << c.line;
         std::string shown;
-        switch (cmd.kind) {
-            case CommandKind::Seed:
-            case CommandKind::Frames:
-                shown = std::to_string(cmd.count);
-                break;
-            case CommandKind::Seconds:
-            case CommandKind::Axis:
-                shown = ConsoleValue::ofReal(cmd.real).toString();
-                break;
-            case CommandKind::Key:
-                shown = cmd.down ? "down" : "up";
-                break;
-            case CommandKind::Set:
-                shown = cmd.value->toString();
-                break;
-            case CommandKind::Send:
-                shown = cmd.message + (cmd.value ? " " + cmd.value->toString() : "");
-                break;
-            case CommandKind::Teleport:
-                shown = ConsoleValue::ofReal(cmd.point.x).toString() + " " +
-                        ConsoleValue::ofReal(cmd.point.y).toString() + " " +
-                        ConsoleValue::ofReal(cmd.point.z).toString();
-                break;
-            case CommandKind::Expect:
-                shown = cmd.subjectText + " " + compareOpText(cmd.op) + " " + cmd.value->toString();
-                break;
-            case CommandKind::ExpectLog:
-            case CommandKind::ExpectNoLog:
-                shown = cmd.subjectText;
-                break;
-            default:
-                break;
-        }
+        if (word == "seed" || word == "frames")
+            shown = std::to_string(cmd.count);
+        else if (word == "seconds" || word == "axis")
+            shown = ConsoleValue::ofReal(cmd.real).toString();
+        else if (word == "key")
+            shown = cmd.down ? "down" : "up";
+        else if (word == "set")
+            shown = cmd.value->toString();
+        else if (word == "send")
+            shown = cmd.message + (cmd.value ? " " + cmd.value->toString() : "");
+        else if (word == "teleport" && !cmd.toTag)
+            shown = ConsoleValue::ofReal(cmd.point.x).toString() + " " +
+                    ConsoleValue::ofReal(cmd.point.y).toString() + " " +
+                    ConsoleValue::ofReal(cmd.point.z).toString();
+        else if (word == "expect" && (cmd.subject == Subject::Log || cmd.subject == Subject::NoLog))
+            shown = cmd.subjectText;
+        else if (word == "expect")
+            shown = cmd.subjectText + " " + compareOpText(cmd.op) + " " + cmd.value->toString();
         EXPECT_EQ(shown, c.shown) << c.line;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/app/DisplaySettings.h"
 #include "engine/app/StartHooks.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/input/ControllerMapping.h"
 #include "engine/input/InputDevices.h"
 #include "engine/render/Camera.h"
@@ -228,6 +229,38 @@ TEST_F(Wiring, TouchControlsActOnlyWhereTheyShow) {
         feed(finger(SDL_FINGERUP, x, y));
         frames(1);
     }
+}
+
+TEST_F(Wiring, SoundsFromTheWorldArePlacedAndInterfaceSoundsAreFlat) {
+    struct Case {
+        const char* owner;
+        bool spatial;
+    };
+    const Case cases[] = {
+        {"Turkey", true},
+        {"SmallTurkey", true},
+        {"SpitTurkey", true},
+        {"AmmoKit", true},
+        {"MedKit", true},
+        {"Grenade", true},
+        {"BulletHit", true},
+        {"BulletGroundHit", true},
+        {"Explosion", true},
+        {"OptionsPanel", false},
+        {"PausePanel", false},
+        {"LevelCompletePanel", false},
+        {"ControllerMappingWindow", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        std::vector<AudioPlayer*> players;
+        world->scenes().templateByName(c.owner).getAllInChildren<AudioPlayer>(players, true);
+        ASSERT_FALSE(players.empty());
+        for (AudioPlayer* p : players) EXPECT_EQ(p->spatial, c.spatial) << p->object().name();
+    }
+    startLevel("Level1");
+    EXPECT_FALSE(world->firstActive<GameController>()->object().get<AudioPlayer>()->spatial)
+        << "the level controller's groan is the player's own";
 }
 
 TEST_F(Wiring, TheMappingWindowShowsEachBindingAndRebindsTheSelectedOne) {

@@ -7,9 +7,11 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/app/DisplaySettings.h"
 #include "engine/app/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/World.h"
 
 namespace wattle {
 
@@ -98,9 +100,10 @@ bool WindowedBackend::beginFrame(float& realDelta) {
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+            if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                 setFullscreen(!fullscreen_);
-            else if (k == SDLK_F12)
+                toggledByKey_ = true;
+            } else if (k == SDLK_F12)
                 pictureRequested_ = true;
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
@@ -118,7 +121,37 @@ bool WindowedBackend::beginFrame(float& realDelta) {
     return !quit;
 }
 
+void WindowedBackend::followDisplaySettings(World& world) {
+    DisplaySettings* wanted = world.service<DisplaySettings>();
+    if (!wanted)
+        return;
+    if (!followed_) {
+        // A window opened full screen on request stays so; a saved windowed choice does not
+        // undo the command line.
+        followed_ = true;
+        wanted->fullscreen = wanted->fullscreen || fullscreen_;
+        followedFullscreen_ = fullscreen_;
+        followedVsync_ = settings_.vsync;
+    }
+    if (toggledByKey_) {
+        // The key's choice is the setting's from now on.
+        toggledByKey_ = false;
+        wanted->fullscreen = fullscreen_;
+        followedFullscreen_ = fullscreen_;
+    }
+    if (wanted->fullscreen != followedFullscreen_) {
+        followedFullscreen_ = wanted->fullscreen;
+        setFullscreen(wanted->fullscreen);
+    }
+    if (wanted->vsync != followedVsync_) {
+        followedVsync_ = wanted->vsync;
+        // A fixed frame delta runs as fast as it can; scripted runs never wait for the display.
+        setVsync(wanted->vsync && fixedFrameDelta_ <= 0);
+    }
+}
+
 void WindowedBackend::present(World& world) {
+    followDisplaySettings(world);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     renderer_->render(world, w, h);

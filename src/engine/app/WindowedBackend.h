@@ -20,7 +20,8 @@ struct WindowSettings {
 
 // An SDL2 window with an OpenGL ES 3 context and the renderer. A fixed frame delta (scripted
 // runs) replaces the real clock while the window still renders every frame. F11 and Alt+Enter
-// toggle full screen; F12 saves a picture of the frame.
+// toggle full screen; F12 saves a picture of the frame. The world's DisplaySettings are followed
+// each frame (the settings page sets them).
 class WindowedBackend : public Backend {
 public:
     explicit WindowedBackend(float fixedFrameDelta = 0, WindowSettings settings = {});
@@ -51,6 +52,8 @@ public:
     std::function<void()> onFocusLost;
 
 private:
+    // Takes a change of the world's DisplaySettings to the window.
+    void followDisplaySettings(World& world);
     void keepFrame(int width, int height);
     void saveF12Picture(int width, int height);
 
@@ -60,6 +63,11 @@ private:
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;  // made with the context, gone before it
     bool fullscreen_ = false;
+    // The DisplaySettings values last taken to the window; unset before the first frame.
+    bool followed_ = false;
+    bool followedFullscreen_ = false;
+    bool followedVsync_ = true;
+    bool toggledByKey_ = false;  // F11 or Alt+Enter since the last frame
     bool pictureRequested_ = false;
     std::uint64_t lastCounter_ = 0;
     // The copy of the last finished frame: the back buffer is undefined once it is swapped.

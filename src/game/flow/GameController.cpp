@@ -250,12 +250,8 @@ void GameController::onFrame() {
             if (SceneObject* pause = PauseMenu.get())
                 pause->setShown(false);
             logLine("Unpaused");
-        } else if (!leaving_ && !w.scenes().switchPending()) {
-            w.clock().setTimeScale(0);
-            GlobalVars::Paused = true;
-            if (SceneObject* pause = PauseMenu.get())
-                pause->setShown(true);
-            logLine("Paused");
+        } else {
+            pause();
         }
     }
 
@@ -280,6 +276,18 @@ GameController* GameController::of(World& world) {
     if (GameController* running = world.firstActive<GameController>())
         return running;
     return world.findComponent<GameController>(true);
+}
+
+bool GameController::pause() {
+    World& w = world();
+    if (GlobalVars::Paused || leaving_ || w.scenes().switchPending())
+        return false;
+    w.clock().setTimeScale(0);
+    GlobalVars::Paused = true;
+    if (SceneObject* panel = PauseMenu.get())
+        panel->setShown(true);
+    logLine("Paused");
+    return true;
 }
 
 bool GameController::leaveFor(const std::string& scene) {

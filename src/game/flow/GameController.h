@@ -56,6 +56,9 @@ public:
     // another scene with time running and the game unpaused, and refuses once one was taken.
     // Returns whether this call was the way taken.
     bool leaveFor(const std::string& scene);
+    // Pauses the level as the pause action does (time stopped, pause panel shown, "Paused"
+    // logged). Refused when already paused or once a way out is taken; returns whether it paused.
+    bool pause();
     // The level's controller, if it runs; panels leave through it.
     static GameController* of(World& world);
 

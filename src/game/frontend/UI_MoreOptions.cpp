@@ -39,6 +39,25 @@ void UI_MoreOptions::click() {
         audio->playOneShot(ClickSound);
 }
 
+void UI_MoreOptions::OnVolumeChange() {
+    GameSettings& s = GameSettings::current();
+    if (Slider* w = MasterVolume.get())
+        s.masterVolume = w->value;
+    if (Slider* w = EffectsVolume.get())
+        s.effectsVolume = w->value;
+    s.clampToRanges();
+    applyMasterVolume(s.masterVolume);
+    applyEffectsVolume(s.effectsVolume);
+}
+
+void UI_MoreOptions::OnFieldOfViewChange() {
+    GameSettings& s = GameSettings::current();
+    if (Slider* w = FieldOfView.get())
+        s.fieldOfView = w->value;
+    s.clampToRanges();
+    applyFieldOfView(s.fieldOfView);
+}
+
 void UI_MoreOptions::ButtonClicked_Open() {
     object().setShown(true);
     click();
@@ -89,7 +108,9 @@ void UI_MoreOptions::describe(TypeBuilder<UI_MoreOptions>& t) {
         .field("ClickSound", &UI_MoreOptions::ClickSound)
         .operation("ButtonClicked_Open", &UI_MoreOptions::ButtonClicked_Open)
         .operation("ButtonClicked_Rebinding", &UI_MoreOptions::ButtonClicked_Rebinding)
-        .operation("ButtonClicked_Done", &UI_MoreOptions::ButtonClicked_Done);
+        .operation("ButtonClicked_Done", &UI_MoreOptions::ButtonClicked_Done)
+        .operation("OnVolumeChange", &UI_MoreOptions::OnVolumeChange)
+        .operation("OnFieldOfViewChange", &UI_MoreOptions::OnFieldOfViewChange);
 }
 
 WATTLE_COMPONENT(UI_MoreOptions);

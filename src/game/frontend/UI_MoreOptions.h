@@ -1,8 +1,9 @@
 #pragma once
 // The options panel's second page: volumes, look sensitivity and the stick's dead zone, field of
 // view, fullscreen and vertical sync, and a way to the key and controller rebinding. It shows
-// the settings of this run each time it opens; Done applies them, hides the page and saves them
-// to their own file. There is no cancel.
+// the settings of this run each time it opens. The volumes and the field of view act while their
+// sliders move, so they are heard and seen as they change; Done applies the rest, hides the page
+// and saves them all to their own file. There is no cancel.
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
@@ -28,6 +29,9 @@ public:
     void ButtonClicked_Open();
     void ButtonClicked_Rebinding();
     void ButtonClicked_Done();
+    // Bound to the sliders' change events: the new value is the run's and acts at once.
+    void OnVolumeChange();
+    void OnFieldOfViewChange();
 
     static void describe(TypeBuilder<UI_MoreOptions>& t);
 

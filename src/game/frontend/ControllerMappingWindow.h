@@ -1,0 +1,54 @@
+#pragma once
+// The controller-mapping window's face: one line of text per binding with its keys and
+// buttons (the selected one marked and coloured), the window's status line, and the buttons'
+// operations (select next or previous, rebind, restore the defaults, save, close), each with
+// the click sound. The bindings themselves are the ControllerMapping component's, on the same
+// object; the window keeps no copy.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace wattle {
+
+class ControllerMapping;
+class Text;
+
+class ControllerMappingWindow : public Component {
+public:
+    ObjectRef Rows;  // the lines are made as its children, top to bottom
+    ComponentRef<Text> StatusText;
+    ClipRef ClickSound;
+    float RowSpacing = 30;  // reference pixels between two lines
+    int FontSize = 22;      // pixels at the reference screen height
+    Color RowColour{0.85f, 0.85f, 0.85f, 1};
+    Color SelectedColour{1.0f, 0.55f, 0.1f, 1};
+
+    void ButtonClicked_Next();
+    void ButtonClicked_Previous();
+    void ButtonClicked_Rebind();
+    void ButtonClicked_RestoreDefaults();
+    void ButtonClicked_Save();
+    // Hides the window (a rebinding still waiting is cancelled).
+    void ButtonClicked_Close();
+
+    // What a line shows for one binding: "Fire: mouse_left | pad_righttrigger".
+    static std::string rowText(const std::string& label, const std::string& keys,
+                               const std::string& buttons);
+
+    static void describe(TypeBuilder<ControllerMappingWindow>& t);
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+    void onDeactivate() override;
+
+private:
+    ControllerMapping* mapping() const;
+    void click();
+    void refresh();
+};
+
+}  // namespace wattle

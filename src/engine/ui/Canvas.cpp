@@ -92,8 +92,12 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
     if (!o.shown())
         return;
     if (!isWidgetObject(o)) {
-        // Not part of the interface; its children may be (a panel under a plain group object).
-        for (SceneObject* c : o.children()) place(*c, parent, opacity);
+        // Not part of the interface; its children may be (rows under a plain group object),
+        // and they sit where the group's own offset puts them.
+        ScreenRect moved = parent;
+        moved.x += o.localPosition().x * scale_;
+        moved.y -= o.localPosition().y * scale_;
+        for (SceneObject* c : o.children()) place(*c, moved, opacity);
         return;
     }
     if (InterfaceGroup* g = active<InterfaceGroup>(o))

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/state/CollisionLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -25,6 +26,7 @@ std::unique_ptr<World> chasingLevel(int turkeys, bool detection) {
     TypeRegistry::instance().resetStatics();
     auto world = std::make_unique<World>();
     World& w = *world;
+    registerGameCollisionLayers(w);
     w.scenes().setAssetsRoot(WATTLE_ASSETS_DIR);
     SceneObject& ground = w.createObject("Ground");
     ground.setTag("Ground");
@@ -37,6 +39,7 @@ std::unique_ptr<World> chasingLevel(int turkeys, bool detection) {
     auto& body = player.add<CharacterController>();
     body.radius = 0.4f;
     body.height = 1.8f;
+    body.layer = "Player";
 
     SceneObject& tmpl = w.scenes().templateByName("Turkey");
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(turkeys))));

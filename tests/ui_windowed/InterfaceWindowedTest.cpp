@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -161,8 +162,12 @@ TEST_F(InterfaceWindowed, LabelsAreDrawnWhereTheLayoutPutsThem) {
         ScreenRect r = laidOut(c.scene, c.path);
         ASSERT_GT(r.w, 10);
         const float margin = 6;  // the text's dark outline reaches a little past its box
+        // Outside means elsewhere on the label's own band of the screen: below it the weapon
+        // stand turns, so two pictures never match there.
+        int top = std::max(0, static_cast<int>(r.y - 60));
+        int bottom = std::min(a.height, static_cast<int>(r.y + r.h + 60));
         int inside = 0, outside = 0;
-        for (int y = 0; y < a.height; ++y)
+        for (int y = top; y < bottom; ++y)
             for (int x = 0; x < a.width; ++x) {
                 const unsigned char *p = a.at(x, y), *q = b.at(x, y);
                 int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);

@@ -1,5 +1,7 @@
 #include "engine/app/Console.h"
 
+#include "engine/physics/Collider.h"
+
 #include "engine/app/ConsoleVerbs.h"
 
 #include <cmath>
@@ -384,7 +386,11 @@ ConsoleResult Console::aim(const std::string& tag) {
     SceneObject* target = nearestTagged(world, tag, eye, player);
     if (!target)
         return error("no shown object tagged \"" + tag + "\"");
-    Vec3 d = target->position() - eye;
+    // At the middle of what can be hit, not at the object's feet.
+    Vec3 point = target->position();
+    if (const Collider* c = target->get<Collider>())
+        point = target->transformPoint(c->shapeCenter());
+    Vec3 d = point - eye;
     float flat = std::sqrt(d.x * d.x + d.z * d.z);
     if (flat < 1e-6f && std::fabs(d.y) < 1e-6f)
         return ok();  // already there: any direction will do
@@ -396,6 +402,8 @@ ConsoleResult Console::aim(const std::string& tag) {
     } else {
         player->setRotation(Quat::fromEuler(pitch, yaw, 0));
     }
+    if (!gameWords().viewMovedMessage.empty())
+        world.sendMessage(*player, gameWords().viewMovedMessage);
     return ok();
 }
 

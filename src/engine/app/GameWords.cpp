@@ -21,6 +21,7 @@ bool registerGameWords(const GameWords& w) {
     take(to.playerHandle, w.playerHandle);
     take(to.playerTag, w.playerTag);
     take(to.cameraType, w.cameraType);
+    take(to.viewMovedMessage, w.viewMovedMessage);
     return true;
 }
 

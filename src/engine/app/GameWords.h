@@ -13,6 +13,9 @@ struct GameWords {
     std::string playerHandle;    // the action-input player the console presses actions for
     std::string playerTag;       // the tag of the player's body
     std::string cameraType;      // the component class that marks the player's camera
+    // Sent to the player's body after the console turns or moves it (aim, teleport), so the
+    // game's own look and movement take the new facing as theirs.
+    std::string viewMovedMessage;
 };
 
 // Registered from a static initialiser; a later registration replaces the words it gives.

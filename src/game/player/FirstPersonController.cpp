@@ -49,6 +49,11 @@ void FirstPersonController::RestartLook() {
         m_MouseLook.Init(object(), *camera);
 }
 
+void FirstPersonController::OnViewMoved() {
+    if (SceneObject* camera = m_Camera.get())
+        m_MouseLook.SyncTargets(object(), *camera);
+}
+
 void FirstPersonController::onFrame() {
     if (!GlobalVars::CanMove())
         return;
@@ -206,7 +211,8 @@ void FirstPersonController::describe(TypeBuilder<FirstPersonController>& t) {
         .field("m_StepInterval", &F::m_StepInterval)
         .field("m_FootstepSounds", &F::m_FootstepSounds)
         .field("m_LandSound", &F::m_LandSound)
-        .field("WoodFootstepSounds", &F::WoodFootstepSounds);
+        .field("WoodFootstepSounds", &F::WoodFootstepSounds)
+        .message("OnViewMoved", &F::OnViewMoved);
 }
 
 WATTLE_COMPONENT(FirstPersonController);

@@ -45,6 +45,8 @@ public:
     // The level placed the body at its start marker after this set-up ran: the look starts over
     // from the new facing.
     void RestartLook();
+    // Named message: the body was turned from outside; the look carries on from there.
+    void OnViewMoved();
 
     // The push rule, for each collider the controller touches while moving.
     void OnControllerColliderHit(const ControllerColliderHit& hit);

@@ -23,6 +23,11 @@ void MouseLook::Init(SceneObject& character, SceneObject& camera) {
     m_CameraTargetRot = camera.localRotation();
 }
 
+void MouseLook::SyncTargets(const SceneObject& character, const SceneObject& camera) {
+    m_CharacterTargetRot = character.localRotation();
+    m_CameraTargetRot = camera.localRotation();
+}
+
 bool MouseLook::aimAssistHolds() const {
     SceneObject* weapon = GlobalVars::WeaponObject.get();
     if (!weapon)

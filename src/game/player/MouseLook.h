@@ -27,6 +27,9 @@ struct MouseLook {
     static constexpr float kAimAssistTurn = 0.1f;  // degrees per frame on each axis
 
     void Init(SceneObject& character, SceneObject& camera);
+    // Takes the body's and the camera's present rotations as the targets (something else turned
+    // them, such as the console's aim).
+    void SyncTargets(const SceneObject& character, const SceneObject& camera);
     void LookRotation(SceneObject& character, SceneObject& camera);
     Quat ClampRotationAroundXAxis(Quat q) const;
     void UpdateCursorLock();

@@ -15,6 +15,7 @@ const bool words = registerGameWords({
     .playerHandle = "Player0",
     .playerTag = "Player",
     .cameraType = "Camera",
+    .viewMovedMessage = "OnViewMoved",
 });
 
 const bool turkeys = registerDumpSection(

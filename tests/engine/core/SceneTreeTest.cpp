@@ -105,11 +105,12 @@ TEST_F(SceneTree, ActiveComponentsOfAClassInCreationOrder) {
 class Unloader : public Component {
 public:
     std::function<void(World&)> action;
-    int framesRun = 0;
+    int* framesRun = nullptr;  // kept outside: the component itself goes with the scene
 
 protected:
     void onFrame() override {
-        ++framesRun;
+        if (framesRun)
+            ++*framesRun;
         if (action)
             action(world());
     }
@@ -128,14 +129,16 @@ TEST_F(SceneTree, LoadsAndUnloadsAskedForDuringAStepWaitForTheFrameEnd) {
         SCOPED_TRACE(c.what);
         world->scenes().loadNow("Empty");
         SceneObject& first = world->createObject("First");
+        int firstRan = 0, laterRan = 0;
         Unloader& u = first.add<Unloader>();
         u.action = c.action;
+        u.framesRun = &firstRan;
         SceneObject& later = world->createObject("Later");
-        Unloader& after = later.add<Unloader>();
+        later.add<Unloader>().framesRun = &laterRan;
         frames(1);
         // Both ran their step; the walk was not cut short by the change.
-        EXPECT_EQ(u.framesRun, 1);
-        EXPECT_EQ(after.framesRun, 1);
+        EXPECT_EQ(firstRan, 1);
+        EXPECT_EQ(laterRan, 1);
         EXPECT_EQ(world->find("First"), nullptr);
         EXPECT_EQ(world->scenes().activeScene(), c.sceneAfter);
     }

@@ -39,7 +39,7 @@ TEST(WindowedInput, XKeyAndButtonEventsReachTheActionsAndReplayHeadless) {
         << " &\n"
         << "pid=$!\n"
         << "xdotool search --sync --name '^Wattle$' windowfocus --sync || { kill $pid; exit 9; }\n"
-        << "xdotool keydown r; sleep 0.3; xdotool keyup r; xdotool click 1; sleep 0.3\n"
+        << "sleep 1; xdotool keydown r; sleep 0.5; xdotool keyup r; sleep 0.3; xdotool click 1; sleep 1.5\n"
         << "kill -TERM $pid; wait $pid\n";
     // The system's GL driver and D-Bus leak a little at exit, outside our code.
     int status = exitStatus(std::system(

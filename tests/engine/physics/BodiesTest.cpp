@@ -106,6 +106,34 @@ TEST_F(Bodies, ContinuousCollisionStopsAFastBodyAtAThinWall) {
     }
 }
 
+// A shot at 350 units/s meets a walking capsule (a character controller) 16 units away: it
+// stops there and reports the contact, instead of passing through between two steps.
+class FastShot : public Bodies, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FastShot, StopsAtACharacterControllerWithOrWithoutAKinematicBody) {
+    SceneObject& walker = world->createObject("Walker");
+    walker.setPosition({16, 0, 0});
+    auto& cc = walker.add<CharacterController>();
+    cc.radius = 0.4f;
+    cc.height = 1.4f;
+    auto& probe = walker.add<PhysicsProbe>();
+    if (GetParam()) {
+        // A turkey: its body is kinematic until it dies, the capsule its only collider.
+        RigidBody& kin = walker.add<RigidBody>();
+        kin.isKinematic = true;
+        kin.useGravity = false;
+    }
+    SceneObject& shot = ball("Shot", {0, 0, 0}, 0.03f);
+    RigidBody& rb = body(shot, 0.02f, false);
+    rb.continuousCollision = true;
+    steps(1);
+    rb.setVelocity({350, 0, 0});
+    steps(10);
+    EXPECT_LT(shot.position().x, 16) << "the shot passed through the capsule";
+    EXPECT_EQ(probe.events, std::vector<std::string>{"contact Shot"});
+}
+INSTANTIATE_TEST_SUITE_P(Bodies, FastShot, ::testing::Bool());
+
 TEST_F(Bodies, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
     floor();
     SceneObject& pusher = box("Pusher", {-2, 0.5f, 0}, {1, 1, 1});

@@ -186,7 +186,9 @@ TEST_F(Firing, NothingFiresOrReloadsWhileThePlayerCannotMove) {
             c.stop();
             hold("Fire");
             tap("Reload");
-            frames(120);
+            // Longer than a reload, shorter than the death timer's 2 s: a dead player's level
+            // reloads after that, and this gun with it.
+            frames(90);
             hold("Fire", false);
             EXPECT_FLOAT_EQ(gun.reloadTimer(), reload) << "a running reload stands still";
             EXPECT_EQ(GlobalVars::Ammo, ammo);

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "engine/app/Demo.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/StartHooks.h"
@@ -25,13 +27,35 @@
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/ActionInput.h"
-#include "platform/AssetLocation.h"
 #include "engine/input/InputDevices.h"
 #include "engine/render/GraphicsQuality.h"
+#include "platform/AssetLocation.h"
 
 namespace wattle {
 
 namespace fs = std::filesystem;
+
+namespace {
+// What a player does at the controls, as opposed to what the window does by itself.
+bool isPlayerInput(const SDL_Event& e) {
+    constexpr int kStickWake = 8000;  // of 32767: a deliberate push, not drift
+    constexpr int kMouseWake = 2;     // pixels in one motion event
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            return true;
+        case SDL_MOUSEMOTION:
+            return std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > kMouseWake;
+        case SDL_CONTROLLERAXISMOTION:
+            return std::abs(e.caxis.value) > kStickWake;
+        default:
+            return false;
+    }
+}
+}  // namespace
 
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
@@ -43,6 +67,7 @@ App::~App() {
             Log::line(error);
     }
     recorder_.reset();
+    driver_.reset();  // before the world: a driver puts back what it borrowed
     console_.reset();
     world_.reset();
     backend_.reset();
@@ -125,12 +150,25 @@ bool App::start() {
         SDL_GetWindowSize(windowed->window(), &w, &h);
         devices.setWindowSize(w, h);
         devices.openControllers();
-        windowed->onEvent = [&devices](const SDL_Event& e) { devices.handle(e); };
+        windowed->onEvent = [this, &devices](const SDL_Event& e) {
+            if (driver_ && isPlayerInput(e) && driver_->deviceInput(*world_))
+                return;
+            devices.handle(e);
+        };
         // The game asks for the pointer through the action layer; the devices capture it.
         ActionInput::of(*world_).onPointerLock = [&devices](bool locked) {
             devices.setPointerLocked(locked);
         };
     }
+
+    FrameDriverRequest request;
+    request.autoplay = options_.bot;
+    request.headless = options_.headless;
+    request.scripted = script_ || !options_.play.empty() || !options_.record.empty();
+    request.levels = options_.botLevels;
+    request.seed = options_.seed;
+    request.out = &out_;
+    driver_ = makeFrameDriver(*world_, request);
 
     std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
     if (scene.empty()) {
@@ -188,7 +226,19 @@ bool App::frameWithDelta(const float* delta) {
     }
     if (delta)
         realDelta = *delta;
+    if (driver_)
+        driver_->beforeStep(*world_);
+    auto stepStart = std::chrono::steady_clock::now();
     world_->step(realDelta);
+    if (driver_) {
+        driver_->afterStep(
+            *world_,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
+        if (driver_->finished()) {
+            quit_ = true;
+            exitStatus_ = driver_->exitStatus();
+        }
+    }
     backend_->present(*world_);
     takeDueScreenshot(realDelta);
     // Bad content met while running (a scene that would not build) ends a headless run; a

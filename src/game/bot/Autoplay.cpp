@@ -126,6 +126,10 @@ void Autoplay::track(World& world, float dt) {
                             0,
                             GlobalVars::Score,
                             false};
+        if (run_->time < kMeasureAt && run_->time + dt >= kMeasureAt) {
+            run_->objects = world.objects().size();
+            run_->rssKb = residentKb();
+        }
         run_->time += dt;
         if (gc->isDead() && !run_->dead) {
             run_->deaths += 1;
@@ -134,7 +138,7 @@ void Autoplay::track(World& world, float dt) {
         run_->dead = gc->isDead();
         if (panelShowing(world)) {
             run_->turkeys = GlobalVars::TurkeysTotal;  // counted once the level was built
-            printLevel(world, *run_);
+            printLevel(*run_);
             levelsWon_ += 1;
             turkeysKilled_ += run_->turkeys;
             gameTime_ += run_->time;
@@ -190,7 +194,7 @@ void Autoplay::fail(World& world, const std::string& why) {
     status_ = 1;
 }
 
-void Autoplay::printLevel(World& world, const LevelRun& run) {
+void Autoplay::printLevel(const LevelRun& run) {
     if (!out_)
         return;
     char line[256];
@@ -198,7 +202,7 @@ void Autoplay::printLevel(World& world, const LevelRun& run) {
                   "level %d  layout %d  scene %s  turkeys %d  time %.1f s  deaths %d  score %d  "
                   "objects %zu  rss %ld kB",
                   run.level, run.layout, run.scene.c_str(), run.turkeys, run.time, run.deaths,
-                  GlobalVars::Score - run.scoreAtStart, world.objects().size(), residentKb());
+                  GlobalVars::Score - run.scoreAtStart, run.objects, run.rssKb);
     *out_ << line << '\n';
     out_->flush();
 }

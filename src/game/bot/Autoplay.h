@@ -22,6 +22,7 @@ public:
     static constexpr float kAttractIdle = 60;    // seconds on the title without input
     static constexpr double kLevelLimit = 900;   // seconds of game time to win one level
     static constexpr double kScreenLimit = 120;  // seconds on the screens between two levels
+    static constexpr double kMeasureAt = 0.05;   // seconds into a level: objects and memory
 
     Autoplay(World& world, const FrameDriverRequest& request);
     ~Autoplay() override;
@@ -45,13 +46,17 @@ private:
         int deaths = 0;
         int scoreAtStart = 0;
         bool dead = false;  // the controller's death in progress
+        // Measured kMeasureAt into the first attempt, when the level is built and no fight has
+        // left gore about, so the same layout gives the same count every time it is played.
+        std::size_t objects = 0;
+        long rssKb = 0;
     };
 
     void startPlaying(World& world);
     void stopPlaying(World& world);
     void track(World& world, float dt);
     void fail(World& world, const std::string& why);
-    void printLevel(World& world, const LevelRun& run);
+    void printLevel(const LevelRun& run);
     void printTotals();
 
     World& world_;

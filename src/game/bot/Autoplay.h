@@ -46,7 +46,7 @@ private:
         int deaths = 0;
         int scoreAtStart = 0;
         bool dead = false;  // the controller's death in progress
-        // Measured kMeasureAt into the first attempt, when the level is built and no fight has
+        // Measured kMeasureAt into the first attempt, when the level is built and nothing has
         // left gore about, so the same layout gives the same count every time it is played.
         std::size_t objects = 0;
         long rssKb = 0;

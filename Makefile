@@ -47,3 +47,8 @@ bench-render: build
 
 clean:
 	rm -rf build
+
+# Soak: the autoplay bot through 100 levels under the sanitizers (scripts/soak N for fewer).
+.PHONY: soak
+soak: deps
+	@scripts/soak

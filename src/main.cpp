@@ -52,6 +52,13 @@ int main(int argc, char** argv) {
                    "SECONDS FILE: after this much frame time save a PNG of the frame, then quit "
                    "(a script runs on to its end)")
         ->expected(2);
+    auto* bot = cli.add_flag("--bot", options.bot,
+                             "The game plays itself; headless, it prints a line per level and "
+                             "the totals");
+    cli.add_option("--levels", options.botLevels, "With --bot: stop after this many levels")
+        ->check(CLI::PositiveNumber)
+        ->needs(bot);
+    bot->excludes(exec)->excludes(play)->excludes(timed)->excludes(record);
     frames->excludes(exec)->excludes(play)->excludes(timed);
     record->excludes(play)->excludes(timed);
     play->excludes(timed);

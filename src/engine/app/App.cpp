@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "engine/app/ConsoleVerbs.h"
 #include "engine/app/Demo.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/StartHooks.h"
@@ -36,6 +38,28 @@ namespace wattle {
 
 namespace fs = std::filesystem;
 
+namespace {
+// What a player does at the controls, as opposed to what the window does by itself.
+bool isPlayerInput(const SDL_Event& e) {
+    constexpr int kStickWake = 8000;  // of 32767: a deliberate push, not drift
+    constexpr int kMouseWake = 2;     // pixels in one motion event
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            return true;
+        case SDL_MOUSEMOTION:
+            return std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > kMouseWake;
+        case SDL_CONTROLLERAXISMOTION:
+            return std::abs(e.caxis.value) > kStickWake;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 App::~App() {
@@ -46,6 +70,7 @@ App::~App() {
             Log::line(error);
     }
     recorder_.reset();
+    driver_.reset();  // before the world: a driver puts back what it borrowed
     interface_.reset();  // its GL objects go before the context does
     console_.reset();
     world_.reset();
@@ -141,7 +166,9 @@ bool App::start() {
             return r.message;
         };
         RenderOverlays::of(*world_).add([this](int w, int h) { interface_->draw(w, h); });
-        windowed->onEvent = [&devices, this](const SDL_Event& e) {
+        windowed->onEvent = [this, &devices](const SDL_Event& e) {
+            if (driver_ && isPlayerInput(e) && driver_->deviceInput(*world_))
+                return;
             if (!interface_->handle(e))
                 devices.handle(e);
         };
@@ -150,6 +177,15 @@ bool App::start() {
             devices.setPointerLocked(locked);
         };
     }
+
+    FrameDriverRequest request;
+    request.autoplay = options_.bot;
+    request.headless = options_.headless;
+    request.scripted = script_ || !options_.play.empty() || !options_.record.empty();
+    request.levels = options_.botLevels;
+    request.seed = options_.seed;
+    request.out = &out_;
+    driver_ = makeFrameDriver(*world_, request);
 
     std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
     if (scene.empty()) {
@@ -207,7 +243,19 @@ bool App::frameWithDelta(const float* delta) {
     }
     if (delta)
         realDelta = *delta;
+    if (driver_)
+        driver_->beforeStep(*world_);
+    auto stepStart = std::chrono::steady_clock::now();
     world_->step(realDelta);
+    if (driver_) {
+        driver_->afterStep(
+            *world_,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
+        if (driver_->finished()) {
+            quit_ = true;
+            exitStatus_ = driver_->exitStatus();
+        }
+    }
     backend_->present(*world_);
     takeDueScreenshot(realDelta);
     // Bad content met while running (a scene that would not build) ends a headless run; a

@@ -16,6 +16,7 @@ namespace wattle {
 
 class DemoRecorder;
 class InterfaceLayer;
+class FrameDriver;
 class DemoPlayer;
 struct ConsoleScript;
 
@@ -38,6 +39,8 @@ struct AppOptions {
     int quality = -1;            // graphics-quality level to start with; -1: the default
     float screenshotAfter = -1;  // seconds of frame time; then a picture and quit
     std::string screenshotFile;
+    bool bot = false;    // the game plays itself (FrameDriver.h)
+    int botLevels = -1;  // and stops after this many levels; -1: no limit
 };
 
 // Exit statuses of the program.
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<Console> console_;
     std::unique_ptr<DemoRecorder> recorder_;
     std::unique_ptr<InterfaceLayer> interface_;  // windowed runs only
+    std::unique_ptr<FrameDriver> driver_;
     // A demo plays on its own copy of the preferences it was recorded with, so a replay never
     // changes the player's saved settings.
     std::optional<std::string> playPrefs_;

@@ -569,9 +569,15 @@ void InputDevices::update() {
     if (b.player.empty())
         return;
     ActionPlayer& player = input().player(b.player);
-    for (auto& [name, value] : axes)
-        if (!name.empty())
-            player.setAxis(name, value);
+    for (auto& [name, value] : axes) {
+        if (name.empty())
+            continue;
+        auto fed = fedAxes_.find(name);
+        if (fed != fedAxes_.end() && fed->second == value)
+            continue;
+        fedAxes_[name] = value;
+        player.setAxis(name, value);
+    }
 }
 
 namespace {

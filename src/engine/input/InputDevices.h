@@ -133,6 +133,9 @@ private:
     std::set<std::string> swallowed_;  // captured inputs whose release is not the game's
     std::function<void(const std::string&)> capture_;
 
+    // What the devices last fed each axis: an axis is fed only when that changes, so a value
+    // another feeder set (the console, an autoplay driver) holds while the devices are idle.
+    std::map<std::string, float> fedAxes_;
     float mouseX_ = 0, mouseY_ = 0;  // counts since the last frame
     float dragX_ = 0, dragY_ = 0;    // look-drag points since the last frame
     int windowW_ = 1280, windowH_ = 720;

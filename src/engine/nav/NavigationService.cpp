@@ -400,6 +400,34 @@ bool NavigationService::projectToMesh(Vec3 point, Vec3& onMesh) {
     return true;
 }
 
+bool NavigationService::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+    corners.clear();
+    if (!ensureMesh() || !crowd_)
+        return false;
+    float a[3], b[3], start[3], end[3];
+    toArray(from, a);
+    toArray(to, b);
+    dtPolyRef startRef = 0, endRef = 0;
+    if (!findGround(a, startRef, start) || !findGround(b, endRef, end))
+        return false;
+    const dtQueryFilter* filter = crowd_->getFilter(0);
+    dtPolyRef* path = pathBuffer_.data();
+    int n = 0;
+    dtStatus status =
+        query_->findPath(startRef, endRef, start, end, filter, path, &n, kMaxSearchPath);
+    if (dtStatusFailed(status) || n == 0)
+        return false;
+    float goal[3];
+    dtVcopy(goal, end);
+    if (path[n - 1] != endRef)  // as near as can be walked
+        query_->closestPointOnPoly(path[n - 1], end, goal, nullptr);
+    float points[kMaxCorners * 3];
+    int count = 0;
+    query_->findStraightPath(start, goal, path, n, points, nullptr, nullptr, &count, kMaxCorners);
+    for (int i = 0; i < count; ++i) corners.push_back(toVec(points + 3 * i));
+    return !corners.empty();
+}
+
 bool NavigationService::planPath(NavMeshAgent& agent, Vec3 target) {
     agent.cornersStamp_ = 0;
     if (!place(agent)) {

@@ -52,6 +52,11 @@ public:
     // The mesh point under `point` (or the nearest one within 2 units); false when none.
     bool projectToMesh(Vec3 point, Vec3& onMesh);
 
+    // A walking route over the mesh from the ground under `from` to the ground under `to` (or
+    // as near to it as the mesh leads): the path's corners, the last one its end. False when
+    // either point is off the mesh or no route starts.
+    bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
+
     // For tools and benchmarks.
     const dtNavMesh* navMesh() const { return mesh_.get(); }
     dtCrowd* crowd() { return crowd_; }

@@ -158,6 +158,23 @@ TEST_F(Devices, TheSameMouseMovementTurnsTheSameAtAnyFrameRate) {
     }
 }
 
+// Idle devices leave the axes alone: what another feeder (the console, an autoplay driver) set
+// holds until a device's own value changes, and then the device wins.
+TEST_F(Devices, IdleDevicesKeepAnAxisAnotherFeederSet) {
+    frames(1);
+    player->setAxis("MoveY", 0.5f);
+    player->setAxis("LookX", 3);
+    frames(3);
+    EXPECT_EQ(player->axis("MoveY"), 0.5f);
+    EXPECT_EQ(player->axis("LookX"), 3);
+    feed({keyEvent(SDLK_w, true)});
+    frames(1);
+    EXPECT_EQ(player->axis("MoveY"), 1);
+    feed({keyEvent(SDLK_w, false)});
+    frames(1);
+    EXPECT_EQ(player->axis("MoveY"), 0);
+}
+
 TEST_F(Devices, TouchStickLookDragAndButtons) {
     // A 1000 x 500 point window; the drawable may be larger, the points are what count.
     feed({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 500)});

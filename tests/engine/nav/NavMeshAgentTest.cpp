@@ -369,3 +369,23 @@ TEST_F(NavAgentTest, BakesLazilyAgainWhenDirtyAndDropsTheMeshOnUnload) {
 
 }  // namespace
 }  // namespace wattle::test
+
+namespace wattle::test {
+namespace {
+
+// The service's own route query, for walkers that are no agents (the autoplay bot).
+TEST_F(NavAgentTest, FindPathGoesAroundTheWallAndRefusesPointsOffTheMesh) {
+    bake(wallArena());
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(nav().findPath({5, 0, 10}, {15, 0, 10}, corners));
+    ASSERT_GE(corners.size(), 3u) << "a turn round one end of the wall";
+    EXPECT_LT(flatDistance(corners.back(), {15, 0, 10}), 0.1f);
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        EXPECT_FALSE(segmentCrossesRect(corners[i - 1], corners[i], 9, 4, 11, 16));
+
+    EXPECT_FALSE(nav().findPath({5, 0, 10}, {60, 0, 60}, corners));
+    EXPECT_TRUE(corners.empty());
+}
+
+}  // namespace
+}  // namespace wattle::test

@@ -1,0 +1,332 @@
+#include "game/bot/LevelPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "engine/app/StateDump.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavigationService.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/flow/GameController.h"
+#include "game/player/KnifeThrow.h"
+#include "game/player/Shoot.h"
+#include "game/state/GlobalVars.h"
+#include "game/turkeys/EnemyAI.h"
+#include "game/turkeys/SmallTurkey.h"
+#include "game/turkeys/SpittingTurkeyAI.h"
+
+namespace wattle {
+
+namespace {
+constexpr float kMaxTurn = 12;          // degrees a frame, each way
+constexpr float kEngageRange = 22;      // units: stand and shoot from here
+constexpr float kShotRange = 60;        // units: no shot beyond
+constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
+constexpr float kCornerReached = 0.6f;  // units, flat distance
+constexpr float kReplan = 0.5f;         // seconds between path plans
+constexpr float kStuckCheck = 1.5f;     // seconds between progress checks
+constexpr float kStuckDistance = 0.4f;  // units moved in that time that count as stuck
+constexpr float kSidestep = 0.8f;       // seconds of sidestep once stuck
+constexpr float kHurt = 45;             // health below which a medkit is worth the walk
+constexpr float kKitDetourSafe = 8;     // units: no turkey this near when fetching a kit
+constexpr float kGrenadeMin = 7;        // units: the blast (10 units of 25) stays off the player
+constexpr float kGrenadeMax = 16;       // units
+constexpr float kGroupRadius = 5;       // units around the aimed turkey
+constexpr float kGrenadeWait = 3;       // seconds between throws
+constexpr float kButtonWait = 0.5f;     // seconds between taps of reload or swap
+constexpr float kNoEffect = 2;          // seconds of shooting without a hit before stepping back
+constexpr float kStepBack = 1;          // seconds of stepping back
+
+float flatDistance(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float wrapDegrees(float d) {
+    while (d > 180) d -= 360;
+    while (d <= -180) d += 360;
+    return d;
+}
+
+bool isUnder(const SceneObject* o, const SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root)
+            return true;
+    return false;
+}
+
+template <class T>
+void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
+    for (T* t : world.findComponents<T>()) {
+        if (!t->isActiveAndEnabled() || t->isDying() || t->health() <= 0)
+            continue;
+        SceneObject& o = t->object();
+        LevelPilot::Turkey turkey{&o, o.position(), o.position()};
+        turkey.charges = std::is_same_v<T, EnemyAI>;
+        turkey.health = t->health();
+        if (auto* cc = o.get<CharacterController>()) {
+            float radius = 0, height = 0, step = 0, skin = 0;
+            cc->worldSize(radius, height, step, skin);
+            turkey.aim = cc->worldCenter();
+            turkey.radius = radius;
+        } else {
+            turkey.aim.y += 0.5f;
+        }
+        out.push_back(turkey);
+    }
+}
+
+// Where the shot leaves: the muzzle of the gun in hand, the throw point for knives, else the eye.
+SceneObject* shotOrigin(World& world, SceneObject& body) {
+    if (GameController::UsingSecondWeapon && GlobalVars::SecondWeapon == GameController::WPN_Knife)
+        if (auto* k = world.firstActive<KnifeThrow>())
+            return &k->object();
+    if (auto* s = world.firstActive<Shoot>())
+        return &s->object();
+    SceneObject* camera = findPlayerCamera(body);
+    return camera ? camera : &body;
+}
+
+SceneObject* nearestTagged(World& world, const char* tag, Vec3 from) {
+    SceneObject* best = nullptr;
+    float bestD = 1e30f;
+    for (SceneObject* o : world.findAllWithTag(tag)) {
+        float d = flatDistance(o->position(), from);
+        if (d < bestD) {
+            bestD = d;
+            best = o;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+std::vector<LevelPilot::Turkey> LevelPilot::liveTurkeys(World& world) {
+    std::vector<Turkey> out;
+    addTurkeys<EnemyAI>(world, out);
+    addTurkeys<SmallTurkey>(world, out);
+    addTurkeys<SpittingTurkeyAI>(world, out);
+    return out;
+}
+
+void LevelPilot::reset() {
+    body_ = ObjectRef();
+    corners_.clear();
+    replanIn_ = checkIn_ = sidestep_ = 0;
+    grenadeWait_ = reloadWait_ = swapWait_ = 0;
+    wantedToWalk_ = fireDown_ = false;
+    lastTarget_ = ObjectRef();
+    noEffect_ = stepBack_ = 0;
+}
+
+LevelPilot::Aim LevelPilot::aimAt(const SceneObject& origin, Vec3 point) const {
+    Vec3 f = origin.forward();
+    Vec3 d = point - origin.position();
+    float yawNow = std::atan2(f.x, f.z) * kRadToDeg;
+    float yawWant = std::atan2(d.x, d.z) * kRadToDeg;
+    float pitchNow = std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
+    float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    float pitchWant = std::atan2(d.y, flat) * kRadToDeg;
+    return {wrapDegrees(yawWant - yawNow), pitchWant - pitchNow};
+}
+
+bool LevelPilot::canHit(World& world, Vec3 from, const Turkey& t) const {
+    Vec3 d = t.aim - from;
+    float distance = d.length();
+    if (distance > kShotRange || distance < 1e-3f)
+        return distance <= kShotRange;
+    PhysicsWorld& physics = PhysicsWorld::of(world);
+    LayerMask mask = physics.layers().mask({"Default", "Enemy"});
+    auto hit = physics.raycast(from, d * (1 / distance), distance + 1, mask);
+    return hit && isUnder(&hit->collider->object(), t.object);
+}
+
+Vec3 LevelPilot::walkTowards(World& world, Vec3 feet, Vec3 goal, float dt) {
+    replanIn_ -= dt;
+    if (replanIn_ <= 0 || flatDistance(goal, planGoal_) > 2 || corners_.empty()) {
+        replanIn_ = kReplan;
+        planGoal_ = goal;
+        if (!NavigationService::of(world).findPath(feet, goal, corners_))
+            corners_ = {goal};  // off the mesh: straight at it
+    }
+    while (corners_.size() > 1 && flatDistance(corners_.front(), feet) < kCornerReached)
+        corners_.erase(corners_.begin());
+    Vec3 to = corners_.front() - feet;
+    to.y = 0;
+    return to.lengthSquared() > 1e-6f ? to.normalized() : Vec3{};
+}
+
+void LevelPilot::steer(const SceneObject& body, Vec3 direction, BotInput& in) const {
+    Vec3 f = body.forward(), r = body.right();
+    f.y = r.y = 0;
+    in.moveY = std::clamp(dot(direction, f.normalized()), -1.0f, 1.0f);
+    in.moveX = std::clamp(dot(direction, r.normalized()), -1.0f, 1.0f);
+}
+
+BotInput LevelPilot::step(World& world, float dt) {
+    BotInput in;
+    SceneObject* body = findPlayer(world);
+    if (!body || dt <= 0 || !GlobalVars::CanMove())
+        return in;
+    if (body_.get() != body) {
+        reset();
+        body_ = body->ref();
+        lastCheck_ = body->position();
+    }
+    grenadeWait_ -= dt;
+    reloadWait_ -= dt;
+    swapWait_ -= dt;
+
+    Vec3 feet = body->position();
+    std::vector<Turkey> turkeys = liveTurkeys(world);
+    SceneObject* origin = shotOrigin(world, *body);
+    Vec3 from = origin->position();
+
+    // The turkey to shoot: the nearest one in the line of fire, else the nearest of all.
+    const Turkey* nearest = nullptr;
+    const Turkey* inSight = nullptr;
+    float nearestD = 1e30f, inSightD = 1e30f;
+    for (const Turkey& t : turkeys) {
+        float d = flatDistance(t.feet, feet);
+        if (d < nearestD) {
+            nearestD = d;
+            nearest = &t;
+        }
+        if (d < inSightD && canHit(world, from, t)) {
+            inSightD = d;
+            inSight = &t;
+        }
+    }
+    const Turkey* target = inSight ? inSight : nearest;
+
+    // Weapons: back to the second weapon when it has rounds, the pistol when it is dry.
+    bool second = GlobalVars::SecondWeapon != GameController::WPN_None;
+    bool knife = GlobalVars::SecondWeapon == GameController::WPN_Knife;
+    bool secondDry = GlobalVars::Ammo2 < 1 && GlobalVars::Clips < 1;
+    if (second && !knife && swapWait_ <= 0 && GameController::UsingSecondWeapon == secondDry) {
+        in.swap = true;
+        swapWait_ = kButtonWait;
+    }
+
+    // Where to walk: a medkit when hurt, ammunition when the second gun is dry, else the turkey
+    // unless it is in the line of fire already.
+    bool calm = nearestD > kKitDetourSafe;
+    SceneObject* kit = nullptr;
+    if (GlobalVars::PlayerHealth < kHurt && calm)
+        kit = nearestTagged(world, "MedKit", feet);
+    if (!kit && second && !knife && secondDry && calm)
+        kit = nearestTagged(world, "Ammo", feet);
+    Vec3 walk;
+    if (kit) {
+        walk = walkTowards(world, feet, kit->position(), dt);
+    } else if (target && (!inSight || inSightD > kEngageRange)) {
+        walk = walkTowards(world, feet, target->feet, dt);
+    }
+    const Turkey* charger = nullptr;
+    for (const Turkey& t : turkeys)
+        if (t.charges && flatDistance(t.feet, feet) < kTooClose)
+            charger = &t;
+    // Shots that do not tell (a turkey at the muzzle is not hit): step back and try again.
+    if (inSight && (inSight->object != lastTarget_.get() || inSight->health != lastHealth_)) {
+        lastTarget_ = inSight->object->ref();
+        lastHealth_ = inSight->health;
+        noEffect_ = 0;
+    } else if (inSight) {
+        noEffect_ += dt;
+    }
+    if (noEffect_ > kNoEffect) {
+        noEffect_ = 0;
+        stepBack_ = kStepBack;
+    }
+    if (stepBack_ > 0 && inSight) {
+        stepBack_ -= dt;
+        Vec3 away = feet - inSight->feet;
+        away.y = 0;
+        walk = away.normalized();
+    } else if (charger) {
+        // Back away from a hopping turkey at the player's heels, circling as it follows.
+        Vec3 away = feet - charger->feet;
+        away.y = 0;
+        Vec3 side{away.z * sideSign_, 0, -away.x * sideSign_};
+        walk = (away.normalized() + side.normalized() * 0.7f).normalized();
+    }
+
+    // Stuck against something: a sidestep, then the plan again.
+    bool walking = walk.lengthSquared() > 0;
+    checkIn_ -= dt;
+    if (checkIn_ <= 0) {
+        if (wantedToWalk_ && flatDistance(feet, lastCheck_) < kStuckDistance) {
+            sidestep_ = kSidestep;
+            sideSign_ = random_.range(0, 2) == 0 ? -1.0f : 1.0f;
+            corners_.clear();
+        }
+        checkIn_ = kStuckCheck;
+        lastCheck_ = feet;
+        wantedToWalk_ = false;
+    }
+    wantedToWalk_ = wantedToWalk_ || walking;
+    if (sidestep_ > 0) {
+        sidestep_ -= dt;
+        Vec3 r = body->right();
+        walk = Vec3{r.x, 0, r.z}.normalized() * sideSign_ - walk * 0.5f;
+        walk = walk.lengthSquared() > 0 ? walk.normalized() : walk;
+    }
+    if (walk.lengthSquared() > 0)
+        steer(*body, walk, in);
+
+    // Look: at the target, else along the walk.
+    Aim aim;
+    if (target) {
+        aim = aimAt(*origin, target->aim);
+    } else if (walk.lengthSquared() > 0) {
+        aim = aimAt(*origin, from + walk);
+        aim.pitch = 0;
+    }
+    float turnX = std::clamp(aim.yaw, -kMaxTurn, kMaxTurn);
+    float turnY = std::clamp(aim.pitch, -kMaxTurn, kMaxTurn);
+    // The look axes turn 2 degrees a unit; inverted look mirrors the turn.
+    in.lookX = (GlobalVars::InvertY == 1 ? -turnX : turnX) / 2;
+    in.lookY = turnY / 2;
+
+    // Fire once the shot would land: well inside the turkey's width of the aim line.
+    if (inSight) {
+        float distance = (inSight->aim - from).length();
+        float tolerance = std::max(0.3f, std::atan2(inSight->radius * 0.6f, distance) * kRadToDeg);
+        Aim err = aimAt(*origin, inSight->aim);
+        if (std::abs(err.yaw) < tolerance && std::abs(err.pitch) < tolerance) {
+            fireDown_ = !fireDown_;  // pressed, let go, pressed: every kind of trigger fires
+            in.fire = fireDown_;
+            // A group in reach: a grenade.
+            int group = 0;
+            for (const Turkey& t : turkeys)
+                if (flatDistance(t.feet, inSight->feet) < kGroupRadius)
+                    ++group;
+            if (GlobalVars::Grenades > 0 && grenadeWait_ <= 0 && group >= 2 &&
+                inSightD > kGrenadeMin && inSightD < kGrenadeMax) {
+                in.grenade = true;
+                grenadeWait_ = kGrenadeWait;
+            }
+        }
+    }
+    if (!in.fire)
+        fireDown_ = false;
+
+    // Reload in a quiet moment rather than in the middle of a fight.
+    if (!inSight && reloadWait_ <= 0) {
+        bool low =
+            GameController::UsingSecondWeapon
+                ? !knife && GlobalVars::Clips > 0 && GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
+                : GlobalVars::Ammo < 4;
+        if (low) {
+            in.reload = true;
+            reloadWait_ = kButtonWait * 4;
+        }
+    }
+    return in;
+}
+
+}  // namespace wattle

@@ -13,6 +13,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshModel.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderOverlays.h"
@@ -26,11 +27,14 @@ namespace {
 constexpr float kShadowRange = 45;  // units of the view covered by the shadow map
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, colors = 0;
     GLsizei indexCount = 0;
+    std::uint64_t lastFrame = 0;  // authored models: the frame that last drew it
 };
 
-GpuMesh upload(const Mesh& m) {
+constexpr GLuint kVertexColor = 8;  // attribute location; white where a mesh has no colours
+
+GpuMesh upload(const Mesh& m, const std::vector<Color>* colors = nullptr) {
     GpuMesh g;
     std::vector<float> data;
     data.reserve(m.positions.size() * 6);
@@ -53,6 +57,14 @@ GpuMesh upload(const Mesh& m) {
                  static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
+    if (colors) {
+        glGenBuffers(1, &g.colors);
+        glBindBuffer(GL_ARRAY_BUFFER, g.colors);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors->size() * sizeof(Color)),
+                     colors->data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kVertexColor);
+        glVertexAttribPointer(kVertexColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    }
     for (GLuint a = 2; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -68,6 +80,8 @@ void release(GpuMesh& g) {
         glDeleteBuffers(1, &g.vbo);
     if (g.ibo)
         glDeleteBuffers(1, &g.ibo);
+    if (g.colors)
+        glDeleteBuffers(1, &g.colors);
     g = {};
 }
 
@@ -214,6 +228,8 @@ struct Renderer::Impl {
     int shadowSize = 0;
     Target target;
     std::map<const Terrain*, TerrainGpu> terrains;
+    std::map<std::uint64_t, GpuMesh> models;  // authored meshes by content key
+    std::uint64_t frame = 0;
     std::vector<DrawItem> items;
     std::vector<DrawBatch> batches;
     RenderStats* stats = nullptr;
@@ -223,6 +239,7 @@ struct Renderer::Impl {
         for (GpuMesh& m : meshes) release(m);
         release(grass);
         for (auto& [t, g] : terrains) release(g.mesh);
+        for (auto& [k, g] : models) release(g);
         GLuint buffers[] = {instanceBuffer, particleQuad, particleBuffer, lineBuffer};
         glDeleteBuffers(4, buffers);
         GLuint vaos[] = {skyVao, particleVao, lineVao};
@@ -349,7 +366,7 @@ struct Renderer::Impl {
                     glDepthMask(GL_TRUE);
                 }
             }
-            const GpuMesh& m = meshes[static_cast<std::size_t>(b.mesh)];
+            const GpuMesh& m = b.source ? modelMesh(b) : meshes[static_cast<std::size_t>(b.mesh)];
             glBindVertexArray(m.vao);
             pointInstances(at * sizeof(DrawInstance));
             if (materialAt >= 0)
@@ -364,6 +381,31 @@ struct Renderer::Impl {
             glDepthMask(GL_TRUE);
         }
         glBindVertexArray(0);
+    }
+
+    // The GPU mesh of an authored model, uploaded the first time its data are drawn.
+    const GpuMesh& modelMesh(const DrawBatch& b) {
+        GpuMesh& g = models[b.modelKey];
+        if (!g.vao) {
+            Mesh mesh;
+            std::vector<Color> colors;
+            std::string error;
+            if (b.source->buildMesh(mesh, colors, error))
+                g = upload(mesh, &colors);
+        }
+        g.lastFrame = frame;
+        return g;
+    }
+
+    // Drops models no frame has drawn for a while (about ten seconds at 60 frames a second).
+    void evictModels() {
+        for (auto it = models.begin(); it != models.end();)
+            if (frame - it->second.lastFrame > 600) {
+                release(it->second);
+                it = models.erase(it);
+            } else {
+                ++it;
+            }
     }
 
     void count(GLsizei indices, GLsizei instances) {
@@ -478,6 +520,7 @@ bool Renderer::init(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(12));
     glBindVertexArray(0);
 
+    glVertexAttrib4f(kVertexColor, 1, 1, 1, 1);
     glGetIntegerv(GL_MAX_SAMPLES, &r.maxSamples);
     if (glGetError() != GL_NO_ERROR) {
         error = "the renderer's buffers could not be made";
@@ -489,6 +532,8 @@ bool Renderer::init(std::string& error) {
 void Renderer::render(World& world, int width, int height) {
     Impl& r = *impl_;
     stats_ = {};
+    r.frame += 1;
+    r.evictModels();
     width = std::max(width, 1);
     height = std::max(height, 1);
 

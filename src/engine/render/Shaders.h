@@ -2,8 +2,8 @@
 // GLSL ES 3.00 sources of the renderer's programs.
 namespace wattle::shaders {
 
-// Instanced primitives: per-vertex position (0) and normal (1); per-instance model matrix
-// (2 to 5), colour (6) and parameters (7: emission).
+// Instanced primitives: per-vertex position (0), normal (1) and colour (8, white unless a model
+// has its own); per-instance model matrix (2 to 5), colour (6) and parameters (7: emission).
 inline const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
@@ -13,6 +13,7 @@ layout(location = 4) in vec4 i_m2;
 layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_params;
+layout(location = 8) in vec4 a_color;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 out vec3 v_world;
@@ -41,7 +42,7 @@ void main() {
     v_nrm = mat3(m) * (a_nrm / (s * s));
     v_tex = a_pos * s;
     v_world = w.xyz;
-    v_color = i_color;
+    v_color = i_color * a_color;
     v_emit = i_params.x;
     v_light = u_lightViewProj * w;
     // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.

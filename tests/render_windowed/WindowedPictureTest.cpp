@@ -148,7 +148,7 @@ TEST_F(WindowedPicture, EveryLevelShowsItsSkyAboveAndItsGroundBelow) {
         std::string level = "Level" + std::to_string(c.scene);
         SCOPED_TRACE(level);
         std::string s = script(level + ".txt", "set LoadedLevel " + std::to_string(c.layout) +
-                                                   "\nscene " + level + "\nframes 200\n");
+                                                   "\nscene " + level + "\nseconds 3\n");
         Shot shot = take(level, "--scene Title --exec " + s);
         if (!skipped.empty())
             GTEST_SKIP() << skipped;
@@ -243,7 +243,7 @@ TEST_F(WindowedPicture, TheLowestLevelDrawsNeitherShadowsNorGrass) {
     for (int i = 0; i < 2; ++i) {
         std::string q = std::to_string(levels[i]);
         std::string s =
-            script("q" + q + ".txt", "set GraphicsQuality " + q + "\nscene Level1\nframes 200\n");
+            script("q" + q + ".txt", "set GraphicsQuality " + q + "\nscene Level1\nseconds 3\n");
         counts[i] = take("Level1-quality" + q, "--scene Title --exec " + s);
         if (!skipped.empty())
             GTEST_SKIP() << skipped;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <tuple>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/mesh/Primitives.h"
+#include "engine/render/MeshModel.h"
 #include "engine/render/Primitive.h"
 
 namespace wattle {
@@ -58,12 +60,35 @@ void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject
         item.castsShadow = !(noShadows && (&o == noShadows || o.isDescendantOf(*noShadows)));
         out.push_back(item);
     }
+    for (MeshModel* m : world.findComponents<MeshModel>()) {
+        const SceneObject& o = m->object();
+        Vec3 lo, hi;
+        if (!m->enabled() || !m->usable() || o.stored() || o.destroyPending() || !m->bounds(lo, hi))
+            continue;
+        float opacity = o.worldOpacity() * m->color.a;
+        if (opacity <= 0.001f)
+            continue;
+        DrawItem item;
+        item.mesh = -1;
+        item.source = m;
+        item.modelKey = m->contentKey();
+        materialByName(m->material, item.material);
+        item.model = Mat4::trs(o.position(), o.rotation(), o.worldScale());
+        item.color = {m->color.r, m->color.g, m->color.b, opacity};
+        item.emission = m->emission;
+        Vec3 half = scaled((hi - lo) * 0.5f, o.worldScale());
+        item.centre = item.model.transformPoint((lo + hi) * 0.5f);
+        item.radius = Vec3{std::abs(half.x), std::abs(half.y), std::abs(half.z)}.length();
+        item.viewModel = camera && (&o == camera || o.isDescendantOf(*camera));
+        item.castsShadow = !(noShadows && (&o == noShadows || o.isDescendantOf(*noShadows)));
+        out.push_back(item);
+    }
 }
 
 void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frustum& frustum,
                   Vec3 eye, float drawDistance, std::vector<DrawBatch>& out) {
     out.clear();
-    std::map<std::pair<int, int>, std::size_t> opaqueAt;
+    std::map<std::tuple<int, int, std::uint64_t>, std::size_t> opaqueAt;
     std::vector<std::pair<float, DrawBatch>> blended;
     for (const DrawItem& it : items) {
         bool transparent = it.color.a < 0.999f;
@@ -85,22 +110,22 @@ void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frust
         DrawInstance inst{
             it.model.m, {it.color.r, it.color.g, it.color.b, it.color.a}, {it.emission, 0, 0, 0}};
         if (transparent) {
-            DrawBatch b{it.mesh, it.material, true, {inst}};
+            DrawBatch b{it.mesh, it.source, it.modelKey, it.material, true, {inst}};
             blended.emplace_back(distance(it.centre, eye), std::move(b));
             continue;
         }
-        auto key = std::make_pair(it.mesh, static_cast<int>(it.material));
+        auto key = std::make_tuple(it.mesh, static_cast<int>(it.material), it.modelKey);
         auto found = opaqueAt.find(key);
         if (found == opaqueAt.end()) {
             opaqueAt.emplace(key, out.size());
-            out.push_back(DrawBatch{it.mesh, it.material, false, {inst}});
+            out.push_back(DrawBatch{it.mesh, it.source, it.modelKey, it.material, false, {inst}});
         } else {
             out[found->second].instances.push_back(inst);
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const DrawBatch& a, const DrawBatch& b) {
-        return std::make_pair(a.mesh, static_cast<int>(a.material)) <
-               std::make_pair(b.mesh, static_cast<int>(b.material));
+        return std::make_tuple(a.mesh, static_cast<int>(a.material), a.modelKey) <
+               std::make_tuple(b.mesh, static_cast<int>(b.material), b.modelKey);
     });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });

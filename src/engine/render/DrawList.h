@@ -4,6 +4,8 @@
 // batches come in mesh and material order; see-through items (opacity below 1) are batches of
 // their own, farthest first, so they blend over what lies behind them.
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,9 +17,12 @@ namespace wattle {
 
 class World;
 class SceneObject;
+class MeshModel;
 
 struct DrawItem {
-    int mesh = 0;  // index into primitives::names()
+    int mesh = 0;                       // index into primitives::names(); -1 for an authored model
+    const MeshModel* source = nullptr;  // the authored model, when mesh is -1
+    std::uint64_t modelKey = 0;         // its content key: equal data share one batch
     MaterialKind material = MaterialKind::Plain;
     Mat4 model;
     Color color;  // alpha: the colour's own alpha times the object's world opacity
@@ -37,6 +42,8 @@ struct DrawInstance {
 
 struct DrawBatch {
     int mesh = 0;
+    const MeshModel* source = nullptr;
+    std::uint64_t modelKey = 0;
     MaterialKind material = MaterialKind::Plain;
     bool transparent = false;
     std::vector<DrawInstance> instances;
@@ -49,8 +56,8 @@ int meshIndexOf(const std::string& shape);
 // Half extents of a unit primitive mesh, before any size or scale.
 Vec3 meshHalfExtents(int mesh);
 
-// Every shown, enabled Primitive of the world. Objects below `camera` are in hand; objects below
-// `noShadows` (the player) cast no shadow. Either may be null.
+// Every shown, enabled Primitive and usable MeshModel of the world. Objects below `camera` are in
+// hand; objects below `noShadows` (the player) cast no shadow. Either may be null.
 void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject* noShadows,
                       std::vector<DrawItem>& out);
 

@@ -13,6 +13,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshModel.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderOverlays.h"
@@ -26,11 +27,14 @@ namespace {
 constexpr float kShadowRange = 45;  // units of the view covered by the shadow map
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, colors = 0;
     GLsizei indexCount = 0;
+    std::uint64_t lastFrame = 0;  // authored models: the frame that last drew it
 };
 
-GpuMesh upload(const Mesh& m) {
+constexpr GLuint kVertexColor = 8;  // attribute location; white where a mesh has no colours
+
+GpuMesh upload(const Mesh& m, const std::vector<Color>* colors = nullptr) {
     GpuMesh g;
     std::vector<float> data;
     data.reserve(m.positions.size() * 6);
@@ -53,6 +57,14 @@ GpuMesh upload(const Mesh& m) {
                  static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
+    if (colors) {
+        glGenBuffers(1, &g.colors);
+        glBindBuffer(GL_ARRAY_BUFFER, g.colors);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors->size() * sizeof(Color)),
+                     colors->data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kVertexColor);
+        glVertexAttribPointer(kVertexColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    }
     for (GLuint a = 2; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -68,6 +80,8 @@ void release(GpuMesh& g) {
         glDeleteBuffers(1, &g.vbo);
     if (g.ibo)
         glDeleteBuffers(1, &g.ibo);
+    if (g.colors)
+        glDeleteBuffers(1, &g.colors);
     g = {};
 }
 
@@ -140,6 +154,20 @@ Mesh grassClumpMesh() {
     return m;
 }
 
+// A fixed, well-spread value from 0 to 1 for the k-th clump of a cell (the golden ratio's
+// fractional steps), so thinning with distance removes clumps evenly across the cell.
+float grassRank(std::size_t k) {
+    double v = static_cast<double>(k) * 0.6180339887498949;
+    return static_cast<float>(v - std::floor(v));
+}
+
+// Share of a cell's clumps drawn at `d` units from the eye: all of them up close, then thinning
+// as the blades shrink to a few pixels; the ones left are widened to cover the same ground.
+float grassKeep(float d) {
+    constexpr float kFull = 16;  // units
+    return d <= kFull ? 1.0f : std::max(0.3f, kFull / d);
+}
+
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
@@ -156,15 +184,40 @@ struct TerrainGpu {
         float radius = 0;
         std::vector<DrawInstance> clumps;
         std::vector<Vec3> positions;
+        std::vector<float> ranks;  // 0..1: the farther, the fewer clumps are drawn
     };
     std::vector<Cell> cells;
     bool seen = false;
 };
 
+// The grass clumps of a terrain to draw this frame, appended to `out`.
+void gatherBlades(const TerrainGpu& g, Vec3 eye, float reach, const Frustum& frustum,
+                  std::vector<DrawInstance>& out) {
+    for (const auto& cell : g.cells) {
+        if (distance(cell.centre, eye) - cell.radius > reach ||
+            !frustum.intersectsSphere(cell.centre, cell.radius))
+            continue;
+        for (std::size_t k = 0; k < cell.clumps.size(); ++k) {
+            float d2 = (cell.positions[k] - eye).lengthSquared();
+            if (d2 >= reach * reach)
+                continue;
+            float keep = grassKeep(std::sqrt(d2));
+            if (cell.ranks[k] >= keep)
+                continue;
+            DrawInstance inst = cell.clumps[k];
+            if (keep < 1) {
+                float widen = 1 / std::sqrt(keep);
+                for (int i : {0, 1, 2, 8, 9, 10}) inst.model[static_cast<std::size_t>(i)] *= widen;
+            }
+            out.push_back(inst);
+        }
+    }
+}
+
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint lit = 0, depth = 0, sky = 0, particle = 0, line = 0;
+    GLuint lit = 0, depth = 0, sky = 0, particle = 0, line = 0, grassProgram = 0;
     std::vector<GpuMesh> meshes;  // one per primitive shape
     GpuMesh grass;
     GLuint skyVao = 0;
@@ -175,6 +228,8 @@ struct Renderer::Impl {
     int shadowSize = 0;
     Target target;
     std::map<const Terrain*, TerrainGpu> terrains;
+    std::map<std::uint64_t, GpuMesh> models;  // authored meshes by content key
+    std::uint64_t frame = 0;
     std::vector<DrawItem> items;
     std::vector<DrawBatch> batches;
     RenderStats* stats = nullptr;
@@ -184,11 +239,12 @@ struct Renderer::Impl {
         for (GpuMesh& m : meshes) release(m);
         release(grass);
         for (auto& [t, g] : terrains) release(g.mesh);
+        for (auto& [k, g] : models) release(g);
         GLuint buffers[] = {instanceBuffer, particleQuad, particleBuffer, lineBuffer};
         glDeleteBuffers(4, buffers);
         GLuint vaos[] = {skyVao, particleVao, lineVao};
         glDeleteVertexArrays(3, vaos);
-        for (GLuint p : {lit, depth, sky, particle, line})
+        for (GLuint p : {lit, depth, sky, particle, line, grassProgram})
             if (p)
                 glDeleteProgram(p);
         dropShadowMap();
@@ -310,7 +366,7 @@ struct Renderer::Impl {
                     glDepthMask(GL_TRUE);
                 }
             }
-            const GpuMesh& m = meshes[static_cast<std::size_t>(b.mesh)];
+            const GpuMesh& m = b.source ? modelMesh(b) : meshes[static_cast<std::size_t>(b.mesh)];
             glBindVertexArray(m.vao);
             pointInstances(at * sizeof(DrawInstance));
             if (materialAt >= 0)
@@ -325,6 +381,31 @@ struct Renderer::Impl {
             glDepthMask(GL_TRUE);
         }
         glBindVertexArray(0);
+    }
+
+    // The GPU mesh of an authored model, uploaded the first time its data are drawn.
+    const GpuMesh& modelMesh(const DrawBatch& b) {
+        GpuMesh& g = models[b.modelKey];
+        if (!g.vao) {
+            Mesh mesh;
+            std::vector<Color> colors;
+            std::string error;
+            if (b.source->buildMesh(mesh, colors, error))
+                g = upload(mesh, &colors);
+        }
+        g.lastFrame = frame;
+        return g;
+    }
+
+    // Drops models no frame has drawn for a while (about ten seconds at 60 frames a second).
+    void evictModels() {
+        for (auto it = models.begin(); it != models.end();)
+            if (frame - it->second.lastFrame > 600) {
+                release(it->second);
+                it = models.erase(it);
+            } else {
+                ++it;
+            }
     }
 
     void count(GLsizei indices, GLsizei instances) {
@@ -364,6 +445,7 @@ struct Renderer::Impl {
                 {0, 0, 0, 0}};
             cell.clumps.push_back(inst);
             cell.positions.push_back(wp);
+            cell.ranks.push_back(grassRank(cell.ranks.size()));
         }
         for (int z = 0; z < nz; ++z)
             for (int x = 0; x < nx; ++x) {
@@ -388,7 +470,8 @@ bool Renderer::init(std::string& error) {
         !(r.depth = link(shaders::kDepthVertex, shaders::kDepthFragment, error)) ||
         !(r.sky = link(shaders::kSkyVertex, shaders::kSkyFragment, error)) ||
         !(r.particle = link(shaders::kParticleVertex, shaders::kParticleFragment, error)) ||
-        !(r.line = link(shaders::kLineVertex, shaders::kLineFragment, error)))
+        !(r.line = link(shaders::kLineVertex, shaders::kLineFragment, error)) ||
+        !(r.grassProgram = link(shaders::kGrassVertex, shaders::kGrassFragment, error)))
         return false;
     // Low-polygon versions of the primitives: the look is faceted on purpose, and it keeps a
     // level's triangles within a phone's budget.
@@ -437,6 +520,7 @@ bool Renderer::init(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(12));
     glBindVertexArray(0);
 
+    glVertexAttrib4f(kVertexColor, 1, 1, 1, 1);
     glGetIntegerv(GL_MAX_SAMPLES, &r.maxSamples);
     if (glGetError() != GL_NO_ERROR) {
         error = "the renderer's buffers could not be made";
@@ -448,6 +532,8 @@ bool Renderer::init(std::string& error) {
 void Renderer::render(World& world, int width, int height) {
     Impl& r = *impl_;
     stats_ = {};
+    r.frame += 1;
+    r.evictModels();
     width = std::max(width, 1);
     height = std::max(height, 1);
 
@@ -599,6 +685,43 @@ void Renderer::render(World& world, int width, int height) {
     r.drawBatches(r.batches, r.lit, false);
 
     // Terrain, then its grass up to the detail distance.
+    // Grass before its ground: the ground's pixels under the blades then fail the depth test
+    // instead of being shaded twice.
+    std::vector<DrawInstance> blades;
+    for (Terrain* t : terrains) {
+        float reach = std::min(t->detailObjectDistance, q.drawDistance);
+        if (reach <= 0)
+            continue;
+        gatherBlades(r.terrains[t], eye, reach, frustum, blades);
+    }
+    if (!blades.empty()) {
+        glUseProgram(r.grassProgram);
+        setMat(r.grassProgram, "u_viewProj", viewProj);
+        setMat(r.grassProgram, "u_lightViewProj", lightViewProj);
+        setVec3(r.grassProgram, "u_eye", eye);
+        setVec3(r.grassProgram, "u_sunDir", sunDir);
+        setColor(r.grassProgram, "u_sunColor", sun);
+        setColor(r.grassProgram, "u_skyTop", env.skyTop);
+        setColor(r.grassProgram, "u_skyHorizon", env.skyHorizon);
+        setColor(r.grassProgram, "u_ground", env.groundColor);
+        setColor(r.grassProgram, "u_fogColor", fog);
+        glUniform2f(glGetUniformLocation(r.grassProgram, "u_fog"), env.fogStart, fogEnd);
+        glUniform1f(glGetUniformLocation(r.grassProgram, "u_ambient"), env.ambientIntensity);
+        glUniform1i(glGetUniformLocation(r.grassProgram, "u_shadowMode"), shadowMode);
+        glUniform1i(glGetUniformLocation(r.grassProgram, "u_shadowMap"), 0);
+        glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blades.size() * sizeof(DrawInstance)),
+                     blades.data(), GL_STREAM_DRAW);
+        glBindVertexArray(r.grass.vao);
+        r.pointInstances(0);
+        glDisable(GL_CULL_FACE);
+        auto n = static_cast<GLsizei>(blades.size());
+        glDrawElementsInstanced(GL_TRIANGLES, r.grass.indexCount, GL_UNSIGNED_INT, nullptr, n);
+        r.count(r.grass.indexCount, n);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(r.lit);
+    }
+
     GLint materialAt = glGetUniformLocation(r.lit, "u_material");
     for (Terrain* t : terrains) {
         TerrainGpu& g = r.terrains[t];
@@ -615,32 +738,6 @@ void Renderer::render(World& world, int width, int height) {
         glUniform1i(materialAt, static_cast<int>(kind));
         glDrawElementsInstanced(GL_TRIANGLES, g.mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
         r.count(g.mesh.indexCount, 1);
-
-        float reach = std::min(t->detailObjectDistance, q.drawDistance);
-        if (reach <= 0)
-            continue;
-        std::vector<DrawInstance> blades;
-        for (const auto& cell : g.cells) {
-            if (distance(cell.centre, eye) - cell.radius > reach ||
-                !frustum.intersectsSphere(cell.centre, cell.radius))
-                continue;
-            for (std::size_t k = 0; k < cell.clumps.size(); ++k)
-                if ((cell.positions[k] - eye).lengthSquared() < reach * reach)
-                    blades.push_back(cell.clumps[k]);
-        }
-        if (blades.empty())
-            continue;
-        glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blades.size() * sizeof(DrawInstance)),
-                     blades.data(), GL_STREAM_DRAW);
-        glBindVertexArray(r.grass.vao);
-        r.pointInstances(0);
-        glUniform1i(materialAt, static_cast<int>(MaterialKind::Blade));
-        glDisable(GL_CULL_FACE);
-        auto n = static_cast<GLsizei>(blades.size());
-        glDrawElementsInstanced(GL_TRIANGLES, r.grass.indexCount, GL_UNSIGNED_INT, nullptr, n);
-        r.count(r.grass.indexCount, n);
-        glEnable(GL_CULL_FACE);
     }
     glBindVertexArray(0);
 

@@ -2,8 +2,8 @@
 // GLSL ES 3.00 sources of the renderer's programs.
 namespace wattle::shaders {
 
-// Instanced primitives: per-vertex position (0) and normal (1); per-instance model matrix
-// (2 to 5), colour (6) and parameters (7: emission).
+// Instanced primitives: per-vertex position (0), normal (1) and colour (8, white unless a model
+// has its own); per-instance model matrix (2 to 5), colour (6) and parameters (7: emission).
 inline const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
@@ -13,6 +13,7 @@ layout(location = 4) in vec4 i_m2;
 layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_params;
+layout(location = 8) in vec4 a_color;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 out vec3 v_world;
@@ -41,7 +42,7 @@ void main() {
     v_nrm = mat3(m) * (a_nrm / (s * s));
     v_tex = a_pos * s;
     v_world = w.xyz;
-    v_color = i_color;
+    v_color = i_color * a_color;
     v_emit = i_params.x;
     v_light = u_lightViewProj * w;
     // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.
@@ -185,6 +186,89 @@ void main() {
     float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
     c = mix(c, u_fogColor, fog * (2.0 - fog));
     o_color = vec4(grade(c), v_color.a);
+}
+)";
+
+// Grass blades: lit a vertex (they are a few pixels wide, so a per-pixel light buys nothing), with
+// the ground's patches, a dark root and a light tip; the pixel only adds the sun's shadow and fog.
+// Same instance layout as the lit program.
+inline const char* kGrassVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_nrm;
+layout(location = 2) in vec4 i_m0;
+layout(location = 3) in vec4 i_m1;
+layout(location = 4) in vec4 i_m2;
+layout(location = 5) in vec4 i_m3;
+layout(location = 6) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+uniform vec3 u_eye;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+uniform vec3 u_ground;
+uniform float u_ambient;
+out vec3 v_amb;
+out vec3 v_sun;
+out vec4 v_light;
+out float v_dist;
+float vhash(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * (p.x + p.y));
+}
+float vnoise(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(vhash(i), vhash(i + vec2(1, 0)), f.x), mix(vhash(i + vec2(0, 1)), vhash(i + vec2(1, 1)), f.x), f.y);
+}
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    vec3 n = normalize(mat3(m) * a_nrm);
+    float patchy = smoothstep(0.45, 0.7, vnoise(w.xz * 0.11));
+    vec3 base = mix(i_color.rgb, i_color.rgb * vec3(0.7, 0.84, 0.6), patchy * 0.6);
+    base *= mix(0.5, 1.1, clamp(a_pos.y * 3.0 * length(m[1].xyz), 0.0, 1.0));
+    vec3 v = normalize(u_eye - w.xyz);
+    float rim = pow(1.0 - abs(dot(n, v)), 3.0) * 0.12;
+    v_amb = base * (mix(u_ground, u_skyTop, n.y * 0.5 + 0.5) * u_ambient + u_skyHorizon * rim);
+    v_sun = base * u_sunColor * max(dot(n, u_sunDir), 0.0);
+    v_light = u_lightViewProj * w;
+    v_dist = length(w.xyz - u_eye);
+    gl_Position = u_viewProj * w;
+}
+)";
+
+inline const char* kGrassFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_amb;
+in vec3 v_sun;
+in vec4 v_light;
+in float v_dist;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+uniform int u_shadowMode;
+uniform sampler2DShadow u_shadowMap;
+out vec4 o_color;
+vec3 grade(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
+}
+void main() {
+    float sh = 1.0;
+    if (u_shadowMode != 0) {
+        vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
+        if (s.x >= 0.0 && s.x <= 1.0 && s.y >= 0.0 && s.y <= 1.0 && s.z <= 1.0)
+            sh = texture(u_shadowMap, s - vec3(0.0, 0.0, 0.002));
+    }
+    vec3 c = v_amb + v_sun * sh;
+    float fog = clamp((v_dist - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
+    o_color = vec4(grade(mix(c, u_fogColor, fog * (2.0 - fog))), 1.0);
 }
 )";
 

@@ -1,0 +1,117 @@
+#include "engine/render/MeshModel.h"
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+
+namespace wattle {
+
+bool MeshModel::buildMesh(Mesh& out, std::vector<Color>& vertexColors, std::string& error) const {
+    out = {};
+    vertexColors.clear();
+    if (vertices.empty() || triangles.empty()) {
+        error = vertices.empty() ? "vertices is empty" : "triangles is empty";
+        return false;
+    }
+    if (triangles.size() % 3 != 0) {
+        error =
+            "triangles has " + std::to_string(triangles.size()) + " entries, not a multiple of 3";
+        return false;
+    }
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        if (triangles[i] < 0 || triangles[i] >= static_cast<int>(vertices.size())) {
+            error = "triangles[" + std::to_string(i) + "] is " + std::to_string(triangles[i]) +
+                    ", but there are " + std::to_string(vertices.size()) + " vertices";
+            return false;
+        }
+    if (!normals.empty() && normals.size() != vertices.size()) {
+        error = "normals has " + std::to_string(normals.size()) + " entries for " +
+                std::to_string(vertices.size()) + " vertices";
+        return false;
+    }
+    if (!colors.empty() && colors.size() != vertices.size()) {
+        error = "colors has " + std::to_string(colors.size()) + " entries for " +
+                std::to_string(vertices.size()) + " vertices";
+        return false;
+    }
+    out.positions = vertices;
+    for (int t : triangles) out.indices.push_back(static_cast<std::uint32_t>(t));
+    if (!normals.empty()) {
+        out.normals = normals;
+    } else {
+        // Area-weighted face normals, so a big face counts more than a sliver beside it.
+        out.normals.assign(vertices.size(), Vec3{});
+        for (std::size_t i = 0; i < triangles.size(); i += 3) {
+            Vec3 a = vertices[triangles[i]], b = vertices[triangles[i + 1]],
+                 c = vertices[triangles[i + 2]];
+            Vec3 n = cross(b - a, c - a);
+            for (int k = 0; k < 3; ++k) out.normals[triangles[i + k]] += n;
+        }
+    }
+    for (Vec3& n : out.normals) n = n.lengthSquared() > 0 ? n.normalized() : Vec3::up();
+    vertexColors = colors.empty() ? std::vector<Color>(vertices.size(), Color{1, 1, 1, 1}) : colors;
+    return true;
+}
+
+bool MeshModel::bounds(Vec3& lo, Vec3& hi) const {
+    if (vertices.empty())
+        return false;
+    lo = hi = vertices.front();
+    for (Vec3 v : vertices) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    return true;
+}
+
+std::uint64_t MeshModel::contentKey() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mixBits = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    auto mixSize = [&](std::size_t n) { mixBits(&n, sizeof n); };
+    mixSize(vertices.size());
+    for (Vec3 v : vertices) mixBits(&v, sizeof v);
+    mixSize(triangles.size());
+    if (!triangles.empty())
+        mixBits(triangles.data(), triangles.size() * sizeof(int));
+    mixSize(normals.size());
+    for (Vec3 v : normals) mixBits(&v, sizeof v);
+    mixSize(colors.size());
+    for (Color c : colors) mixBits(&c, sizeof c);
+    return h == 0 ? 1 : h;  // 0 is "no model"
+}
+
+void MeshModel::onCreate() {
+    std::string path = object().name();
+    for (SceneObject* p = object().parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    MaterialKind kind{};
+    if (!materialByName(material, kind)) {
+        logLine("object \"" + path + "\": MeshModel material \"" + material +
+                "\" is not known; drawn plain");
+        material = "plain";
+    }
+    Mesh mesh;
+    std::vector<Color> vertexColors;
+    std::string error;
+    usable_ = buildMesh(mesh, vertexColors, error);
+    if (!usable_)
+        logLine("object \"" + path + "\": MeshModel " + error + "; not drawn");
+}
+
+void MeshModel::describe(TypeBuilder<MeshModel>& t) {
+    t.field("vertices", &MeshModel::vertices)
+        .field("triangles", &MeshModel::triangles)
+        .field("normals", &MeshModel::normals)
+        .field("colors", &MeshModel::colors)
+        .field("color", &MeshModel::color)
+        .field("material", &MeshModel::material)
+        .field("emission", &MeshModel::emission);
+}
+
+WATTLE_COMPONENT(MeshModel);
+
+}  // namespace wattle

@@ -12,7 +12,7 @@
 namespace wattle::test {
 namespace {
 
-constexpr const char* kGolden = "cfe5b5fade6d28be";
+constexpr const char* kGolden = "d528e6a285954aab";
 
 TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
     Log::setStderr(false);

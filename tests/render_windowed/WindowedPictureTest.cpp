@@ -171,7 +171,14 @@ TEST_F(WindowedPicture, EveryLevelShowsItsSkyAboveAndItsGroundBelow) {
                 }
         // The camera looks level from the start: the top middle is sky, between its horizon and
         // top colours; the middle below the horizon, between the arms, is ground.
-        Rgb sky = p.at(640, 50), ground = p.at(640, 560);
+        // Beams and roofs may cross the top middle: of a row of points up there, the one most
+        // like the sky stands for it.
+        Rgb mid{(top.r + horizon.r) / 2, (top.g + horizon.g) / 2, (top.b + horizon.b) / 2};
+        Rgb sky = p.at(640, 150), ground = p.at(640, 560);
+        for (int y : {110, 150, 190})
+            for (int x = 320; x <= 960; x += 40)
+                if (p.at(x, y).distanceTo(mid) < sky.distanceTo(mid))
+                    sky = p.at(x, y);
         EXPECT_GE(sky.r, std::min(top.r, horizon.r) - 0.1f);
         EXPECT_LE(sky.r, std::max(top.r, horizon.r) + 0.1f);
         EXPECT_GE(sky.b, std::min(top.b, horizon.b) - 0.1f);

@@ -19,7 +19,8 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
         .field("useGravity", &RigidBody::useGravity)
         .field("drag", &RigidBody::drag)
         .field("angularDrag", &RigidBody::angularDrag)
-        .field("continuousCollision", &RigidBody::continuousCollision);
+        .field("continuousCollision", &RigidBody::continuousCollision)
+        .field("bounciness", &RigidBody::bounciness);
 }
 WATTLE_COMPONENT(RigidBody);
 

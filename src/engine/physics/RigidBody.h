@@ -36,6 +36,9 @@ public:
     // Sweeps fast motion so a small quick body cannot pass through a thin wall in one step.
     // Needs the body to have exactly one collider (Bullet sweeps convex shapes only).
     bool continuousCollision = false;
+    // How much of its speed into a solid surface it keeps, bouncing off: 0 stops dead, 1 comes
+    // back whole (against level geometry and walkers; two bodies meeting use the product).
+    float bounciness = 0;
 
     Vec3 velocity() const;  // units/s
     void setVelocity(Vec3 v);

@@ -134,6 +134,29 @@ TEST_P(FastShot, StopsAtACharacterControllerWithOrWithoutAKinematicBody) {
 }
 INSTANTIATE_TEST_SUITE_P(Bodies, FastShot, ::testing::Bool());
 
+// A ball dropped on the floor: with bounciness it comes back up, without it it stays down.
+TEST_F(Bodies, BouncinessSendsABodyBackUpOffTheLevel) {
+    floor();
+    for (float bounce : {0.0f, 0.6f}) {
+        SceneObject& b =
+            ball(bounce > 0 ? "Bouncy" : "Dull", {bounce > 0 ? 5.0f : -5.0f, 3, 0}, 0.2f);
+        body(b).bounciness = bounce;
+        float lowest = 100, risen = 0;
+        for (int i = 0; i < 120; ++i) {
+            steps(1);
+            float y = b.position().y;
+            if (y < lowest)
+                lowest = y;
+            else
+                risen = std::max(risen, y - lowest);
+        }
+        if (bounce > 0)
+            EXPECT_GT(risen, 0.5f) << "bounced";
+        else
+            EXPECT_LT(risen, 0.2f) << "stayed down (a settle out of the floor aside)";
+    }
+}
+
 TEST_F(Bodies, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
     floor();
     SceneObject& pusher = box("Pusher", {-2, 0.5f, 0}, {1, 1, 1});

@@ -270,6 +270,7 @@ void Simulation::rebuildSingle(PhysicsBody& b) {
             break;
     }
     b.co->setCollisionFlags(flags);
+    b.co->setRestitution(1);  // a body's own bounciness decides (see RigidBody::bounciness)
     b.co->setUserPointer(&b);
     btTransform t = toBt(part.position, part.rotation);
     b.co->setWorldTransform(t);

@@ -168,6 +168,9 @@ void Simulation::applySettings(PhysicsBody& b) {
         if (was)
             insert(b);
     }
+    // Bullet multiplies both sides' restitution; level geometry carries 1, so a body's own
+    // bounciness is what it gets against the level.
+    r->setRestitution(clampValue(rb.bounciness, 0.0f, 1.0f));
     if (rb.useGravity != a.gravity) {
         if (rb.useGravity) {
             r->setFlags(r->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -195,8 +195,9 @@ TEST(Markup, RichTextRunsAsAnAuthorWritesThem) {
         std::vector<std::string> texts;
         for (auto& r : runs) texts.push_back(r.text);
         EXPECT_EQ(texts, c.runs) << c.text;
-        if (c.boldRun >= 0)
+        if (c.boldRun >= 0) {
             EXPECT_TRUE(runs[static_cast<std::size_t>(c.boldRun)].bold) << c.text;
+        }
     }
     auto coloured = parseMarkup("<color=#ff000080>r</color>", {1, 1, 1, 1}, 24, false);
     EXPECT_EQ(coloured[0].color, (Color{1, 0, 0, 128.0f / 255}));

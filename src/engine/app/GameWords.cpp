@@ -4,7 +4,7 @@ namespace wattle {
 
 namespace {
 GameWords& words() {
-    static GameWords w{"", "globals", "statics", "", "", ""};
+    static GameWords w{"", "globals", "statics", "", "", "", ""};
     return w;
 }
 void take(std::string& into, const std::string& from) {

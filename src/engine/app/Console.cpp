@@ -24,11 +24,12 @@ using Status = ConsoleResult::Status;
 ConsoleResult ok() {
     return {};
 }
+// Reasons echo what was typed, so a huge line is cut to keep the error one short line.
 ConsoleResult error(std::string why) {
-    return {Status::Error, std::move(why)};
+    return {Status::Error, cutReason(std::move(why))};
 }
 ConsoleResult failed(std::string why) {
-    return {Status::Failed, std::move(why)};
+    return {Status::Failed, cutReason(std::move(why))};
 }
 
 // Reals compare within this; integers exactly.
@@ -324,6 +325,11 @@ bool Console::readShown(const std::string& ref, bool& shown, std::string& error)
 // --- Checking ---
 
 bool Console::check(const ConsoleCommand& cmd, std::string& why) const {
+    // `why` echoes names as typed; a huge one is cut whichever way the check ends.
+    struct CutOnReturn {
+        std::string& why;
+        ~CutOnReturn() { why = cutReason(std::move(why)); }
+    } cut{why};
     World& world = host_.world();
     Place place;
     std::string reason;
@@ -626,7 +632,12 @@ ConsoleResult Console::execute(const ConsoleCommand& cmd) {
             return runFrames(cmd.count);
         case CommandKind::Seconds: {
             double elapsed = 0;
-            while (elapsed + 1e-6 < cmd.real) {
+            for (long long frames = 0; elapsed + 1e-6 < cmd.real; ++frames) {
+                // A tiny frame delta could still make a day of game time run for years.
+                if (frames == kConsoleMostFrames)
+                    return error("this many seconds would take more than " +
+                                 std::to_string(kConsoleMostFrames) +
+                                 " frames at this frame delta");
                 if (!host_.runFrame())
                     return error(host_.stopReason());
                 float dt = world.clock().unscaledDelta();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/SceneFile.h"
+
 namespace wattle {
 
 ConsoleValue ConsoleValue::ofInteger(long long v) {
@@ -84,10 +86,7 @@ std::string shortForLog(std::string_view line) {
 }
 
 std::string cutReason(std::string reason) {
-    constexpr std::size_t kMax = 200;  // characters
-    if (reason.size() > kMax)
-        reason = reason.substr(0, kMax) + "...";
-    return reason;
+    return cutEchoedText(std::move(reason));
 }
 
 std::string quoteConsoleWord(std::string_view word) {
@@ -462,6 +461,9 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
             if (a[0].quoted || !parseInteger(a[0].text, n) || n < 0)
                 return fail("frames takes a whole number of frames, not " +
                             quoteConsoleWord(a[0].text));
+            if (n > kConsoleMostFrames)
+                return fail("frames runs at most " + std::to_string(kConsoleMostFrames) +
+                            " frames at once, not " + a[0].text);
             cmd.count = n;
             break;
         }
@@ -472,6 +474,9 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
                 return fail(reason);
             if (cmd.real < 0)
                 return fail("seconds cannot run backwards: " + a[0].text);
+            if (cmd.real > kConsoleMostSeconds)
+                return fail("seconds runs at most " + std::to_string(int(kConsoleMostSeconds)) +
+                            " seconds (a day) at once, not " + a[0].text);
             break;
         }
         case CommandKind::Axis: {

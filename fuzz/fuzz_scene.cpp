@@ -1,14 +1,11 @@
 // Scene files: any bytes either load as the active scene or fail with a ContentError naming the
 // file; no other exception, crash or sanitizer report. A failed load leaves no objects behind.
 #include "ContentRoot.h"
-#include "KnownFaults.h"
 
 using namespace wattle;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text = fuzz::asText(data, size);
-    if (fuzz::knownSceneFault(text))
-        return -1;  // not kept in the corpus
     fuzz::writeFile(fuzz::contentRoot() / "scenes" / "Fuzz.json", text);
     auto world = fuzz::freshWorld();
     try {

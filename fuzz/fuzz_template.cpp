@@ -1,14 +1,11 @@
 // Template files: any bytes either load as a template, which is then copied into the scene, or
 // fail with a ContentError naming the file; no other exception, crash or sanitizer report.
 #include "ContentRoot.h"
-#include "KnownFaults.h"
 
 using namespace wattle;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text = fuzz::asText(data, size);
-    if (fuzz::knownSceneFault(text))
-        return -1;  // not kept in the corpus
     fuzz::writeFile(fuzz::contentRoot() / "templates" / "FuzzTemplate.json", text);
     auto world = fuzz::freshWorld();
     try {

@@ -80,8 +80,6 @@ std::string nested(int depth) {
     return s + "]}";
 }
 
-const char* const kShapeCore = "fixed on the shape-core branch";
-
 struct Refused {
     const char* what;
     std::map<std::string, std::string> files;  // under the test's folder
@@ -141,56 +139,133 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
              {},
              "--play {dir}/none.wdm",
              "none.wdm: cannot read the demo"},
+            {"a number beyond the range of a double in a scene",
+             {{"assets/scenes/Huge.json",
+               R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})"}},
+             "--assets {dir}/assets --scene Huge --frames 3",
+             "Huge.json: object \"A\", field \"position\": a number overflow parsing '1e400': "
+             "beyond the range of a real"},
+            {"objects nested 10,000 deep",
+             {{"assets/scenes/Deep.json", nested(10000)}},
+             "--assets {dir}/assets --scene Deep --frames 3",
+             "field \"children\": nested deeper than 256 levels"},
+            {"a negative frame count", {}, "--frames -5", "--frames: Value -5 not in range"},
+            {"a frame delta that is not a number",
+             {},
+             "--frames 3 --frame-delta nan",
+             "--frame-delta: Value nan is not a finite number"},
+            {"a script that is a folder",
+             {{"scripts/keep.txt", "quit\n"}},
+             "--exec {dir}/scripts",
+             "/scripts: cannot read the script (it is a folder)"},
+            {"a script that would run for years of game time",
+             {{"long.txt", "seconds 1e30\n"}},
+             "--exec {dir}/long.txt",
+             "long.txt:1: seconds runs at most 86400 seconds (a day) at once, not 1e30"},
+            {"a script that would run for billions of frames",
+             {{"many.txt", "frames 5000000000\n"}},
+             "--exec {dir}/many.txt",
+             "many.txt:1: frames runs at most 10000000 frames at once, not 5000000000"},
         });
 }
 
-TEST_F(BadInput, ContentAndOptionsStillToBeMended) {
-    GTEST_SKIP() << kShapeCore;
-    expectRefused(*this, {
-                             {"a number beyond the range of a double in a scene",
-                              {{"assets/scenes/Huge.json",
-                                R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})"}},
-                              "--assets {dir}/assets --scene Huge --frames 3",
-                              "Huge.json"},
-                             {"objects nested 10,000 deep",
-                              {{"assets/scenes/Deep.json", nested(10000)}},
-                              "--assets {dir}/assets --scene Deep --frames 3",
-                              "Deep.json"},
-                             {"a negative frame count", {}, "--frames -5", "--frames"},
-                             {"a frame delta that is not a number",
-                              {},
-                              "--frames 3 --frame-delta nan",
-                              "--frame-delta"},
-                             {"a script that is a folder",
-                              {{"scripts/keep.txt", "quit\n"}},
-                              "--exec {dir}/scripts",
-                              "scripts"},
-                         });
-}
-
-// A scene names its templates by name; a name that is a path must not reach outside the assets.
+// Scenes name their templates and clips; a name that is a path must not reach outside the assets
+// (an absolute path would be joined as itself, ".." climbs out), so it is refused before any file
+// is looked at, naming the file, the object and the field.
 TEST_F(BadInput, ATemplateNameThatIsAnAbsolutePathIsUnknown) {
-    GTEST_SKIP() << "the scene manager joins an absolute template name as a path; for the core";
     writeAll(dir / "outside.json", R"({"name": "Outside"})");
-    expectRefused(*this, {{"a template outside the assets",
-                           {{"assets/scenes/Out.json", R"({"objects": [{"template": ")" +
-                                                           (dir / "outside").string() + "\"}]}"}},
-                           "--assets {dir}/assets --scene Out --frames 3",
-                           "unknown template"}});
+    writeAll(dir / "assets/templates/Inside.json", R"({"name": "Inside"})");
+    writeAll(dir / "assets/sounds/Pop.json", R"({"shape": "tone"})");
+    const std::string outside = (dir / "outside").string();
+    auto scene = [](const std::string& object) {
+        return R"({"objects": [{"name": "A", )" + object + "}]}";
+    };
+    expectRefused(
+        *this,
+        {
+            {"a template outside the assets",
+             {{"assets/scenes/Out.json", scene(R"("template": ")" + outside + "\"")}},
+             "--assets {dir}/assets --scene Out --frames 3",
+             "Out.json: object \"A\", field \"template\": unknown template \"" + outside +
+                 "\" (a name, not a path)"},
+            {"a template that climbs out of its folder",
+             {{"assets/scenes/Up.json", scene(R"("template": "../../outside")")}},
+             "--assets {dir}/assets --scene Up --frames 3",
+             "Up.json: object \"A\", field \"template\": unknown template \"../../outside\" (a "
+             "name, not a path)"},
+            {"a template that is a path inside the assets",
+             {{"assets/scenes/In.json", scene(R"("template": "templates/Inside")")}},
+             "--assets {dir}/assets --scene In --frames 3",
+             "unknown template \"templates/Inside\" (a name, not a path)"},
+            {"a component's template field outside the assets",
+             {{"assets/scenes/Field.json",
+               scene(R"("components": [{"type": "GameController", "MedKitPrefab": ")" + outside +
+                     "\"}]")}},
+             "--assets {dir}/assets --scene Field --frames 3",
+             "Field.json: object \"A\", field \"GameController.MedKitPrefab\": unknown template "
+             "\"" +
+                 outside + "\" (a name, not a path)"},
+            {"a clip outside the assets",
+             {{"assets/scenes/Clip.json",
+               scene(R"("components": [{"type": "AudioPlayer", "clip": ")" +
+                     (dir / "assets/sounds/Pop").string() + "\"}]")}},
+             "--assets {dir}/assets --scene Clip --frames 3",
+             "Clip.json: object \"A\", field \"AudioPlayer.clip\": unknown clip \"" +
+                 (dir / "assets/sounds/Pop").string() + "\" (a name, not a path)"},
+            {"a clip name with a backslash",
+             {{"assets/scenes/Back.json",
+               scene(R"("components": [{"type": "AudioPlayer", "clip": "sounds\\Pop"}])")}},
+             "--assets {dir}/assets --scene Back --frames 3",
+             "unknown clip \"sounds\\Pop\" (a name, not a path)"},
+        });
 }
 
+// A huge word echoed back, wherever it stands: the error stays one short line that still says
+// where and what.
 TEST_F(BadInput, ErrorLinesStayShortForAHugeLine) {
-    GTEST_SKIP() << "the console quotes the whole offending line (1 MB here) in its error";
-    writeAll(dir / "long.txt", std::string(1000000, 'x') + "\n");
-    RunResult r = run("--exec {dir}/long.txt --prefs {dir}/prefs.json");
-    EXPECT_LT(r.err.size(), 1000u);
+    const std::string huge(1000000, 'x');
+    struct Case {
+        const char* what;
+        std::string file;  // under the test's folder
+        std::string text;
+        std::string args;
+        std::string line;  // in the error
+    };
+    const Case cases[] = {
+        {"an unknown command", "long.txt", huge + "\n", "--exec {dir}/long.txt",
+         "long.txt:1: unknown command"},
+        {"an unknown field", "set.txt", "set " + huge + " 1\n", "--exec {dir}/set.txt",
+         "set.txt:1: unknown field"},
+        {"an unknown scene", "scene.txt", "scene " + huge + "\n", "--exec {dir}/scene.txt",
+         "scene.txt:1: unknown scene"},
+        {"an expectation on huge text", "expect.txt", "expect scene == \"" + huge + "\"\n",
+         "--exec {dir}/expect.txt", "expect.txt:1: expected scene == \"xxx"},
+        {"a log expectation", "log.txt", "expect log \"" + huge + "\"\n", "--exec {dir}/log.txt",
+         "log.txt:1: "},
+        {"a huge template name in a scene", "assets/scenes/Big.json",
+         R"({"objects": [{"name": "A", "template": ")" + huge + "\"}]}",
+         "--assets {dir}/assets --scene Big --frames 1",
+         "Big.json: object \"A\", field \"template\": unknown template"},
+        {"a huge object name in a scene", "assets/scenes/Name.json",
+         R"({"objects": [{"name": ")" + huge + R"(", "shown": 3}]})",
+         "--assets {dir}/assets --scene Name --frames 1", "Name.json: object \"xxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(dir / c.file, c.text);
+        RunResult r = run(c.args + " --prefs {dir}/prefs.json");
+        EXPECT_NE(r.status, 0);
+        EXPECT_LT(r.err.size(), 1000u) << r.err.substr(0, 300);
+        EXPECT_THAT(r.err, HasSubstr(c.line)) << r.err.substr(0, 300);
+    }
 }
 
 TEST_F(BadInput, APreferencesPathThatIsAFolderIsRefusedAndLeftInPlace) {
-    GTEST_SKIP() << kShapeCore;
     writeAll(dir / "prefs/keep.txt", "mine");
     RunResult r = run("--frames 3 --prefs {dir}/prefs");
     EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_THAT(
+        r.err, HasSubstr("--prefs: Path " + (dir / "prefs").string() + " is a folder, not a file"));
     EXPECT_EQ(readAll(dir / "prefs/keep.txt"), "mine") << "nothing in the way was moved";
 }
 
@@ -327,7 +402,6 @@ TEST_F(BadInput, CountersAtTheirLimits) {
 // The level controller's own counting at the limits: a death takes Lives below its lower limit
 // and the next level takes Level past its upper one, both with signed overflow.
 TEST_F(BadInput, LevelControllerCountersAtTheirLimits) {
-    GTEST_SKIP() << "Lives -= 1 and Level += 1 in the level controller overflow; for its owner";
     const std::string scripts[] = {
         "set Lives -2147483648\nset PlayerHealth 0\nseconds 3\nexpect scene == \"Title\"\n",
         "set Level 2147483647\ncall GameController.LoadNextLevel\nframes 2\n"

@@ -4,6 +4,7 @@
 // pictures stay in the build folder (screenshots/) for a person to look at.
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -70,7 +71,7 @@ protected:
         shots = fs::path(WATTLE_BINARY).parent_path() / "screenshots";
         fs::create_directories(shots);
         work = fs::temp_directory_path() /
-               ("wattle-pictures-" +
+               ("wattle-pictures-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(work);
         fs::create_directories(work);
@@ -84,8 +85,8 @@ protected:
     };
     // Runs the game windowed with `args`, a picture taken after `seconds`, and reads it back.
     Shot take(const std::string& name, const std::string& args, double seconds = 2.5) {
-        fs::path png = shots / (name + ".png");
-        fs::remove(png);
+        // Taken in this run's own folder, then kept in the build folder for a person to see.
+        fs::path png = work / (name + ".png");
         std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
                           std::string(WATTLE_BINARY) + " " + args + " --prefs " +
                           (work / "prefs.json").string() + " --screenshot-after " +
@@ -106,6 +107,8 @@ protected:
             shot.drawCalls = std::stoi(m[1]);
             shot.triangles = std::stoll(m[2]);
         }
+        std::error_code ec;
+        fs::copy_file(png, shots / png.filename(), fs::copy_options::overwrite_existing, ec);
         int channels = 0;
         unsigned char* data = stbi_load(png.string().c_str(), &shot.picture.width,
                                         &shot.picture.height, &channels, 4);

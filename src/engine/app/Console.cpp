@@ -28,11 +28,12 @@ using Status = ConsoleResult::Status;
 ConsoleResult ok() {
     return {};
 }
+// Reasons echo what was typed, so a huge line is cut to keep the error one short line.
 ConsoleResult error(std::string why) {
-    return {Status::Error, std::move(why)};
+    return {Status::Error, cutReason(std::move(why))};
 }
 ConsoleResult failed(std::string why) {
-    return {Status::Failed, std::move(why)};
+    return {Status::Failed, cutReason(std::move(why))};
 }
 
 // Reals compare within this; integers exactly.
@@ -279,7 +280,11 @@ bool Console::readShown(const std::string& ref, bool& shown, std::string& error)
 // --- Checking ---
 
 bool Console::check(const ConsoleCommand& cmd, std::string& why) const {
-    return !cmd.verb->check || cmd.verb->check(*this, cmd, why);
+    bool fine = !cmd.verb->check || cmd.verb->check(*this, cmd, why);
+    // `why` echoes names as typed; a huge one is cut.
+    if (!fine)
+        why = cutReason(std::move(why));
+    return fine;
 }
 
 // --- Running ---

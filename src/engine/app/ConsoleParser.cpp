@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/SceneFile.h"
+
 namespace wattle {
 
 ConsoleValue ConsoleValue::ofInteger(long long v) {
@@ -86,10 +88,7 @@ std::string shortForLog(std::string_view line) {
 }
 
 std::string cutReason(std::string reason) {
-    constexpr std::size_t kMax = 200;  // characters
-    if (reason.size() > kMax)
-        reason = reason.substr(0, kMax) + "...";
-    return reason;
+    return cutEchoedText(std::move(reason));
 }
 
 std::string quoteConsoleWord(std::string_view word) {

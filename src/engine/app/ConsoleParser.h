@@ -16,6 +16,11 @@
 
 namespace wattle {
 
+// The most one `frames` or `seconds` command runs: beyond them a typo (`seconds 1e30`) would
+// keep a script running for days instead of ending it.
+inline constexpr long long kConsoleMostFrames = 10'000'000;
+inline constexpr double kConsoleMostSeconds = 24 * 60 * 60;  // a day of game time
+
 // A literal as written in a command: an integer, a real, true/false, or text in quotes.
 struct ConsoleValue {
     enum class Type { Integer, Real, Flag, Text };
@@ -108,7 +113,7 @@ bool parseConsoleScript(std::string_view text, std::vector<ConsoleCommand>& comm
 
 // A console line as error and log lines echo it: in quotes, cut to 80 characters.
 std::string shortForLog(std::string_view line);
-// An error reason that echoes what was typed, cut to 200 characters.
+// An error reason that echoes what was typed, cut as cutEchoedText cuts content.
 std::string cutReason(std::string reason);
 
 // Writes a name or text so that parsing gives it back: bare when it can be, else in quotes.

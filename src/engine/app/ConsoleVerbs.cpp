@@ -24,8 +24,9 @@ using Status = ConsoleResult::Status;
 ConsoleResult ok() {
     return {};
 }
+// Reasons echo what was typed, so a huge line is cut to keep the error one short line.
 ConsoleResult error(std::string why) {
-    return {Status::Error, std::move(why)};
+    return {Status::Error, cutReason(std::move(why))};
 }
 
 // --- Parse steps shared by several commands ---
@@ -89,6 +90,11 @@ bool parseFrames(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error) 
         error = "frames takes a whole number of frames, not " + quoteConsoleWord(a[0].text);
         return false;
     }
+    if (n > kConsoleMostFrames) {
+        error = "frames runs at most " + std::to_string(kConsoleMostFrames) +
+                " frames at once, not " + a[0].text;
+        return false;
+    }
     cmd.count = n;
     return true;
 }
@@ -98,6 +104,11 @@ bool parseSeconds(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error)
         return false;
     if (cmd.real < 0) {
         error = "seconds cannot run backwards: " + a[0].text;
+        return false;
+    }
+    if (cmd.real > kConsoleMostSeconds) {
+        error = "seconds runs at most " + std::to_string(static_cast<int>(kConsoleMostSeconds)) +
+                " seconds (a day) at once, not " + a[0].text;
         return false;
     }
     return true;
@@ -444,7 +455,12 @@ struct ConsoleVerbTable {
              .run =
                  [](Console& c, const ConsoleCommand& cmd) {
                      double elapsed = 0;
-                     while (elapsed + 1e-6 < cmd.real) {
+                     for (long long frames = 0; elapsed + 1e-6 < cmd.real; ++frames) {
+                         // A tiny frame delta could still make a day of game time run for years.
+                         if (frames == kConsoleMostFrames)
+                             return error("this many seconds would take more than " +
+                                          std::to_string(kConsoleMostFrames) +
+                                          " frames at this frame delta");
                          if (!c.host_.runFrame())
                              return error(c.host_.stopReason());
                          float dt = c.host_.world().clock().unscaledDelta();

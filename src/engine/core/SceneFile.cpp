@@ -26,6 +26,20 @@ SceneBuild::~SceneBuild() {
                 w->destroyStored(*o);
 }
 
+std::string cutEchoedText(std::string text) {
+    // Bytes; the head says what went wrong, the tail keeps the end. Cuts fall between UTF-8
+    // characters, never inside one.
+    constexpr std::size_t kMax = 200, kHead = 150, kTail = 40;
+    if (text.size() <= kMax)
+        return text;
+    auto boundary = [&](std::size_t at) {
+        while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+        return at;
+    };
+    std::size_t head = boundary(kHead), tail = boundary(text.size() - kTail);
+    return text.substr(0, head) + "..." + text.substr(tail);
+}
+
 std::vector<SceneObject*> SceneBuild::takeRoots() {
     std::vector<SceneObject*> out;
     for (ObjectRef& r : roots)
@@ -147,7 +161,8 @@ public:
 
     [[noreturn]] void fail(const std::string& object, const std::string& field,
                            const std::string& message) {
-        throw ContentError(file_, object, field, message);
+        throw ContentError(file_, cutEchoedText(object), cutEchoedText(field),
+                           cutEchoedText(message));
     }
 
     std::map<std::string, ObjectRef> local_;
@@ -170,6 +185,7 @@ private:
             return *it->second.get();
         if (declared_.count(name))
             fail(path, field, "template \"" + name + "\" is copied before it is declared");
+        checkName(name, "template", path, field);
         if (!scenes_.templateExists(name))
             fail(path, field, "unknown template \"" + name + "\"");
         if (scenes_.templateBuilding(name))
@@ -251,6 +267,7 @@ private:
                     break;
                 }
                 std::string name = text(v, path, field);
+                checkName(name, "clip", path, field);
                 if (!scenes_.clipExists(name))
                     fail(path, field, "unknown clip \"" + name + "\"");
                 *static_cast<ClipRef*>(addr) = ClipRef{name};
@@ -373,9 +390,17 @@ private:
             *ref = TemplateRef{it->second, name};
             return;
         }
+        checkName(name, "template", r.objectPath, r.fieldName);
         if (!scenes_.templateExists(name))
             fail(r.objectPath, r.fieldName, "unknown template \"" + name + "\"");
         *ref = TemplateRef{ObjectRef(&scenes_.templateByName(name)), name};
+    }
+
+    // Names reach files under assets/, so one that is a path is refused before any lookup.
+    void checkName(const std::string& name, const char* kind, const std::string& path,
+                   const std::string& field) {
+        if (std::string why = SceneManager::nameProblem(name); !why.empty())
+            fail(path, field, std::string("unknown ") + kind + " \"" + name + "\" (" + why + ")");
     }
 
     std::string text(const json& v, const std::string& path, const std::string& field) {

@@ -37,6 +37,10 @@ public:
     std::vector<SceneObject*> takeRoots();
 };
 
+// Content text as an error line echoes it (names, paths, values): cut to about 200 bytes, its
+// head and its tail, so one huge name still gives one short line.
+std::string cutEchoedText(std::string text);
+
 // Builds a whole scene file into stored objects. Throws ContentError naming the file, the object
 // and the field; on a throw nothing built is left behind.
 std::unique_ptr<SceneBuild> buildSceneFile(World& world, SceneManager& scenes,

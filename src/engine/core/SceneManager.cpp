@@ -76,8 +76,8 @@ std::string SceneManager::firstScene() const {
 }
 
 void SceneManager::fail(const std::string& message) {
-    Log::line(message);
-    lastError_ = message;
+    lastError_ = cutEchoedText(message);  // a scene name as typed may be huge
+    Log::line(lastError_);
 }
 
 void SceneManager::load(const std::string& name) {
@@ -180,10 +180,23 @@ void SceneManager::endOfFrame() {
                  async_.end());
 }
 
+std::string SceneManager::nameProblem(const std::string& name) {
+    if (name.empty())
+        return "an empty name";
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return "a name holds no control characters";
+    // An absolute path would be joined as itself, and ".." climbs out of the folder; ':' is a
+    // drive on some systems.
+    if (name.find_first_of("/\\:") != std::string::npos || name.find("..") != std::string::npos)
+        return "a name, not a path";
+    return {};
+}
+
 bool SceneManager::templateExists(const std::string& name) const {
     if (templates_.count(name))
         return true;
-    if (name.empty() || name.find("..") != std::string::npos)
+    if (!nameProblem(name).empty())
         return false;
     std::error_code ec;
     return fs::is_regular_file(root_ / "templates" / (name + ".json"), ec);
@@ -222,7 +235,7 @@ SceneObject& SceneManager::templateByName(const std::string& name) {
 bool SceneManager::clipExists(const std::string& name) const {
     if (extraClips_.count(name))
         return true;
-    if (name.empty() || name.find("..") != std::string::npos)
+    if (!nameProblem(name).empty())
         return false;
     std::error_code ec;
     return fs::is_regular_file(root_ / "sounds" / (name + ".json"), ec);

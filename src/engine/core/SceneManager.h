@@ -76,6 +76,9 @@ public:
     void uncacheTemplate(const std::string& name);
     // Clip names known to the content (assets/sounds/NAME.json), plus any registered by hand.
     bool clipExists(const std::string& name) const;
+    // Template and clip names are file names inside their folder, never paths: returns why
+    // `name` is not such a name ("a name, not a path"), or nothing when it is one.
+    static std::string nameProblem(const std::string& name);
     void registerClip(const std::string& name) { extraClips_.insert(name); }
     // Drops every loaded template that no scene object refers to, directly or through other
     // templates. Returns how many were dropped.

@@ -260,7 +260,9 @@ void GameController::onFrame() {
         IsDead = true;
         showRed();
         DeadTimer = kDeathWait;
-        GlobalVars::Lives -= 1;
+        // Saturating: a count set to the lowest 32-bit value stays there (still game over).
+        if (GlobalVars::Lives > std::numeric_limits<int>::min())
+            GlobalVars::Lives -= 1;
         if (AudioPlayer* audio = object().get<AudioPlayer>())
             audio->playOneShot(DeathGroan);
     }
@@ -312,7 +314,9 @@ void GameController::ReloadLevel() {
 void GameController::LoadNextLevel() {
     if (leaving_)
         return;
-    GlobalVars::Level += 1;
+    // Saturating: past the highest 32-bit level the game replays that one.
+    if (GlobalVars::Level < std::numeric_limits<int>::max())
+        GlobalVars::Level += 1;
     object().setShown(false);
     LoadCurrentLevel();
 }

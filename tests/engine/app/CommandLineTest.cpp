@@ -2,6 +2,7 @@
 // and screenshots of a windowed run.
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ class CommandLine : public ::testing::Test {
 protected:
     CommandLine() {
         dir = fs::temp_directory_path() /
-              ("wattle-cli-" +
+              ("wattle-cli-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -11,6 +11,9 @@ namespace wattle {
 Simulation::Simulation()
     : bt_(std::make_unique<Bullet>()), tracker_(std::make_unique<ContactTracker>()) {
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
+    // Moved proxies are paired once per step, tree against tree, instead of each one searching
+    // both trees as it moves: many moving volumes overlapping one another cost half as much.
+    bt_->broadphase.m_deferedcollide = true;
     bt_->world.setGravity(toBt(gravity_));
     // The same scene stepped the same way gives the same result.
     bt_->world.getDispatchInfo().m_deterministicOverlappingPairs = true;
@@ -297,11 +300,13 @@ void Simulation::createRigidRecord(RigidBody& rb) {
 void Simulation::insert(PhysicsBody& b) {
     if (b.inBullet || !b.co)
         return;
-    const int all = btBroadphaseProxy::AllFilter;
+    // The proxy carries the layers and what they meet, so the pair filter can turn a pair away
+    // without reaching into the records (queries filter by their own callbacks).
+    const int group = static_cast<int>(b.layers), mask = static_cast<int>(b.meetsLayers);
     if (btRigidBody* r = b.rigid())
-        bt_->world.addRigidBody(r, all, all);
+        bt_->world.addRigidBody(r, group, mask);
     else
-        bt_->world.addCollisionObject(b.co.get(), all, all);
+        bt_->world.addCollisionObject(b.co.get(), group, mask);
     // Sleeping bodies would need waking on every push and miss trigger tests: nothing sleeps.
     b.co->forceActivationState(DISABLE_DEACTIVATION);
     b.inBullet = true;

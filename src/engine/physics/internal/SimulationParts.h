@@ -44,6 +44,9 @@ public:
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // Proxies carry their layers (group) and the layers they meet (mask).
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0)
+            return false;
         PhysicsBody* a = recordOf(p0->m_clientObject);
         PhysicsBody* b = recordOf(p1->m_clientObject);
         if (!a || !b)

@@ -11,9 +11,6 @@ namespace wattle {
 Simulation::Simulation()
     : bt_(std::make_unique<Bullet>()), tracker_(std::make_unique<ContactTracker>()) {
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
-    // Moved proxies are paired once per step, tree against tree, instead of each one searching
-    // both trees as it moves: many moving volumes overlapping one another cost half as much.
-    bt_->broadphase.m_deferedcollide = true;
     bt_->world.setGravity(toBt(gravity_));
     // The same scene stepped the same way gives the same result.
     bt_->world.getDispatchInfo().m_deterministicOverlappingPairs = true;

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/ComponentState.h"
 #include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
 #include "engine/physics/internal/PhysicsBody.h"
 #include "engine/physics/internal/Simulation.h"
 
@@ -80,7 +81,7 @@ inline PhysicsBody::Part relativePart(const SceneObject& bodyObject, const Colli
 struct Simulation::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -112,6 +112,30 @@ TEST_F(Layers, ATriggerOnAnIgnoredLayerReportsNothing) {
     EXPECT_THAT(probe.events, ::testing::ElementsAre("enter Seen"));
 }
 
+// Moving trigger volumes that overlap one another on a layer that ignores itself: each still
+// sees what its layer meets come and go, and none of them reports another.
+TEST_F(Layers, MovingTriggersThatIgnoreEachOtherSeeWhatTheyMeet) {
+    layers().add("Detection");
+    layers().ignoreAllBut("Detection", {"Enemy"});
+    on(ball("Seen", {20, 0, 0}, 0.3f), "Enemy");
+    on(ball("Unseen", {20, 0, 0}, 0.3f), "Ghost");
+    std::vector<std::pair<SceneObject*, PhysicsProbe*>> zones;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& zone = on(ball("Zone" + std::to_string(i), {float(i), 0, 0}, 2), "Detection");
+        zone.get<Collider>()->isTrigger = true;
+        body(zone, 1, false).isKinematic = true;
+        zones.emplace_back(&zone, &zone.add<PhysicsProbe>());
+    }
+    steps(2);
+    for (float shift : {20.0f, -20.0f}) {
+        for (auto [zone, probe] : zones) zone->setPosition(zone->position() + Vec3{shift, 0, 0});
+        steps(2);
+    }
+    for (auto [zone, probe] : zones)
+        EXPECT_THAT(probe->events, ::testing::ElementsAre("enter Seen", "leave Seen"))
+            << zone->name();
+}
+
 TEST_F(Layers, AControllerIsBlockedOnlyByLayersItSweepsAndMeets) {
     layers().ignore("Ghost", "Glass");
     floor();

@@ -298,11 +298,13 @@ void Simulation::createRigidRecord(RigidBody& rb) {
 void Simulation::insert(PhysicsBody& b) {
     if (b.inBullet || !b.co)
         return;
-    const int all = btBroadphaseProxy::AllFilter;
+    // The proxy carries the layers and what they meet, so the pair filter can turn a pair away
+    // without reaching into the records (queries filter by their own callbacks).
+    const int group = static_cast<int>(b.layers), mask = static_cast<int>(b.meetsLayers);
     if (btRigidBody* r = b.rigid())
-        bt_->world.addRigidBody(r, all, all);
+        bt_->world.addRigidBody(r, group, mask);
     else
-        bt_->world.addCollisionObject(b.co.get(), all, all);
+        bt_->world.addCollisionObject(b.co.get(), group, mask);
     // Sleeping bodies would need waking on every push and miss trigger tests: nothing sleeps.
     b.co->forceActivationState(DISABLE_DEACTIVATION);
     b.inBullet = true;

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/ComponentState.h"
 #include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
 #include "engine/physics/internal/PhysicsBody.h"
 #include "engine/physics/internal/Simulation.h"
 
@@ -44,6 +45,9 @@ public:
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // Proxies carry their layers (group) and the layers they meet (mask).
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0)
+            return false;
         PhysicsBody* a = recordOf(p0->m_clientObject);
         PhysicsBody* b = recordOf(p1->m_clientObject);
         if (!a || !b)
@@ -77,7 +81,7 @@ inline PhysicsBody::Part relativePart(const SceneObject& bodyObject, const Colli
 struct Simulation::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -1,17 +1,14 @@
 #include "game/frontend/GameSettings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace wattle {
@@ -39,20 +36,6 @@ constexpr FlagKey kFlags[] = {
     {"fullscreen", &GameSettings::fullscreen},
     {"vsync", &GameSettings::vsync},
 };
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // What is wrong with the document, or empty when it can be read.
 std::string problemOf(const nlohmann::json& doc) {
@@ -118,12 +101,11 @@ GameSettings loadGameSettings(const std::string& path) {
         s.clampToRanges();
         return s;
     }
-    std::string aside = path + ".damaged";
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec)
-        Log::line("Settings file " + path + " " + problem + "; could not move it aside (" +
-                  ec.message() + "); using defaults");
+    std::string error;
+    std::string aside = moveFileAside(path, error);
+    if (aside.empty())
+        Log::line("Settings file " + path + " " + problem + "; could not move it aside (" + error +
+                  "); using defaults");
     else
         Log::line("Settings file " + path + " " + problem + "; kept as " + aside +
                   "; using defaults");
@@ -140,24 +122,10 @@ bool saveGameSettings(const std::string& path, const GameSettings& settings) {
     std::error_code ec;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        Log::line("Settings file " + temp + " cannot be written: " + std::strerror(errno));
+    std::string error;
+    if (!writeFileAtomically(path, data, error)) {
+        Log::line("Settings file " + path + " cannot be written: " + error);
         return false;
-    }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::line("Settings file " + path + " cannot be written: " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    int dir = ::open(target.has_parent_path() ? target.parent_path().c_str() : ".",
-                     O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

@@ -10,8 +10,8 @@ XVFB="xvfb-run -a -s -screen\ 0\ 1280x720x24"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-for spec in "Level1 1" "Level2 3" "Level3 2" "Level4 4"; do
-    set -- $spec
+for entry in "Level1 1" "Level2 3" "Level3 2" "Level4 4"; do
+    set -- $entry
     # Look around slowly for ten seconds of game time, so every side of the level is drawn.
     printf 'set LoadedLevel %s\nscene %s\naxis "Look Horizontal" 0.3\nframes 600\n' "$2" "$1" \
         >"$tmp/$1.txt"

@@ -99,8 +99,8 @@ vec2 faceUV(vec3 p, vec3 n) {
     if (a.x > a.z) return p.zy;
     return p.xy;
 }
-vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
-    spec = 0.04;
+vec3 albedo(vec3 base, vec3 p, vec3 n, out float shine) {
+    shine = 0.04;
     if (u_material == 1) {  // grass: two greens in patches, fine noise
         vec3 c = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, v_patch));
         return c * (0.88 + 0.24 * noise(p.xz * 1.7));
@@ -139,7 +139,7 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float spec) {
         return base * (1.08 - 0.35 * edge) * (0.9 + 0.2 * hash(vec3(floor(uv), 4.0)));
     }
     if (u_material == 6) {  // metal: brushed, with a specular edge
-        spec = 0.6;
+        shine = 0.6;
         return base * (0.92 + 0.1 * noise(vec2((p.x + p.z) * 40.0, p.y * 2.0)));
     }
     if (u_material == 7) {  // grass blade: dark at the root, light at the tip
@@ -171,14 +171,14 @@ vec3 grade(vec3 c) {
 void main() {
     vec3 n = normalize(v_nrm);
     if (!gl_FrontFacing && u_material != 7) n = -n;  // blades light as the ground beneath
-    float spec;
-    vec3 base = albedo(v_color.rgb, v_tex, n, spec);
+    float shine;
+    vec3 base = albedo(v_color.rgb, v_tex, n, shine);
     float ndl = max(dot(n, u_sunDir), 0.0);
     float sh = ndl > 0.0 ? shadowAt() : 1.0;
     vec3 amb = mix(u_ground, u_skyTop, n.y * 0.5 + 0.5) * u_ambient;
     vec3 v = normalize(u_eye - v_world);
     vec3 h = normalize(v + u_sunDir);
-    float sp = pow(max(dot(n, h), 0.0), spec > 0.2 ? 40.0 : 12.0) * spec * ndl * sh;
+    float sp = pow(max(dot(n, h), 0.0), shine > 0.2 ? 40.0 : 12.0) * shine * ndl * sh;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 c = base * (amb + u_sunColor * ndl * sh) + u_sunColor * sp + u_skyHorizon * rim * base +
              base * v_emit;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<ConsoleCommand> back = parseConsoleLine(c.source, c.line, again);
         if (!back || again)
             fuzz::broken("a parsed command's own text does not parse again");
-        if (back->kind != c.kind || back->name != c.name || back->count != c.count)
+        if (back->verb != c.verb || back->name != c.name || back->count != c.count)
             fuzz::broken("a parsed command's own text parses to another command");
     }
     return 0;

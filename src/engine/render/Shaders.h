@@ -1,6 +1,42 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
+#include <utility>
+
 namespace wattle::shaders {
+
+// Pieces several programs share: a line "//@grade" or "//@noise" in a source stands for them
+// (see spliceShared).
+inline const char* kGrade = R"(vec3 grade(vec3 c) {
+    // A soft shoulder above 0.8 keeps sunlit colours from clipping; a touch more saturation.
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
+}
+)";
+inline const char* kValueNoise = R"(float vhash(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * (p.x + p.y));
+}
+float vnoise(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(vhash(i), vhash(i + vec2(1, 0)), f.x), mix(vhash(i + vec2(0, 1)), vhash(i + vec2(1, 1)), f.x), f.y);
+}
+)";
+
+// A source with its shared pieces put in place of their marker lines.
+inline std::string spliceShared(const char* source) {
+    std::string s(source);
+    for (auto [marker, piece] :
+         {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise}})
+        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
+            s.replace(at, std::char_traits<char>::length(marker), piece);
+    return s;
+}
 
 // Instanced primitives: per-vertex position (0), normal (1) and colour (8, white unless a model
 // has its own); per-instance model matrix (2 to 5), colour (6) and parameters (7: emission).
@@ -23,17 +59,7 @@ out vec4 v_color;
 out float v_emit;
 out vec4 v_light;
 out float v_patch;
-float vhash(vec2 p) {
-    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * (p.x + p.y));
-}
-float vnoise(vec2 x) {
-    vec2 i = floor(x);
-    vec2 f = fract(x);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(vhash(i), vhash(i + vec2(1, 0)), f.x), mix(vhash(i + vec2(0, 1)), vhash(i + vec2(1, 1)), f.x), f.y);
-}
+//@noise
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
@@ -161,13 +187,7 @@ float shadowAt() {
     sum += texture(u_shadowMap, s + vec3(-t, -t, 0.0));
     return sum * 0.25;
 }
-vec3 grade(vec3 c) {
-    // A soft shoulder above 0.8 keeps sunlit colours from clipping; a touch more saturation.
-    vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
-    float l = dot(c, vec3(0.299, 0.587, 0.114));
-    return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
-}
+//@grade
 void main() {
     vec3 n = normalize(v_nrm);
     if (!gl_FrontFacing && u_material != 7) n = -n;  // blades light as the ground beneath
@@ -213,17 +233,7 @@ out vec3 v_amb;
 out vec3 v_sun;
 out vec4 v_light;
 out float v_dist;
-float vhash(vec2 p) {
-    p = fract(p * vec2(0.3183099, 0.3678794) + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * (p.x + p.y));
-}
-float vnoise(vec2 x) {
-    vec2 i = floor(x);
-    vec2 f = fract(x);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(vhash(i), vhash(i + vec2(1, 0)), f.x), mix(vhash(i + vec2(0, 1)), vhash(i + vec2(1, 1)), f.x), f.y);
-}
+//@noise
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
@@ -253,12 +263,7 @@ uniform vec2 u_fog;
 uniform int u_shadowMode;
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
-vec3 grade(vec3 c) {
-    vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
-    float l = dot(c, vec3(0.299, 0.587, 0.114));
-    return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
-}
+//@grade
 void main() {
     float sh = 1.0;
     if (u_shadowMode != 0) {
@@ -310,12 +315,7 @@ uniform vec3 u_sunColor;
 uniform vec3 u_skyTop;
 uniform vec3 u_skyHorizon;
 out vec4 o_color;
-vec3 grade(vec3 c) {
-    vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
-    float l = dot(c, vec3(0.299, 0.587, 0.114));
-    return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
-}
+//@grade
 void main() {
     vec3 d = normalize(u_forward + u_right * v_ndc.x * u_tanHalf.x + u_up * v_ndc.y * u_tanHalf.y);
     float t = pow(clamp(d.y, 0.0, 1.0), 0.55);

@@ -46,11 +46,10 @@ SceneObject* cameraBelow(const SceneObject& o) {
 }
 }  // namespace
 
-bool registerDumpSection(const std::string& name, DumpSection section, bool replace) {
+bool registerDumpSection(const std::string& name, DumpSection section) {
     for (auto& [n, s] : registered().sections)
         if (n == name) {
-            if (replace)
-                s = std::move(section);
+            s = std::move(section);
             return true;
         }
     registered().sections.emplace_back(name, std::move(section));

@@ -20,10 +20,8 @@ class World;
 class SceneObject;
 
 using DumpSection = std::function<nlohmann::ordered_json(World&)>;
-// Adds (or replaces) a section of the dump, written after the built-in ones. With
-// `replace` false, a section of that name already registered stays (a placeholder that the
-// real section may register before or after).
-bool registerDumpSection(const std::string& name, DumpSection section, bool replace = true);
+// Adds (or replaces) a section of the dump, written after the built-in ones.
+bool registerDumpSection(const std::string& name, DumpSection section);
 // The tags counted in the dump's `tags` section, in this order.
 bool registerGameTags(const std::vector<std::string>& tags);
 

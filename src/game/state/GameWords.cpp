@@ -1,9 +1,6 @@
 // The game's names that the engine's console and state dump use: the global record, the dump's
-// sections, the player's input handle, tag and camera. The turkeys' section starts as an empty
-// list; the turkeys register the real one.
+// sections, the player's input handle, tag and camera (the turkeys register their own section).
 #include "engine/app/GameWords.h"
-
-#include "engine/app/StateDump.h"
 
 namespace wattle {
 namespace {
@@ -17,9 +14,6 @@ const bool words = registerGameWords({
     .cameraType = "Camera",
     .viewMovedMessage = "OnViewMoved",
 });
-
-const bool turkeys = registerDumpSection(
-    "turkeys", [](World&) { return nlohmann::ordered_json::array(); }, false);
 
 }  // namespace
 }  // namespace wattle

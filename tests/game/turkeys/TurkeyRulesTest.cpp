@@ -117,8 +117,9 @@ TEST_F(TurkeyRules, GrenadeRingsGiveFiftyThenTwentyFive) {
         EXPECT_EQ(t.chasing() || t.attacking(), !c.dies);
         // Blood at both hits: the second still finds the turkey alive.
         EXPECT_EQ(named("TurkeyBlood") - bloodBefore, 2);
-        if (!c.dies)
+        if (!c.dies) {
             EXPECT_EQ(cries() - criesBefore, 2);
+        }
         world->destroy(*t.o);
         frames(1);
     }
@@ -212,8 +213,9 @@ TEST_F(TurkeyRules, TheLastHitSoundIsNeverPlayed) {
         int before = played(first);
         for (int i = 0; i < 4; ++i) hit(o);  // 100 -> 20, a cry each
         EXPECT_EQ(played(first) - before, c.first) << first;
-        if (c.sounds.size() > 1)
+        if (c.sounds.size() > 1) {
             EXPECT_EQ(played(c.sounds[1].name.c_str()), c.second);
+        }
         world->destroy(o);
         frames(1);
     }

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <typeindex>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -75,6 +76,18 @@ void Canvas::layout(World& w, int width, int height, float minTarget) {
     scale_ = std::min(static_cast<float>(height) / kReferenceHeight,
                       static_cast<float>(width) / (kReferenceHeight * 16 / 9));
     minTarget_ = minTarget;
+    leadsToWidget_.clear();
+    // From the registry of running components, not a walk over every object.
+    for (std::type_index kind :
+         {std::type_index(typeid(Image)), std::type_index(typeid(Text)),
+          std::type_index(typeid(RichText)), std::type_index(typeid(Button)),
+          std::type_index(typeid(Slider)), std::type_index(typeid(Toggle)),
+          std::type_index(typeid(RadialProgress)), std::type_index(typeid(InterfaceGroup)),
+          std::type_index(typeid(UIRect))})
+        for (Component* c : w.activeOfType(kind))
+            for (const SceneObject* o = &c->object(); o && leadsToWidget_.insert(o).second;
+                 o = o->parent()) {
+            }
     ScreenRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     for (SceneObject* root : w.roots())
         if (root->shown() && !root->stored())
@@ -89,7 +102,7 @@ std::optional<ScreenRect> Canvas::rectOf(const SceneObject& o) const {
 }
 
 void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
-    if (!o.shown())
+    if (!o.shown() || !leadsToWidget_.count(&o))
         return;
     if (!isWidgetObject(o)) {
         // Not part of the interface; its children may be (rows under a plain group object),

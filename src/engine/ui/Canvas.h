@@ -5,6 +5,7 @@
 // one; a widget without a UIRect sits at its local position from its parent's centre, at its
 // kind's own size. Buttons, toggles and sliders are kept at least a touch target across.
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
@@ -63,6 +64,9 @@ private:
     std::vector<Interactive> interactive_;
     std::vector<Placed> placed_;
     std::vector<Placed> fills_;  // slider fills, laid out by their slider
+    // Objects with a running widget at or below them: the walk skips everything else, so a
+    // level of thousands of 3D objects costs nothing to lay out.
+    std::unordered_set<const SceneObject*> leadsToWidget_;
     float scale_ = 1;
     float minTarget_ = 0;
     int width_ = 0, height_ = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/DisplaySettings.h"
+#include "engine/app/InterfaceLayer.h"
 #include "engine/app/StartHooks.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
@@ -169,6 +170,13 @@ void GameWiring::afterFrameSteps() {
 namespace {
 const bool registered =
     registerStartHook("game wiring", [](World& world) { GameWiring::install(world); });
+
+// Whenever nothing in the level may move (paused, dead, won), the pointer is the interface's, so
+// the pause and level-complete panels can be clicked however the game was paused.
+const bool pointerRule = [] {
+    InterfaceLayer::wantsPointer() = [] { return !GlobalVars::CanMove(); };
+    return true;
+}();
 }  // namespace
 
 }  // namespace wattle

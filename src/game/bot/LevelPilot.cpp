@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "engine/app/StateDump.h"
 #include "engine/core/SceneObject.h"
@@ -15,9 +14,7 @@
 #include "game/player/KnifeThrow.h"
 #include "game/player/Shoot.h"
 #include "game/state/GlobalVars.h"
-#include "game/turkeys/EnemyAI.h"
-#include "game/turkeys/SmallTurkey.h"
-#include "game/turkeys/SpittingTurkeyAI.h"
+#include "game/turkeys/TurkeyKinds.h"
 
 namespace wattle {
 
@@ -26,6 +23,7 @@ constexpr float kMaxTurn = 12;          // degrees a frame, each way
 constexpr float kEngageRange = 22;      // units: stand and shoot from here
 constexpr float kShotRange = 60;        // units: no shot beyond
 constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
+constexpr float kChargeReach = 2;       // units: hops that hurt from this far are worth fleeing
 constexpr float kCornerReached = 0.6f;  // units, flat distance
 constexpr float kReplan = 0.5f;         // seconds between path plans
 constexpr float kStuckCheck = 1.5f;     // seconds between progress checks
@@ -66,7 +64,8 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
             continue;
         SceneObject& o = t->object();
         LevelPilot::Turkey turkey{&o, o.position(), o.position()};
-        turkey.charges = std::is_same_v<T, EnemyAI>;
+        const TurkeyKind& kind = T::kind();
+        turkey.charges = kind.attack == TurkeyAttack::Hop && kind.attackDistance >= kChargeReach;
         turkey.health = t->health();
         if (auto* cc = o.get<CharacterController>()) {
             float radius = 0, height = 0, step = 0, skin = 0;
@@ -107,9 +106,7 @@ SceneObject* nearestTagged(World& world, const char* tag, Vec3 from) {
 
 std::vector<LevelPilot::Turkey> LevelPilot::liveTurkeys(World& world) {
     std::vector<Turkey> out;
-    addTurkeys<EnemyAI>(world, out);
-    addTurkeys<SmallTurkey>(world, out);
-    addTurkeys<SpittingTurkeyAI>(world, out);
+    TurkeyKinds::each([&]<class T>() { addTurkeys<T>(world, out); });
     return out;
 }
 

@@ -105,6 +105,7 @@ private:
     ActionInput& input();
     void padInput(SDL_JoystickID id, const std::string& name, bool down);
     void keyInput(const std::string& name, bool down);
+    void mouseButton(Uint8 button, bool down);
     bool inputDown(const std::string& name) const;
     bool actionDown(const std::string& action) const;
     // Feeds every action whose state changed; those let go are released, or dropped silently.
@@ -132,6 +133,7 @@ private:
     std::set<std::string> fed_;        // actions fed down
     std::set<std::string> swallowed_;  // captured inputs whose release is not the game's
     std::function<void(const std::string&)> capture_;
+    bool captureClick_ = false;  // the primary button is down from a click that took the pointer
 
     // What the devices last fed each axis: an axis is fed only when that changes, so a value
     // another feeder set (the console, an autoplay driver) holds while the devices are idle.

@@ -114,6 +114,39 @@ TEST_F(Devices, KeysAndMouseButtonsHoldTheirActionsFrameByFrame) {
     }
 }
 
+// While the look offers to capture the pointer, the primary click only does that: the raw
+// button goes down and up, no action does. Not offered, or with the pointer captured, it fires.
+TEST_F(Devices, TheClickThatCapturesThePointerPressesNoAction) {
+    struct Case {
+        bool offered, locked;
+        std::string fire1, fire2;
+    } cases[] = {{true, false, "", ""}, {false, false, "PH", "R"}, {true, true, "PH", "R"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.offered ? "offered" : "not offered") +
+                     (c.locked ? ", captured" : ", free"));
+        input.setPointerLocked(c.locked);
+        if (c.offered)
+            input.offerPointerCapture();
+        feed({mouseButton(SDL_BUTTON_LEFT, true)});
+        frames(1);
+        EXPECT_EQ(read("Fire"), c.fire1);
+        EXPECT_TRUE(input.keyPressed("mouse_left"));
+        if (c.offered)
+            input.offerPointerCapture();
+        feed({mouseButton(SDL_BUTTON_LEFT, false)});
+        frames(1);
+        EXPECT_EQ(read("Fire"), c.fire2);
+        EXPECT_TRUE(input.keyReleased("mouse_left"));
+    }
+    // An offer lapses once a frame has passed without it.
+    input.setPointerLocked(false);
+    input.offerPointerCapture();
+    frames(1);
+    feed({mouseButton(SDL_BUTTON_LEFT, true)});
+    frames(1);
+    EXPECT_EQ(read("Fire"), "PH");
+}
+
 TEST_F(Devices, FocusLossDropsKeysActionsAndAxesSilentlyAndTellsTheGame) {
     int lost = 0;
     devices.onFocusLost = [&] { ++lost; };

@@ -442,6 +442,7 @@ void InputDevices::loseFocus() {
 }
 
 void InputDevices::handle(const SDL_Event& e) {
+    noteDevice(e);
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:

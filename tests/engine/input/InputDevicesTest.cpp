@@ -147,6 +147,27 @@ TEST_F(Devices, TheClickThatCapturesThePointerPressesNoAction) {
     EXPECT_EQ(read("Fire"), "PH");
 }
 
+// With a touch screen touch is always in use. Without one it is from the first touch on, until
+// keys, mouse or controller are used when no touch has come for a while.
+TEST_F(Devices, TouchIsInUseOnlyWhereThereIsTouch) {
+    EXPECT_TRUE(devices.touchInUse()) << "a touch screen unless the platform says otherwise";
+    devices.setTouchScreen(false);
+    feed({mouseMotion(5, 0), keyEvent(SDLK_w, true), keyEvent(SDLK_w, false)});
+    EXPECT_FALSE(devices.touchInUse());
+    feed({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERUP, 1, 0.5f, 0.5f)});
+    EXPECT_TRUE(devices.touchInUse());
+    frames(9 * 60);
+    feed({keyEvent(SDLK_w, true), mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(devices.touchInUse()) << "9 s after the touch";
+    frames(2 * 60);
+    feed({mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(devices.touchInUse()) << "a touch seen as the mouse is no mouse";
+    feed({keyEvent(SDLK_w, false)});
+    EXPECT_TRUE(devices.touchInUse()) << "a key going up is no new use";
+    feed({mouseMotion(5, 0)});
+    EXPECT_FALSE(devices.touchInUse()) << "11 s after the touch";
+}
+
 TEST_F(Devices, FocusLossDropsKeysActionsAndAxesSilentlyAndTellsTheGame) {
     int lost = 0;
     devices.onFocusLost = [&] { ++lost; };

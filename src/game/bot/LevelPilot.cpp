@@ -12,12 +12,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/KnifeThrow.h"
-#include "game/player/Shoot.h"
 #include "game/state/GlobalVars.h"
 #include "game/turkeys/EnemyAI.h"
 #include "game/turkeys/SmallTurkey.h"
 #include "game/turkeys/SpittingTurkeyAI.h"
+#include "game/weapons/KnifeThrow.h"
+#include "game/weapons/Shoot.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
@@ -82,7 +83,7 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
 
 // Where the shot leaves: the muzzle of the gun in hand, the throw point for knives, else the eye.
 SceneObject* shotOrigin(World& world, SceneObject& body) {
-    if (GameController::UsingSecondWeapon && GlobalVars::SecondWeapon == GameController::WPN_Knife)
+    if (thrownWeaponInHand())
         if (auto* k = world.firstActive<KnifeThrow>())
             return &k->object();
     if (auto* s = world.firstActive<Shoot>())
@@ -205,9 +206,9 @@ BotInput LevelPilot::step(World& world, float dt) {
 
     // Weapons: back to the second weapon when it has rounds, the pistol when it is dry.
     bool second = GlobalVars::SecondWeapon != GameController::WPN_None;
-    bool knife = GlobalVars::SecondWeapon == GameController::WPN_Knife;
+    bool thrown = secondWeaponThrown();
     bool secondDry = GlobalVars::Ammo2 < 1 && GlobalVars::Clips < 1;
-    if (second && !knife && swapWait_ <= 0 && GameController::UsingSecondWeapon == secondDry) {
+    if (second && !thrown && swapWait_ <= 0 && GameController::UsingSecondWeapon == secondDry) {
         in.swap = true;
         swapWait_ = kButtonWait;
     }
@@ -218,7 +219,7 @@ BotInput LevelPilot::step(World& world, float dt) {
     SceneObject* kit = nullptr;
     if (GlobalVars::PlayerHealth < kHurt && calm)
         kit = nearestTagged(world, "MedKit", feet);
-    if (!kit && second && !knife && secondDry && calm)
+    if (!kit && second && !thrown && secondDry && calm)
         kit = nearestTagged(world, "Ammo", feet);
     Vec3 walk;
     if (kit) {
@@ -319,7 +320,7 @@ BotInput LevelPilot::step(World& world, float dt) {
     if (!inSight && reloadWait_ <= 0) {
         bool low =
             GameController::UsingSecondWeapon
-                ? !knife && GlobalVars::Clips > 0 && GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
+                ? !thrown && GlobalVars::Clips > 0 && GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
                 : GlobalVars::Ammo < 4;
         if (low) {
             in.reload = true;

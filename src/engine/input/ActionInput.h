@@ -101,6 +101,24 @@ private:
     int controllers_ = 0;
 };
 
+// A handle to an action player that is safe to keep across frames: it holds the player's name and
+// resolves in the current world's action-input service each time it is read, so it is null while
+// no world or no such player exists, never a pointer into a world that is gone.
+class ActionPlayerRef {
+public:
+    ActionPlayerRef() = default;
+    ActionPlayerRef(const ActionPlayer* player)  // NOLINT: a player converts to its handle
+        : name_(player ? player->name() : std::string()) {}
+
+    ActionPlayer* get() const;
+    ActionPlayer* operator->() const { return get(); }
+    operator ActionPlayer*() const { return get(); }  // NOLINT: reads as the player it names
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;  // empty: no player
+};
+
 class ActionInput : public WorldService {
 public:
     // The world's action-input service, added on first use.

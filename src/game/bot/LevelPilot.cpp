@@ -11,10 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/KnifeThrow.h"
-#include "game/player/Shoot.h"
 #include "game/state/GlobalVars.h"
 #include "game/turkeys/TurkeyKinds.h"
+#include "game/weapons/KnifeThrow.h"
+#include "game/weapons/Shoot.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
@@ -81,7 +82,7 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
 
 // Where the shot leaves: the muzzle of the gun in hand, the throw point for knives, else the eye.
 SceneObject* shotOrigin(World& world, SceneObject& body) {
-    if (GameController::UsingSecondWeapon && GlobalVars::SecondWeapon == GameController::WPN_Knife)
+    if (thrownWeaponInHand())
         if (auto* k = world.firstActive<KnifeThrow>())
             return &k->object();
     if (auto* s = world.firstActive<Shoot>())
@@ -185,7 +186,7 @@ BotInput LevelPilot::step(World& world, float dt) {
     f.from = f.origin->position();
     pickTarget(world, f);
     f.second = GlobalVars::SecondWeapon != GameController::WPN_None;
-    f.knife = GlobalVars::SecondWeapon == GameController::WPN_Knife;
+    f.thrown = secondWeaponThrown();
     f.secondDry = GlobalVars::Ammo2 < 1 && GlobalVars::Clips < 1;
 
     chooseWeapon(f, in);
@@ -217,7 +218,7 @@ void LevelPilot::pickTarget(World& world, Frame& f) const {
 
 // Back to the second weapon when it has rounds, the pistol when it is dry.
 void LevelPilot::chooseWeapon(const Frame& f, BotInput& in) {
-    if (f.second && !f.knife && swapWait_ <= 0 &&
+    if (f.second && !f.thrown && swapWait_ <= 0 &&
         GameController::UsingSecondWeapon == f.secondDry) {
         in.swap = true;
         swapWait_ = kButtonWait;
@@ -232,7 +233,7 @@ Vec3 LevelPilot::chooseWalk(World& world, const Frame& f, float dt) {
     SceneObject* kit = nullptr;
     if (GlobalVars::PlayerHealth < kHurt && calm)
         kit = nearestTagged(world, "MedKit", f.feet);
-    if (!kit && f.second && !f.knife && f.secondDry && calm)
+    if (!kit && f.second && !f.thrown && f.secondDry && calm)
         kit = nearestTagged(world, "Ammo", f.feet);
     Vec3 walk;
     if (kit) {
@@ -341,7 +342,7 @@ void LevelPilot::fire(const Frame& f, BotInput& in) {
 void LevelPilot::reloadWhenQuiet(const Frame& f, BotInput& in) {
     if (f.inSight || reloadWait_ > 0)
         return;
-    bool low = GameController::UsingSecondWeapon ? !f.knife && GlobalVars::Clips > 0 &&
+    bool low = GameController::UsingSecondWeapon ? !f.thrown && GlobalVars::Clips > 0 &&
                                                        GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
                                                  : GlobalVars::Ammo < 4;
     if (low) {

@@ -46,7 +46,7 @@ private:
         const Turkey* inSight = nullptr;  // the nearest in the line of fire
         const Turkey* target = nullptr;
         float nearestD = 1e30f, inSightD = 1e30f;
-        bool second = false, knife = false, secondDry = false;
+        bool second = false, thrown = false, secondDry = false;
     };
     struct Aim {
         float yaw = 0;    // degrees to turn, right positive

@@ -38,7 +38,7 @@ bool MouseLook::aimAssistHolds() const {
 }
 
 void MouseLook::LookRotation(SceneObject& character, SceneObject& camera) {
-    ActionPlayer* input = GlobalVars::player;
+    ActionPlayer* input = GlobalVars::player.get();
     float yRot = input ? input->axis("Mouse X") * XSensitivity : 0;
     float xRot = input ? input->axis("Mouse Y") * YSensitivity : 0;
 

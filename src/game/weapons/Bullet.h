@@ -5,10 +5,10 @@
 // effect and the bullet flies on, anything else gets a hit effect and ends the bullet. Every
 // bullet is gone 4 seconds after it was made.
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsListener.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsListener.h"
 
 namespace wattle {
 

@@ -2,8 +2,8 @@
 // A flying knife: the first turkey collider it strikes gets "Damage" with the contact; anything
 // but the player ends it. Gone 25 seconds after it was thrown in any case.
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsListener.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsListener.h"
 
 namespace wattle {
 

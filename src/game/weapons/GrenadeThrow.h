@@ -27,8 +27,6 @@ protected:
 
 private:
     void tellArms(const char* message);
-    // The knife is the weapon in hand: its model is put away while the grenade is in the hand.
-    static bool knifeInHand();
 
     bool FireBlocked = false;
     ObjectRef TempGrenade;  // the hand model, then the live grenade until the throw ends

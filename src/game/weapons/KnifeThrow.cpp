@@ -1,12 +1,12 @@
-#include "game/player/KnifeThrow.h"
+#include "game/weapons/KnifeThrow.h"
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
 #include "engine/physics/RigidBody.h"
-#include "game/flow/GameController.h"
 #include "game/state/GlobalVars.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
@@ -32,8 +32,7 @@ void KnifeThrow::showKnifeInHand(bool shown) {
 }
 
 void KnifeThrow::onFrame() {
-    if (!GlobalVars::CanMove() || GlobalVars::SecondWeapon != GameController::WPN_Knife ||
-        !GameController::UsingSecondWeapon || (GlobalVars::Ammo2 <= 0 && !KnifeThrown))
+    if (!GlobalVars::CanMove() || !thrownWeaponInHand() || (GlobalVars::Ammo2 <= 0 && !KnifeThrown))
         return;
 
     bool press = GlobalVars::player && GlobalVars::player->pressed("Fire");

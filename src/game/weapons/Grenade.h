@@ -3,9 +3,9 @@
 // tells turkey colliders within 10 units ("Grenade" 25, and 50 more within 5), hurts the player
 // within 5 units, and pushes every rigid body within 25.
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsListener.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsListener.h"
 
 namespace wattle {
 

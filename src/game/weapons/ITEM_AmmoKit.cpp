@@ -1,12 +1,12 @@
-#include "game/player/ITEM_AmmoKit.h"
+#include "game/weapons/ITEM_AmmoKit.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/flow/GameController.h"
 #include "game/state/GlobalVars.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
@@ -24,7 +24,7 @@ void ITEM_AmmoKit::onTriggerEnter(Collider& other) {
     Collected = true;
     Tween::of(world()).fadeTo(object(), 0, kFadeTime);
     // No upper limit on either.
-    if (GlobalVars::SecondWeapon == GameController::WPN_Knife)
+    if (secondWeaponThrown())  // a full set of knives
         GlobalVars::Ammo2 += GlobalVars::Ammo2Max;
     else
         GlobalVars::Clips += GlobalVars::ClipsPickup;

@@ -1,4 +1,4 @@
-#include "game/player/Bullet.h"
+#include "game/weapons/Bullet.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/player/Grenade.h"
+#include "game/weapons/Grenade.h"
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/SceneObject.h"

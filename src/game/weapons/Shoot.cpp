@@ -1,4 +1,4 @@
-#include "game/player/Shoot.h"
+#include "game/weapons/Shoot.h"
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
@@ -6,14 +6,13 @@
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
 #include "engine/physics/RigidBody.h"
-#include "game/flow/GameController.h"
-#include "game/player/Bullet.h"
 #include "game/state/GlobalVars.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
 namespace {
-constexpr int kPistolMagazine = 8;
 constexpr float kReloadTime = 1.0f;  // seconds, both guns
 constexpr float kLaunchFactor = 7;   // velocity = forward x the bullet's speed x 7
 constexpr Vec3 kGunTurn{0, 0, 90};   // the gun in hand's local turn after a reload
@@ -36,7 +35,7 @@ void Shoot::play(const ClipRef& clip) {
 }
 
 void Shoot::tellArms(const char* message) {
-    if (SceneObject* arms = GameController::PlayerAnimator.get())
+    if (SceneObject* arms = WeaponInHand::PlayerAnimator.get())
         world().sendMessage(*arms, message);
 }
 
@@ -49,20 +48,20 @@ void Shoot::onFrame() {
         if (ReloadTimer > 0)
             return;
         ReloadTimer = 0;
-        if (GameController::UsingSecondWeapon)
+        if (WeaponInHand::UsingSecondWeapon)
             if (SceneObject* gun = GlobalVars::WeaponObject.get())
                 gun->setLocalEuler(kGunTurn);
         tellArms("SetGunPose");
     }
 
-    if (GameController::UsingSecondWeapon) {
+    if (WeaponInHand::UsingSecondWeapon) {
         UpdateSecondWeapon();
         return;
     }
 
     // The pistol refills before it could fire empty, so it never clicks.
     if (GlobalVars::Ammo < 1 || pressed("Reload")) {
-        GlobalVars::Ammo = kPistolMagazine;
+        GlobalVars::Ammo = pistol().magazine;
         tellArms("WeaponReload");
         ReloadTimer = kReloadTime;
         return;
@@ -92,8 +91,8 @@ void Shoot::UpdateSecondWeapon() {
 
     bool trigger = held("Fire");
     if (trigger && !FireBlocked) {
-        if (GlobalVars::SecondWeapon == GameController::WPN_Knife)
-            return;  // knives are thrown by KnifeThrow
+        if (secondWeaponThrown())
+            return;  // thrown by KnifeThrow
         if (GlobalVars::Ammo2 < 1) {
             logLine("Playing empty sound.");
             play(SFX_Empty);

@@ -1,4 +1,4 @@
-#include "game/player/MuzzleAim.h"
+#include "game/weapons/MuzzleAim.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -3,9 +3,9 @@
 // once: spare clips for a gun (ClipsPickup more), or a full set of knives on top of those left.
 // It then fades out and is removed one second later.
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsListener.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsListener.h"
 
 namespace wattle {
 

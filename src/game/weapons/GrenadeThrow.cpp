@@ -1,11 +1,11 @@
-#include "game/player/GrenadeThrow.h"
+#include "game/weapons/GrenadeThrow.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
 #include "engine/physics/RigidBody.h"
-#include "game/flow/GameController.h"
 #include "game/state/GlobalVars.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
@@ -25,11 +25,6 @@ void GrenadeThrow::tellArms(const char* message) {
         world().sendMessage(*arms, message);
 }
 
-bool GrenadeThrow::knifeInHand() {
-    return GameController::UsingSecondWeapon &&
-           GlobalVars::SecondWeapon == GameController::WPN_Knife;
-}
-
 void GrenadeThrow::onFrame() {
     if (!GlobalVars::CanMove())
         return;
@@ -39,9 +34,9 @@ void GrenadeThrow::onFrame() {
     bool press = GlobalVars::player && GlobalVars::player->pressed("Grenade");
     if (press && !FireBlocked) {
         GlobalVars::Grenades -= 1;
-        if (knifeInHand())
-            if (SceneObject* knife = GlobalVars::WeaponObject.get())
-                knife->setShown(false);
+        if (thrownWeaponInHand())
+            if (SceneObject* thrown = GlobalVars::WeaponObject.get())
+                thrown->setShown(false);  // put away while the grenade is in the hand
         FireBlocked = true;
         TempGrenade = {};
         if (SceneObject* hand = GrenadeHandPrefab.get()) {
@@ -92,9 +87,9 @@ void GrenadeThrow::onFrame() {
                          ForceMode::Force);
     }
     ResetTimer = kRecovery;
-    if (knifeInHand())
-        if (SceneObject* knife = GlobalVars::WeaponObject.get())
-            knife->setShown(true);
+    if (thrownWeaponInHand())
+        if (SceneObject* thrown = GlobalVars::WeaponObject.get())
+            thrown->setShown(true);
 }
 
 void GrenadeThrow::describe(TypeBuilder<GrenadeThrow>& t) {

@@ -1,4 +1,4 @@
-#include "game/player/ITEM_HealthKit.h"
+#include "game/weapons/ITEM_HealthKit.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/audio/AudioPlayer.h"

@@ -1,4 +1,4 @@
-#include "game/player/Knife.h"
+#include "game/weapons/Knife.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -3,9 +3,9 @@
 // back to the maximum, a green flash, and a healing effect that follows the player. It then fades
 // out and is removed one second later.
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsListener.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsListener.h"
 
 namespace wattle {
 

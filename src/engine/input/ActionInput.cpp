@@ -239,6 +239,7 @@ void ActionInput::replay(const InputEvent& event) {
 }
 
 void ActionInput::beginFrame() {
+    ++frames_;
     for (auto& source : frameSources_) source();
     if (onLatch)
         onLatch();

@@ -96,9 +96,15 @@ private:
     void CallOthers();
     void Die();
     void hit(float amount, Vec3 bloodAt, Quat bloodRotation);
+    // The distance the attack and hurt ranges are measured in (see TurkeyKind::reachOnGround).
     float playerDistance() const {
         SceneObject* p = player.get();
-        return p ? distance(p->position(), object().position()) : 1e30f;
+        if (!p)
+            return 1e30f;
+        Vec3 a = p->position(), b = object().position();
+        if (Kind.reachOnGround)
+            a.y = b.y;
+        return distance(a, b);
     }
 
     NavMeshAgent* nav = nullptr;

@@ -14,6 +14,7 @@ namespace wattle {
 struct NavGeometry {
     std::vector<float> xyz;
     std::vector<int> indices;
+    bool operator==(const NavGeometry&) const = default;
 };
 
 // How a walkable area is cut into regions before it becomes polygons.
@@ -45,6 +46,7 @@ struct NavBakeSettings {
     float detailSampleDistance = 6.0f;  // cells between height samples (0: none)
     float detailSampleMaxError = 1.0f;  // voxel heights the detail surface may stray
     NavPartition partition = NavPartition::Monotone;
+    bool operator==(const NavBakeSettings&) const = default;
 };
 
 struct NavMeshDeleter {

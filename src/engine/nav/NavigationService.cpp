@@ -65,6 +65,7 @@ NavigationService::NavigationService(World& world)
 
 NavigationService::~NavigationService() {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+    dropBackgroundBake();
     dropMesh(false);
 }
 
@@ -91,13 +92,23 @@ bool NavigationService::bakeFromScene(World& world) {
     return bake(geometry);
 }
 
+namespace {
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+}  // namespace
+
 bool NavigationService::bake(const NavGeometry& geometry) {
+    dropBackgroundBake();
     dirty_ = false;
     bakeTried_ = true;
     auto start = std::chrono::steady_clock::now();
     NavBakeResult result = bakeNavMesh(geometry, settings_);
-    double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return finishBake(std::move(result), msSince(start), "");
+}
+
+bool NavigationService::finishBake(NavBakeResult result, double ms, const std::string& how) {
     if (!result) {
         logLine("Navigation: no mesh: " + result.error);
         dropMesh(false);  // nothing to walk: no agent keeps a path
@@ -106,8 +117,67 @@ bool NavigationService::bake(const NavGeometry& geometry) {
     char line[160];
     std::snprintf(line, sizeof line, "Navigation: baked %d polygons from %d triangles in %.1f ms",
                   result.polygons, result.triangles, ms);
-    logLine(line);
+    logLine(line + how);
     return adopt(std::move(result));
+}
+
+void NavigationService::bakeInBackground() {
+    if (mesh_ || pending_ || bakeTried_ || dirty_)
+        return;
+    auto job = std::make_unique<BackgroundBake>();
+    if (source_)
+        source_(world_, job->geometry);
+    job->settings = settings_;
+    job->frame = world_.clock().frame();
+    // The worker reads only the job's own copies; the job outlives it (it is waited for before
+    // it goes).
+    BackgroundBake* j = job.get();
+    job->result = std::async(std::launch::async, [j] {
+        auto start = std::chrono::steady_clock::now();
+        NavBakeResult result = bakeNavMesh(j->geometry, j->settings);
+        j->ms = msSince(start);
+        return result;
+    });
+    pending_ = std::move(job);
+}
+
+bool NavigationService::takeBackgroundBake() {
+    if (!pending_)
+        return false;
+    std::unique_ptr<BackgroundBake> job = std::move(pending_);
+    auto start = std::chrono::steady_clock::now();
+    NavBakeResult result = job->result.get();
+    double waited = msSince(start);
+    bakeTried_ = true;
+    // The mesh must be what a bake now would give: the scene or the settings may have changed
+    // since (a wall shown, a bake setting set). Gathering the triangles costs a small part of a
+    // bake.
+    NavGeometry now;
+    if (source_)
+        source_(world_, now);
+    if (!(now == job->geometry) || !(settings_ == job->settings)) {
+        logLine("Navigation: the level changed since the background bake began; baking again");
+        auto again = std::chrono::steady_clock::now();
+        NavBakeResult fresh = bakeNavMesh(now, settings_);
+        return finishBake(std::move(fresh), msSince(again), "");
+    }
+    // When it began and whether a frame had to wait for its end.
+    char how[120];
+    if (waited >= 0.05)
+        std::snprintf(how, sizeof how,
+                      ", in the background from frame %lld; the frame that needed it waited "
+                      "%.1f ms",
+                      static_cast<long long>(job->frame), waited);
+    else
+        std::snprintf(how, sizeof how, ", in the background from frame %lld, ready when needed",
+                      static_cast<long long>(job->frame));
+    return finishBake(std::move(result), job->ms, how);
+}
+
+void NavigationService::dropBackgroundBake() {
+    if (pending_ && pending_->result.valid())
+        pending_->result.wait();  // the worker reads the job: it must be done before the job goes
+    pending_.reset();
 }
 
 bool NavigationService::adopt(NavBakeResult result) {
@@ -159,20 +229,25 @@ bool NavigationService::ensureMesh() {
     if (dirty_) {
         dirty_ = false;
         bakeTried_ = false;
+        dropBackgroundBake();
         if (mesh_)
             dropMesh(true);
     }
     if (mesh_)
         return true;
+    if (pending_)
+        return takeBackgroundBake();
     if (bakeTried_)
         return false;
     return bakeFromScene(world_);
 }
 
 void NavigationService::sceneUnloaded() {
+    dropBackgroundBake();
     dropMesh(false);
     bakeTried_ = false;
     dirty_ = false;
+    agentCreated_ = false;
 }
 
 // --- The crowd ---
@@ -538,10 +613,15 @@ Vec3 NavigationService::velocityOf(const NavMeshAgent& agent) const {
 // --- The frame ---
 
 void NavigationService::afterFrameSteps() {
-    if (agents_.empty())
-        return;
     bool waiting = dirty_;
     for (NavMeshAgent* a : agents_) waiting = waiting || a->crowdIndex_ < 0;
+    // The frame that made the first agents (a level start) has its level in place: bake it
+    // while the level plays, unless an agent needs the mesh right now.
+    if (agentCreated_ && !(waiting && !agents_.empty()))
+        bakeInBackground();
+    agentCreated_ = false;
+    if (agents_.empty())
+        return;
     if (waiting && ensureMesh())
         for (NavMeshAgent* a : agents_) place(*a);
     float dt = world_.clock().frameDelta();

@@ -122,7 +122,13 @@ bool NavigationService::finishBake(NavBakeResult result, double ms, const std::s
 }
 
 void NavigationService::bakeInBackground() {
-    if (mesh_ || pending_ || bakeTried_ || dirty_)
+    if (mesh_ || pending_)
+        return;
+    if (dirty_) {  // changed settings or source: no earlier failure stands
+        dirty_ = false;
+        bakeTried_ = false;
+    }
+    if (bakeTried_)
         return;
     auto job = std::make_unique<BackgroundBake>();
     if (source_)

@@ -142,8 +142,8 @@ bool App::start() {
     world_->scenes().setAssetsRoot(assets);
     world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
-    if (options_.quality >= 0)
-        GraphicsQuality::of(*world_).setQualityLevel(options_.quality, true);
+    if (options_.quality >= 0)  // for the whole run, whatever the settings or a demo say
+        GraphicsQuality::of(*world_).holdLevel(options_.quality);
     if (options_.screenshotAfter >= 0)
         backend_->keepFrames(true);
     runStartHooks(*world_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 
 #include "engine/audio/Synth.h"
 #include "engine/audio/WavFile.h"
@@ -118,13 +119,19 @@ void SoundBank::loadAll() {
     auto next = std::make_shared<std::atomic<std::size_t>>(0);
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t count = std::min<std::size_t>({jobs->size(), kMaxWorkers, cores});
-    for (std::size_t i = 0; i < count; ++i)
-        workers_.emplace_back([jobs, next] {
-            for (std::size_t k = (*next)++; k < jobs->size(); k = (*next)++) {
-                SynthJob& j = (*jobs)[k];
-                j.done.set_value(makeSound(j.name, j.recipe));
-            }
-        });
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            workers_.emplace_back([jobs, next] {
+                for (std::size_t k = (*next)++; k < jobs->size(); k = (*next)++) {
+                    SynthJob& j = (*jobs)[k];
+                    j.done.set_value(makeSound(j.name, j.recipe));
+                }
+            });
+    } catch (const std::system_error&) {
+        // One worker gets through the whole list; with none, each clip is made on first use.
+        if (workers_.empty())
+            for (SynthJob& j : *jobs) entries_.find(j.name)->second.pending = {};
+    }
 }
 
 int renderSoundFile(const fs::path& soundsFolder, const std::string& name,

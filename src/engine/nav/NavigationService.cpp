@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -138,12 +139,16 @@ void NavigationService::bakeInBackground() {
     // The worker reads only the job's own copies; the job outlives it (it is waited for before
     // it goes).
     BackgroundBake* j = job.get();
-    job->result = std::async(std::launch::async, [j] {
-        auto start = std::chrono::steady_clock::now();
-        NavBakeResult result = bakeNavMesh(j->geometry, j->settings);
-        j->ms = msSince(start);
-        return result;
-    });
+    try {
+        job->result = std::async(std::launch::async, [j] {
+            auto start = std::chrono::steady_clock::now();
+            NavBakeResult result = bakeNavMesh(j->geometry, j->settings);
+            j->ms = msSince(start);
+            return result;
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the first need bakes, as it would without this
+    }
     pending_ = std::move(job);
 }
 

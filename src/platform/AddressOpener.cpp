@@ -39,11 +39,11 @@ bool addressMayBeOpened(const std::string& address) {
 
 bool SystemAddressOpener::open(const std::string& address) {
     if (!addressMayBeOpened(address)) {
-        Log::line("Not opening \"" + address + "\": only web and store addresses are opened");
+        Log::warning("Not opening \"" + address + "\": only web and store addresses are opened");
         return false;
     }
     if (SDL_OpenURL(address.c_str()) != 0) {
-        Log::line("Cannot open " + address + ": " + SDL_GetError());
+        Log::warning("Cannot open " + address + ": " + SDL_GetError());
         return false;
     }
     return true;
@@ -51,7 +51,7 @@ bool SystemAddressOpener::open(const std::string& address) {
 
 bool LoggingAddressOpener::open(const std::string& address) {
     if (!addressMayBeOpened(address)) {
-        Log::line("Not opening \"" + address + "\": only web and store addresses are opened");
+        Log::warning("Not opening \"" + address + "\": only web and store addresses are opened");
         return false;
     }
     Log::line("Would open " + address);

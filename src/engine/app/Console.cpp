@@ -261,7 +261,9 @@ bool Console::readLabel(const std::string& ref, std::string& text, std::string& 
     }
     std::string* label = labelText(*object);
     if (!label) {
-        error = "\"" + objectPath(*object) + "\" has no label (no component with a text field)";
+        error = '"';  // appended, not `"\"" + std::string&&`, which trips a false -Wrestrict
+        error += objectPath(*object);
+        error += "\" has no label (no component with a text field)";
         return false;
     }
     text = *label;

@@ -31,7 +31,7 @@ bool AudioDevice::open() {
             error = Mix_GetError();
     }
     if (!error.empty()) {
-        Log::line("No sound device (" + error + "); the game runs silent");
+        Log::warning("No sound device (" + error + "); the game runs silent");
         if (audioInit_)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioInit_ = false;
@@ -67,7 +67,7 @@ Mix_Chunk* AudioDevice::chunkFor(const std::shared_ptr<const Sound>& sound) {
     Mix_Chunk* chunk =
         Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
-        Log::line("Sound clip \"" + sound->name + "\" cannot be played: " + Mix_GetError());
+        Log::warning("Sound clip \"" + sound->name + "\" cannot be played: " + Mix_GetError());
         return nullptr;
     }
     chunks_.emplace(sound.get(), std::make_pair(sound, chunk));

@@ -21,8 +21,8 @@ std::string ControllerMappingWindow::rowText(const std::string& label, const std
 
 void ControllerMappingWindow::onStart() {
     if (!mapping())
-        logLine("ControllerMappingWindow on \"" + object().name() +
-                "\": no ControllerMapping beside it");
+        logWarning("ControllerMappingWindow on \"" + object().name() +
+                   "\": no ControllerMapping beside it");
     refresh();
 }
 

@@ -192,6 +192,7 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         DrawCommand c;
         c.rect = r;
         c.color = image->color;
+        c.radius = image->cornerRadius * s;
         c.source = source;
         if (button) {
             c.radius = kCornerRadius * s;
@@ -283,14 +284,23 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         drawText(t->text, true, t->color, t->fontSize * s, true, r, opacity, source);
 
     if ((button || toggle || slider) && isFocused) {
-        DrawCommand ring;
-        float pad = kFocusOutline * s;
+        // White inside a dark edge: it shows on the orange buttons, the dark ones and the sky.
+        float pad = kFocusOutline * s, edge = 2 * s;
+        float radius = (button ? kCornerRadius * s : 6 * s) + pad;
+        DrawCommand dark;
+        dark.rect = {r.x - pad - edge, r.y - pad - edge, r.w + 2 * (pad + edge),
+                     r.h + 2 * (pad + edge)};
+        dark.radius = radius + edge;
+        dark.color = {0, 0, 0, 0};
+        dark.outline = kFocusOutline * s + 2 * edge;
+        dark.outlineColor = withAlpha(Color{0.05f, 0.05f, 0.08f, 0.9f}, opacity);
+        dark.source = source;
+        draw_.push_back(dark);
+        DrawCommand ring = dark;
         ring.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-        ring.radius = (button ? kCornerRadius * s : 6 * s) + pad;
-        ring.color = {0, 0, 0, 0};
+        ring.radius = radius;
         ring.outline = kFocusOutline * s;
-        ring.outlineColor = withAlpha(kAccent, opacity);
-        ring.source = source;
+        ring.outlineColor = withAlpha(Color{1, 1, 1, 1}, opacity);
         draw_.push_back(ring);
     }
     if (button || toggle || slider) {

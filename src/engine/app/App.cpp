@@ -32,6 +32,7 @@
 #include "engine/input/ActionInput.h"
 #include "engine/input/InputDevices.h"
 #include "engine/render/GraphicsQuality.h"
+#include "platform/AppExit.h"
 #include "platform/AssetLocation.h"
 
 namespace wattle {
@@ -160,10 +161,20 @@ bool App::start() {
         if (!interface_->init(assets, uiError))
             logWarning("interface: " + uiError + "; menus and the heads-up display are not drawn");
         interface_->runCommand = [this](const std::string& line) {
+            // What the command prints (a `get`'s value) is answered on screen too.
+            std::string shown;
+            console().onPrint = [&shown](const std::string& text) {
+                shown += (shown.empty() ? "" : "\n") + text;
+            };
             ConsoleResult r = console().executeLine(line);
-            if (r.status == ConsoleResult::Status::Quit)
-                return std::string("quit");
-            return r.message;
+            console().onPrint = nullptr;
+            if (r.status == ConsoleResult::Status::Quit) {
+                quit_ = true;  // as in a script: the game ends after this frame
+                return std::string();
+            }
+            if (!r.message.empty())
+                shown += (shown.empty() ? "" : "\n") + r.message;
+            return shown;
         };
         RenderOverlays::of(*world_).add([this](int w, int h) { interface_->draw(w, h); });
         windowed->onEvent = [this, &devices](const SDL_Event& e) {
@@ -265,6 +276,8 @@ bool App::frameWithDelta(const float* delta) {
         stopReason_ = "the run stopped: " + world_->scenes().lastError();
         return false;
     }
+    if (takeAppExitRequest())
+        quit_ = true;
     if (quit_)
         stopReason_ = "the run was asked to quit";
     return !quit_;

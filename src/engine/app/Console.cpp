@@ -118,6 +118,8 @@ void Console::clearLog() {
 void Console::print(const std::string& text) {
     out_ << text << '\n';
     out_.flush();
+    if (onPrint)
+        onPrint(text);
 }
 
 void Console::noteState(const ConsoleCommand& command) {

@@ -47,6 +47,8 @@ class Console {
 public:
     // What commands print goes to `out`.
     Console(ConsoleHost& host, std::ostream& out);
+    // Also handed each printed line while set (the on-screen console shows them).
+    std::function<void(const std::string&)> onPrint;
 
     // Checks a parsed command against the game before it runs: fields, classes, operations,
     // messages, scenes, keys, clips and value kinds. Nothing is changed.

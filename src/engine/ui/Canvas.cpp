@@ -249,6 +249,13 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
             draw_.push_back(handle);
         }
     }
+    if (slider && !slider->valueFormat.empty()) {
+        // The number just right of the track, in a box as tall as the slider.
+        constexpr float kValueW = 120;                                        // reference pixels
+        ScreenRect box{r.x + r.w + r.h / 2 + 14 * s, r.y, kValueW * s, r.h};  // clear of the handle
+        drawText(slider->valueLabel(), false, Color{1, 1, 1, 1}, 24 * s, false, box, opacity,
+                 source + " value", true);
+    }
     if (toggle) {
         DrawCommand box;
         box.rect = r;
@@ -315,7 +322,8 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
 }
 
 void Canvas::drawText(const std::string& text, bool rich, Color colour, float size, bool bold,
-                      const ScreenRect& r, float opacity, const std::string& source) {
+                      const ScreenRect& r, float opacity, const std::string& source,
+                      bool leftAligned) {
     std::vector<TextRun> runs = rich ? parseMarkup(text, colour, size, bold)
                                      : std::vector<TextRun>{{text, colour, size, bold, false}};
     Fonts& fonts = Fonts::instance();
@@ -324,8 +332,8 @@ void Canvas::drawText(const std::string& text, bool rich, Color colour, float si
         total += fonts.measure(run.text, run.size, run.bold);
         tallest = std::max(tallest, run.size);
     }
-    // One line, centred in the rectangle.
-    float x = r.cx() - total / 2;
+    // One line, centred in the rectangle (or from its left edge).
+    float x = leftAligned ? r.x : r.cx() - total / 2;
     for (const TextRun& run : runs) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Text;

@@ -51,8 +51,21 @@ bool isPlayerInput(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_FINGERDOWN:
             return true;
-        case SDL_MOUSEMOTION:
-            return std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > kMouseWake;
+        case SDL_MOUSEMOTION: {
+            // Slow movement comes as many one-pixel events, and a warped or absolute pointer
+            // (a tablet, a remote desktop) may report no relative motion: count the way
+            // travelled by either measure until it is more than a twitch.
+            static int lastX = e.motion.x, lastY = e.motion.y, travelled = 0;
+            int relative = std::abs(e.motion.xrel) + std::abs(e.motion.yrel);
+            int absolute = std::abs(e.motion.x - lastX) + std::abs(e.motion.y - lastY);
+            lastX = e.motion.x;
+            lastY = e.motion.y;
+            travelled += std::max(relative, absolute);
+            if (travelled <= kMouseWake)
+                return false;
+            travelled = 0;
+            return true;
+        }
         case SDL_CONTROLLERAXISMOTION:
             return std::abs(e.caxis.value) > kStickWake;
         default:

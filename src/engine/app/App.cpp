@@ -39,41 +39,6 @@ namespace wattle {
 
 namespace fs = std::filesystem;
 
-namespace {
-// What a player does at the controls, as opposed to what the window does by itself.
-bool isPlayerInput(const SDL_Event& e) {
-    constexpr int kStickWake = 8000;  // of 32767: a deliberate push, not drift
-    constexpr int kMouseWake = 2;     // pixels in one motion event
-    switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEWHEEL:
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_FINGERDOWN:
-            return true;
-        case SDL_MOUSEMOTION: {
-            // Slow movement comes as many one-pixel events, and a warped or absolute pointer
-            // (a tablet, a remote desktop) may report no relative motion: count the way
-            // travelled by either measure until it is more than a twitch.
-            static int lastX = e.motion.x, lastY = e.motion.y, travelled = 0;
-            int relative = std::abs(e.motion.xrel) + std::abs(e.motion.yrel);
-            int absolute = std::abs(e.motion.x - lastX) + std::abs(e.motion.y - lastY);
-            lastX = e.motion.x;
-            lastY = e.motion.y;
-            travelled += std::max(relative, absolute);
-            if (travelled <= kMouseWake)
-                return false;
-            travelled = 0;
-            return true;
-        }
-        case SDL_CONTROLLERAXISMOTION:
-            return std::abs(e.caxis.value) > kStickWake;
-        default:
-            return false;
-    }
-}
-}  // namespace
-
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 App::~App() {
@@ -174,24 +139,15 @@ bool App::start() {
         if (!interface_->init(assets, uiError))
             logWarning("interface: " + uiError + "; menus and the heads-up display are not drawn");
         interface_->runCommand = [this](const std::string& line) {
-            // What the command prints (a `get`'s value) is answered on screen too.
-            std::string shown;
-            console().onPrint = [&shown](const std::string& text) {
-                shown += (shown.empty() ? "" : "\n") + text;
-            };
-            ConsoleResult r = console().executeLine(line);
-            console().onPrint = nullptr;
-            if (r.status == ConsoleResult::Status::Quit) {
+            bool quit = false;
+            std::string answer = console().answerLine(line, quit);
+            if (quit)
                 quit_ = true;  // as in a script: the game ends after this frame
-                return std::string();
-            }
-            if (!r.message.empty())
-                shown += (shown.empty() ? "" : "\n") + r.message;
-            return shown;
+            return answer;
         };
         RenderOverlays::of(*world_).add([this](int w, int h) { interface_->draw(w, h); });
         windowed->onEvent = [this, &devices](const SDL_Event& e) {
-            if (driver_ && isPlayerInput(e) && driver_->deviceInput(*world_))
+            if (driver_ && wake_.isPlayerInput(e) && driver_->deviceInput(*world_))
                 return;
             if (!interface_->handle(e))
                 devices.handle(e);

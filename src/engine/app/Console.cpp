@@ -122,6 +122,20 @@ void Console::print(const std::string& text) {
         onPrint(text);
 }
 
+std::string Console::answerLine(std::string_view line, bool& quit) {
+    std::string shown;
+    auto add = [&shown](const std::string& text) {
+        if (!text.empty())
+            shown += (shown.empty() ? "" : "\n") + text;
+    };
+    onPrint = add;
+    ConsoleResult r = executeLine(line);
+    onPrint = nullptr;
+    quit = r.status == ConsoleResult::Status::Quit;
+    add(r.message);
+    return shown;
+}
+
 void Console::noteState(const ConsoleCommand& command) {
     if (onStateCommand)
         onStateCommand(command.source);

@@ -14,7 +14,8 @@ InputDevices& ControllerMapping::devices() const {
 std::vector<ControllerMapping::Row> ControllerMapping::rows() const {
     std::vector<Row> out;
     for (const Binding& b : devices().bindings().bindings) {
-        Row row{b.label(), "", ""};
+        Row row;
+        row.label = b.label();
         for (const std::string& i : b.inputs) {
             bool pad = isPadInputName(i);
             std::string& list = pad ? row.buttons : row.keys;

@@ -2,6 +2,9 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR = build/$(PRESET)
+# The build's own make runs below this one and would print every directory it enters: the
+# progress lines are enough. (Passed on to it through MAKEFLAGS.)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: play test deps configure build bench bench-render readme-performance clean sanitize-test fuzz ci
 

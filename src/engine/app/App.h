@@ -10,6 +10,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/app/Console.h"
+#include "engine/app/PlayerInputWake.h"
 #include "engine/core/World.h"
 
 namespace wattle {
@@ -97,6 +98,7 @@ private:
     std::optional<std::string> playPrefs_;
     const ConsoleScript* script_ = nullptr;  // checked by start(), then run by run()
     bool quit_ = false;
+    PlayerInputWake wake_;
     double runTime_ = 0;  // frame time so far, for --screenshot-after
     int exitStatus_ = kExitOk;
     std::string stopReason_ = "the run stopped";

@@ -216,7 +216,7 @@ void WindowedBackend::saveF12Picture(int w, int h) {
     if (writePng(file.string(), w, h, rgba, error))
         Log::line("Screenshot saved to " + file.string());
     else
-        Log::line(error);
+        Log::warning(error);
 }
 
 void WindowedBackend::keepFrame(int w, int h) {

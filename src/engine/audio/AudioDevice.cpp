@@ -34,7 +34,7 @@ bool AudioDevice::open() {
         // A driver that started but found no device stays up until close(): stopping it now
         // would wait for its device-watching thread (about 100 ms with ALSA) in the middle of
         // the start.
-        Log::line("No sound device (" + error + "); the game runs silent");
+        Log::warning("No sound device (" + error + "); the game runs silent");
         return false;
     }
     Mix_AllocateChannels(kVoices);
@@ -71,7 +71,7 @@ Mix_Chunk* AudioDevice::chunkFor(const std::shared_ptr<const Sound>& sound) {
     Mix_Chunk* chunk =
         Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
-        Log::line("Sound clip \"" + sound->name + "\" cannot be played: " + Mix_GetError());
+        Log::warning("Sound clip \"" + sound->name + "\" cannot be played: " + Mix_GetError());
         return nullptr;
     }
     chunks_.emplace(sound.get(), std::make_pair(sound, chunk));

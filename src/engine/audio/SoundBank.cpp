@@ -50,15 +50,15 @@ SoundBank::Entry& SoundBank::entry(std::string_view name) {
     fs::path file = folder_ / (std::string(name) + ".json");
     std::error_code ec;
     if (!plainName(name) || !fs::is_regular_file(file, ec)) {
-        Log::line("Sound clip \"" + std::string(name) + "\": no recipe " + file.string() +
-                  "; the clip is silent");
+        Log::warning("Sound clip \"" + std::string(name) + "\": no recipe " + file.string() +
+                     "; the clip is silent");
     } else {
         SoundRecipe recipe;
         std::string error;
         if (loadSoundRecipe(file.string(), recipe, error))
             e.recipe = std::move(recipe);
         else
-            Log::line(error + "; the clip is silent");
+            Log::warning(error + "; the clip is silent");
     }
     return entries_.emplace(std::string(name), std::move(e)).first->second;
 }
@@ -143,7 +143,7 @@ int renderSoundFile(const fs::path& soundsFolder, const std::string& name,
         return 2;  // the bank logged why
     std::string error;
     if (!writeWavFile(wavPath, s->samples, kSampleRate, error)) {
-        Log::line(error);
+        Log::warning(error);
         return 2;
     }
     return 0;

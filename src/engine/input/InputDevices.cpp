@@ -77,11 +77,11 @@ bool InputDevices::loadBindings() {
     std::string error;
     std::string aside = moveFileAside(path_, error);
     if (aside.empty())
-        Log::line("Bindings file " + path_ + " " + why + "; could not move it aside (" + error +
-                  "); using the default bindings");
+        Log::warning("Bindings file " + path_ + " " + why + "; could not move it aside (" + error +
+                     "); using the default bindings");
     else
-        Log::line("Bindings file " + path_ + " " + why + "; kept as " + aside +
-                  "; using the default bindings");
+        Log::warning("Bindings file " + path_ + " " + why + "; kept as " + aside +
+                     "; using the default bindings");
     return false;
 }
 
@@ -90,7 +90,7 @@ bool InputDevices::saveBindings() {
         return false;
     std::string error;
     if (!writeFileAtomically(path_, writeBindings(bindings_), error)) {
-        Log::line("Bindings file " + error);
+        Log::warning("Bindings file " + error);
         return false;
     }
     return true;
@@ -133,7 +133,7 @@ bool InputDevices::openControllers() {
     if (controllersOpen_)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::line(std::string("Game controllers are not available: ") + SDL_GetError());
+        Log::warning(std::string("Game controllers are not available: ") + SDL_GetError());
         return false;
     }
     controllersOpen_ = true;
@@ -141,8 +141,8 @@ bool InputDevices::openControllers() {
         fs::path mappings = fs::path(path_).parent_path() / "gamecontrollerdb.txt";
         std::error_code ec;
         if (fs::exists(mappings, ec) && SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
-            Log::line("Controller mapping file " + mappings.string() +
-                      " cannot be read: " + SDL_GetError());
+            Log::warning("Controller mapping file " + mappings.string() +
+                         " cannot be read: " + SDL_GetError());
     }
     return true;
 }
@@ -279,8 +279,8 @@ void InputDevices::addController(int deviceIndex) {
         return;  // gone again, or the device events of one already opened
     SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
     if (!gc) {
-        Log::line("Controller " + std::to_string(deviceIndex) +
-                  " cannot be opened: " + SDL_GetError());
+        Log::warning("Controller " + std::to_string(deviceIndex) +
+                     " cannot be opened: " + SDL_GetError());
         return;
     }
     pads_[id].handle = gc;

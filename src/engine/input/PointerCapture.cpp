@@ -23,7 +23,7 @@ void InputDevices::applyPointerLock() {
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SYSTEM_SCALE, "0");
     if (SDL_SetRelativeMouseMode(pointerLocked_ ? SDL_TRUE : SDL_FALSE) != 0)
-        Log::line(std::string("The pointer cannot be locked: ") + SDL_GetError());
+        Log::warning(std::string("The pointer cannot be locked: ") + SDL_GetError());
 }
 
 void InputDevices::mouseButton(Uint8 button, bool down) {

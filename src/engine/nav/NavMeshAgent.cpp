@@ -48,8 +48,8 @@ void NavMeshAgent::clearPathState() {
 bool NavMeshAgent::setDestination(Vec3 target) {
     destination_ = target;
     if (!isActiveAndEnabled()) {
-        logLine("NavMeshAgent on '" + object().name() +
-                "': setDestination on an agent that is not enabled");
+        logWarning("NavMeshAgent on '" + object().name() +
+                   "': setDestination on an agent that is not enabled");
         clearPathState();
         return false;
     }

@@ -47,7 +47,7 @@ bool NavigationService::bake(const NavGeometry& geometry) {
 
 bool NavigationService::finishBake(NavBakeResult result, double ms, const std::string& how) {
     if (!result) {
-        logLine("Navigation: no mesh: " + result.error);
+        logWarning("Navigation: no mesh: " + result.error);
         dropMesh(false);  // nothing to walk: no agent keeps a path
         return false;
     }
@@ -133,14 +133,14 @@ bool NavigationService::adopt(NavBakeResult result) {
     polygons_ = result.polygons;
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kSearchNodes))) {
-        logLine("Navigation: no mesh: out of memory for the path query");
+        logWarning("Navigation: no mesh: out of memory for the path query");
         dropMesh(false);
         return false;
     }
     int capacity = kFirstCrowdCapacity;
     while (capacity < static_cast<int>(agents_.size())) capacity *= 2;
     if (!makeCrowd(capacity)) {
-        logLine("Navigation: no mesh: out of memory for the crowd");
+        logWarning("Navigation: no mesh: out of memory for the crowd");
         dropMesh(false);
         return false;
     }

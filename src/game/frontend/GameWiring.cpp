@@ -43,7 +43,7 @@ void openRebinding() {
         if (auto* any = w->findComponent<ControllerMappingWindow>(true))
             window = &any->object();
     if (!window) {
-        logLine("This screen has no controller-mapping window");
+        logWarning("This screen has no controller-mapping window");
         return;
     }
     window->setShown(true);

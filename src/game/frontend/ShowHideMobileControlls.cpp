@@ -11,8 +11,8 @@ namespace wattle {
 void ShowHideMobileControlls::onStart() {
     const auto& children = object().children();
     if (children.empty()) {
-        logLine("ShowHideMobileControlls on \"" + object().name() +
-                "\": no child to show as the touch controls");
+        logWarning("ShowHideMobileControlls on \"" + object().name() +
+                   "\": no child to show as the touch controls");
         return;
     }
     MobileControls = children.front()->ref();

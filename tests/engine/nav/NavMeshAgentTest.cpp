@@ -395,17 +395,19 @@ TEST_F(NavAgentTest, BakesInTheBackgroundFromTheFrameThatMadeTheAgents) {
         ASSERT_TRUE(agent.setDestination({16, 0, 10}));
         EXPECT_FALSE(nav().backgroundBakeRunning());
         EXPECT_EQ(gathered, 2) << "the level is gathered again to compare";
-        if (wallAfterStart)
+        if (wallAfterStart) {
             EXPECT_GE(agent.pathCorners().size(), 3u) << "the wall there at the first need counts";
-        else
+        } else {
             EXPECT_EQ(agent.pathCorners().size(), 2u) << "open floor: straight across";
+        }
         const std::string& line = Log::lines().back();
         EXPECT_EQ(line.rfind("Navigation: baked ", 0), 0u) << line;
         EXPECT_EQ(line.find(", in the background from frame ") != std::string::npos,
                   !wallAfterStart)
             << line;
-        if (wallAfterStart)
+        if (wallAfterStart) {
             EXPECT_NE(Log::lines().end()[-2].find("baking again"), std::string::npos);
+        }
         world->unloadScene();
         EXPECT_FALSE(nav().hasMesh());
     }

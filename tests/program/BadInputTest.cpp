@@ -1,6 +1,7 @@
 // Bad input from outside the program, case by case, each with its clear answer: an error line and
 // exit status 2 for what the program cannot run; one log line where the game rightly goes on.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,8 +48,9 @@ public:
     RunResult run(std::string args) const {
         args = std::regex_replace(args, std::regex("\\{dir\\}"), dir.string());
         fs::path err = dir / "stderr.txt";
-        std::string cmd = std::string(WATTLE_BINARY) + " --headless " + args + " 2>" +
-                          err.string() + " >/dev/null";
+        // A read that blocks for ever shows as status 124, not as a test that never ends.
+        std::string cmd = "timeout 60 " + std::string(WATTLE_BINARY) + " --headless " + args +
+                          " 2>" + err.string() + " >/dev/null";
         int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(err)};
     }
@@ -70,6 +72,12 @@ std::string replaceOnce(std::string text, const std::string& from, const std::st
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
+}
+
+std::string manyOddKeys(int count) {
+    std::string s = "{";
+    for (int i = 0; i < count; ++i) s += "\"k" + std::to_string(i) + "\": \"x\", ";
+    return s + "\"HighScore\": \"odd\"}";
 }
 
 std::string nested(int depth) {
@@ -150,6 +158,10 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
              "--assets {dir}/assets --scene Deep --frames 3",
              "field \"children\": nested deeper than 256 levels"},
             {"a negative frame count", {}, "--frames -5", "--frames: Value -5 not in range"},
+            {"a clip to render that is a path",
+             {},
+             "--render-sound ../../../etc/passwd {dir}/o.wav",
+             "--render-sound: unknown clip \"../../../etc/passwd\" (a name, not a path)"},
             {"a frame delta that is not a number",
              {},
              "--frames 3 --frame-delta nan",
@@ -157,7 +169,7 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
             {"a script that is a folder",
              {{"scripts/keep.txt", "quit\n"}},
              "--exec {dir}/scripts",
-             "/scripts: cannot read the script (it is a folder)"},
+             "/scripts: cannot read the script (it is a folder, not a file)"},
             {"a script that would run for years of game time",
              {{"long.txt", "seconds 1e30\n"}},
              "--exec {dir}/long.txt",
@@ -260,6 +272,87 @@ TEST_F(BadInput, ErrorLinesStayShortForAHugeLine) {
     }
 }
 
+// Every file the game reads from outside is read only when it is a regular file of a sane size.
+// A FIFO would block the read for ever and a device such as /dev/zero grow memory without end; a
+// folder or an oversize file is nobody's damaged file: each is refused with one line naming it,
+// never read, never moved aside. The game's own files leave it running on defaults; what the
+// command line asks to run stops it with status 2.
+TEST_F(BadInput, FilesThatAreNoRegularFileOfASaneSizeAreRefusedUnreadAndLeftInPlace) {
+    enum Kind { Fifo, Device, Folder, Oversize };
+    const std::pair<Kind, std::string> kinds[] = {
+        {Fifo, "is a FIFO, not a regular file"},
+        {Device, "is a device, not a regular file"},
+        {Folder, "is a folder, not a file"},
+        {Oversize, "is larger than "},
+    };
+    struct Reader {
+        const char* what;
+        std::string file;  // under the test's folder
+        std::string args;
+        int status;
+        std::string line;  // the start of the one line about it
+        std::uintmax_t oversize;
+    };
+    const std::string fixtures = " --assets " + std::string(WATTLE_FIXTURES_DIR);
+    const Reader readers[] = {
+        {"the preferences", "prefs.json", "--frames 3", 0, "Preferences file {dir}/prefs.json ",
+         2u << 20},
+        {"the settings", "settings.json", "--frames 3", 0, "Settings file {dir}/settings.json ",
+         2u << 20},
+        {"the bindings", "bindings.json", "--frames 3", 0, "Bindings file {dir}/bindings.json ",
+         2u << 20},
+        {"a demo", "d.wdm", "--play {dir}/d.wdm" + fixtures, 2,
+         "{dir}/d.wdm: cannot read the demo (it ", 300u << 20},
+        {"a script", "s.txt", "--exec {dir}/s.txt", 2, "{dir}/s.txt: cannot read the script (it ",
+         17u << 20},
+        {"a scene", "assets/scenes/Odd.json", "--assets {dir}/assets --scene Odd --frames 3", 2,
+         "{dir}/assets/scenes/Odd.json: ", 65u << 20},
+    };
+    auto here = [&](std::string text) {
+        return std::regex_replace(text, std::regex("\\{dir\\}"), dir.string());
+    };
+    for (const Reader& r : readers)
+        for (auto& [kind, says] : kinds) {
+            // A preference path that is a folder is refused by the command line itself (above).
+            if (kind == Folder && r.file == "prefs.json")
+                continue;
+            SCOPED_TRACE(std::string(r.what) + " that " + says);
+            fs::remove_all(dir);
+            fs::create_directories(dir / "assets/scenes");
+            fs::path path = dir / r.file;
+            switch (kind) {
+                case Fifo:
+                    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                    break;
+                case Device:
+                    fs::create_symlink("/dev/zero", path);
+                    break;
+                case Folder:
+                    fs::create_directories(path / "inside");
+                    break;
+                case Oversize:
+                    writeAll(path, "{}");
+                    fs::resize_file(path, r.oversize);  // sparse: nothing written to disk
+                    break;
+            }
+            RunResult run = this->run(r.args + " --prefs {dir}/prefs.json");
+            EXPECT_EQ(run.status, r.status) << run.err.substr(0, 500);
+            EXPECT_THAT(run.err, HasSubstr(here(r.line)));
+            EXPECT_THAT(run.err, HasSubstr(says));
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+                << run.err.substr(0, 500);
+            EXPECT_FALSE(fs::exists(path.string() + ".damaged")) << "nothing is moved aside";
+            struct stat st {};
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0) << "left where it was";
+            EXPECT_EQ(kind == Fifo, S_ISFIFO(st.st_mode));
+            EXPECT_EQ(kind == Device, S_ISLNK(st.st_mode));
+            EXPECT_EQ(kind == Folder, S_ISDIR(st.st_mode));
+            if (kind == Oversize) {
+                EXPECT_EQ(fs::file_size(path), r.oversize) << "never saved over";
+            }
+        }
+}
+
 TEST_F(BadInput, APreferencesPathThatIsAFolderIsRefusedAndLeftInPlace) {
     writeAll(dir / "prefs/keep.txt", "mine");
     RunResult r = run("--frames 3 --prefs {dir}/prefs");
@@ -313,11 +406,11 @@ TEST_F(BadInput, DamagedOrEditedDemosAreRefusedWithTheFileAndLine) {
 }
 
 // The game goes on with every preference file. Out-of-range values that are whole 32-bit numbers
-// are kept as stored (no range check is made on a loaded value); a key holding anything else is
-// skipped with one line naming it and written back as it was, so nothing is lost; only a file
-// that is no JSON object at all is set aside whole.
+// are clamped to what the game can use; a key holding anything else is skipped with one line
+// naming it (thousands of them with one line for the rest) and written back as it was, so
+// nothing is lost; only a file that is no JSON object at all is set aside whole.
 TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
-    enum class Outcome { Kept, KeySkipped, SetAside };
+    enum class Outcome { Clamped, KeySkipped, OneSummary, SetAside };
     struct Case {
         const char* what;
         std::string stored;
@@ -328,8 +421,10 @@ TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
     const Case cases[] = {
         {"a huge quality and a negative high score",
          R"({"GraphicsQuality": 99, "HighScore": -5, "InvertY": 2147483647})",
-         "expect GraphicsQuality == 99\nexpect HighScore == -5\nexpect InvertY == 2147483647\n",
-         Outcome::Kept, ""},
+         "expect GraphicsQuality == 5\nexpect HighScore == 0\nexpect InvertY == 1\n",
+         Outcome::Clamped, ""},
+        {"50,000 odd keys", manyOddKeys(50000), "expect HighScore == 5000\n", Outcome::OneSummary,
+         "k49999"},
         {"a value that is text", R"({"HighScore": "lots", "GraphicsQuality": 1})",
          "expect HighScore == 5000\nexpect GraphicsQuality == 1\n", Outcome::KeySkipped,
          "HighScore"},
@@ -351,10 +446,15 @@ TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
         EXPECT_EQ(r.status, 0) << r.err;
         std::string saved = readAll(dir / "prefs.json");
         switch (c.outcome) {
-            case Outcome::Kept:
+            case Outcome::Clamped:
                 EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Preferences file")));
-                EXPECT_THAT(saved, HasSubstr("\"GraphicsQuality\": 99"));
-                EXPECT_THAT(saved, HasSubstr("\"HighScore\": -5"));
+                EXPECT_THAT(saved, HasSubstr("\"GraphicsQuality\": 5"));
+                EXPECT_THAT(saved, HasSubstr("\"HighScore\": 0"));
+                break;
+            case Outcome::OneSummary:
+                EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 10) << r.err.substr(0, 500);
+                EXPECT_THAT(r.err, HasSubstr("more keys hold no 32-bit integer; skipped"));
+                EXPECT_THAT(saved, HasSubstr("\"" + c.oddKey + "\"")) << "nothing is lost";
                 break;
             case Outcome::KeySkipped:
                 EXPECT_THAT(r.err, HasSubstr("\"" + c.oddKey + "\" holds"));

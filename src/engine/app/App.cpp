@@ -22,7 +22,9 @@
 #include "engine/app/StateDump.h"
 #include "engine/app/WindowedBackend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/DataLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
@@ -39,6 +41,22 @@ namespace wattle {
 namespace fs = std::filesystem;
 
 namespace {
+// The preferences, and the settings, bindings, lock and log files beside them: a demo written
+// over one of them would destroy it.
+bool isOwnFileBeside(const std::string& target, const std::string& prefs) {
+    std::error_code ec;
+    fs::path t = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    fs::path p = fs::weakly_canonical(fs::absolute(prefs, ec), ec);
+    if (t == p || t.parent_path() != p.parent_path())
+        return t == p;
+    std::string name = t.filename().string();
+    auto endsWith = [&](const std::string& tail) {
+        return name.size() >= tail.size() &&
+               name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(".json") || endsWith(".lock") || endsWith(".log") || name == "wattle.log";
+}
+
 // What a player does at the controls, as opposed to what the window does by itself.
 bool isPlayerInput(const SDL_Event& e) {
     constexpr int kStickWake = 8000;  // of 32767: a deliberate push, not drift
@@ -70,7 +88,7 @@ App::~App() {
             Log::line(error);
     }
     recorder_.reset();
-    driver_.reset();  // before the world: a driver puts back what it borrowed
+    driver_.reset();     // before the world: a driver puts back what it borrowed
     interface_.reset();  // its GL objects go before the context does
     console_.reset();
     world_.reset();
@@ -99,13 +117,31 @@ bool App::start() {
     std::error_code ec;
     if (logPath.has_parent_path())
         fs::create_directories(logPath.parent_path(), ec);
-    Log::setFile(logPath.string());
+    if (!options_.record.empty() && isOwnFileBeside(options_.record, prefs)) {
+        Log::line("--record: " + options_.record +
+                  " is one of the game's own files beside the preferences; record the demo "
+                  "elsewhere");
+        exitStatus_ = kExitBadInput;
+        return false;
+    }
+    // One copy of the game saves into a data folder at a time; a second runs with saving off.
+    std::string lockWhy;
+    bool ownsData = lockDataFolder(prefs, lockWhy);
+    if (ownsData) {
+        setSavingOn();
+        removeStaleTempFiles(fs::path(prefs).parent_path().string());
+    } else {
+        setSavingOff(lockWhy);
+    }
+    Log::setFile(logPath.string(), ownsData);
+    if (!ownsData)
+        Log::line("Saving is off: " + lockWhy);
 
     // A recording keeps the preferences it starts from (read before the store may set a damaged
     // file aside); a playback runs on a scratch copy of those.
     std::optional<std::string> startPrefs;
     if (!options_.record.empty())
-        startPrefs = readWholeFile(prefs);
+        startPrefs = readWholeFile(prefs, kMaxSettingsFileBytes);
     if (!options_.play.empty()) {
         // In memory only: no scratch file that a killed playback could leave behind.
         PrefStore::instance().openText(playPrefs_.value_or(std::string()),

@@ -1,11 +1,16 @@
 #pragma once
 // The debug log: plain text lines to stderr, to a log file, and to memory for tests and the
 // console's log expectations.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace wattle {
+
+// Log files kept beside the current one, and the most one run writes to its file.
+constexpr int kKeptLogRuns = 3;
+constexpr std::size_t kMaxLogFileBytes = std::size_t{8} << 20;
 
 class Log {
 public:
@@ -15,7 +20,9 @@ public:
     static bool contains(std::string_view text);  // a line exactly equal to text
     static void setStderr(bool on);
     // Opens (appends to) a log file; an empty path closes it. Returns false when it can't open.
-    static bool setFile(const std::string& path);
+    // `rotate` first keeps the earlier runs' files as PATH.1 (the last run) to PATH.3 and starts
+    // PATH empty. A run writes at most kMaxLogFileBytes to the file; stderr gets every line.
+    static bool setFile(const std::string& path, bool rotate = false);
 };
 
 inline void logLine(std::string_view text) {

@@ -230,7 +230,7 @@ TEST_F(Demos, DamagedOrForeignFilesAreRefused) {
     o.play = path("demo.wdm");
     Result r = run(o);
     EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.log, HasSubstr("demo.wdm: cannot read the demo (No such file or directory)"));
+    EXPECT_THAT(r.log, HasSubstr("demo.wdm: cannot read the demo (it does not exist)"));
 }
 
 // A demo file may come from anyone: it acts only inside the game. Commands that would read or

@@ -232,6 +232,71 @@ TEST_F(BadInput, ATemplateNameThatIsAnAbsolutePathIsUnknown) {
         });
 }
 
+// What a scene can ask for is capped well above what the game's own levels use, so no file can
+// exhaust memory: each cap is a content error naming the file, the object and the field.
+TEST_F(BadInput, ContentAskingForMoreThanItsCapsIsRefusedNamingTheField) {
+    auto scene = [](const std::string& component) {
+        return R"({"objects": [{"name": "A", "components": [)" + component + "]}]}";
+    };
+    auto list = [](const std::string& item, int count) {
+        std::string s = "[";
+        for (int i = 0; i < count; ++i) s += (i ? "," : "") + item;
+        return s + "]";
+    };
+    std::string wide = R"({"name": "Wide", "children": )" + list(R"({"name": "c"})", 1000) + "}";
+    std::string copies = "{\"objects\": [";
+    for (int i = 0; i < 101; ++i) copies += (i ? "," : "") + std::string(R"({"template": "Wide"})");
+    copies += "]}";
+    const std::string args = "--assets {dir}/assets --scene Cap --frames 3";
+    expectRefused(
+        *this,
+        {
+            {"particles held",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "ParticleEmitter", "maxParticles": 2000000000})")}},
+             args,
+             "Cap.json: object \"A\", field \"ParticleEmitter.maxParticles\": is 2000000000; "
+             "from 0 to 10000"},
+            {"particles thrown at once",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "ParticleEmitter", "burst": 2000000000})")}},
+             args,
+             "Cap.json: object \"A\", field \"ParticleEmitter.burst\": is 2000000000"},
+            {"a terrain of 2000 x 2000 units with grass",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "Terrain", "size": [2000, 6, 2000], "grassDensity": 1.5})")}},
+             args,
+             "Cap.json: object \"A\", field \"Terrain.grassDensity\": asks for 6000000 grass "
+             "clumps"},
+            {"a terrain wider than the cap",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "Terrain", "grassDensity": 0, "size": [1e7, 6, 10]})")}},
+             args,
+             "Cap.json: object \"A\", field \"Terrain.size\": width and depth run from 0 to "
+             "10000 units"},
+            {"a mesh of too many vertices",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "MeshModel", "vertices": )" + list("[0,0,0]", 200001) + "}")}},
+             args,
+             "Cap.json: object \"A\", field \"MeshModel.vertices\": holds 200001 values; at "
+             "most 200000"},
+            {"a collider of too many triangle corners",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "MeshCollider", "triangles": )" + list("0", 600001) + "}")}},
+             args,
+             "field \"MeshCollider.triangles\": holds 600001 values; at most 600000"},
+            {"an array past a million values",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "Terrain", "heights": )" + list("0", 1000001) + "}")}},
+             args,
+             "field \"Terrain.heights\": holds 1000001 values; at most 1000000"},
+            {"copies of a template past the object cap",
+             {{"assets/templates/Wide.json", wide}, {"assets/scenes/Cap.json", copies}},
+             args,
+             "field \"template\": the file builds more than 100000 objects"},
+        });
+}
+
 // A huge word echoed back, wherever it stands: the error stays one short line that still says
 // where and what.
 TEST_F(BadInput, ErrorLinesStayShortForAHugeLine) {

@@ -7,6 +7,7 @@
 #include "engine/app/StateDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +23,7 @@
 namespace wattle {
 
 namespace {
-constexpr float kMaxTurn = 12;          // degrees a frame, each way
+constexpr float kMaxTurn = 12;          // degrees a frame, each way, at 60 frames a second
 constexpr float kEngageRange = 22;      // units: stand and shoot from here
 constexpr float kShotRange = 60;        // units: no shot beyond
 constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
@@ -40,6 +41,9 @@ constexpr float kGrenadeWait = 3;       // seconds between throws
 constexpr float kButtonWait = 0.5f;     // seconds between taps of reload or swap
 constexpr float kNoEffect = 2;          // seconds of shooting without a hit before stepping back
 constexpr float kStepBack = 1;          // seconds of stepping back
+constexpr float kLookAhead = 1.5f;      // units: where a step is checked for ground
+constexpr float kOffGround = 0.5f;      // units from the walkable ground that count as off it
+constexpr float kWalkSpeed = 8;         // units a second: the player runs
 
 float flatDistance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -68,6 +72,8 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
         LevelPilot::Turkey turkey{&o, o.position(), o.position()};
         turkey.charges = std::is_same_v<T, EnemyAI>;
         turkey.health = t->health();
+        if (auto* nav = o.get<NavMeshAgent>(); nav && nav->isActiveAndEnabled())
+            turkey.velocity = nav->velocity();
         if (auto* cc = o.get<CharacterController>()) {
             float radius = 0, height = 0, step = 0, skin = 0;
             cc->worldSize(radius, height, step, skin);
@@ -156,6 +162,35 @@ Vec3 LevelPilot::walkTowards(World& world, Vec3 feet, Vec3 goal, float dt) {
     while (corners_.size() > 1 && flatDistance(corners_.front(), feet) < kCornerReached)
         corners_.erase(corners_.begin());
     Vec3 to = corners_.front() - feet;
+    to.y = 0;
+    return to.lengthSquared() > 1e-6f ? to.normalized() : Vec3{};
+}
+
+// A step that leads off the walkable ground (through a gap in a wall onto nothing, over the
+// level's edge) turns aside to the nearest direction that stays on it: backing away from a turkey
+// or a sidestep never walks the player out of the level. The ground is looked for two frames'
+// walk ahead, so a long frame does not step over the edge before it is seen.
+Vec3 LevelPilot::keepOnGround(World& world, Vec3 feet, Vec3 walk, float dt) const {
+    if (walk.lengthSquared() <= 0)
+        return walk;
+    NavigationService& nav = NavigationService::of(world);
+    const float reach = std::max(kLookAhead, 2 * kWalkSpeed * dt);
+    auto onGround = [&](Vec3 dir) {
+        Vec3 ahead = feet + dir * reach, ground;
+        return nav.projectToMesh(ahead, ground) && flatDistance(ahead, ground) < kOffGround;
+    };
+    if (onGround(walk))
+        return walk;
+    for (float turn : {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+        Vec3 dir = Quat::angleAxis(turn, Vec3::up()) * walk;
+        if (onGround(dir))
+            return dir;
+    }
+    // Nowhere near ground ahead: back to the nearest walkable point.
+    Vec3 ground;
+    if (!nav.projectToMesh(feet, ground))
+        return walk;
+    Vec3 to = ground - feet;
     to.y = 0;
     return to.lengthSquared() > 1e-6f ? to.normalized() : Vec3{};
 }
@@ -275,19 +310,30 @@ BotInput LevelPilot::step(World& world, float dt) {
         walk = Vec3{r.x, 0, r.z}.normalized() * sideSign_ - walk * 0.5f;
         walk = walk.lengthSquared() > 0 ? walk.normalized() : walk;
     }
+    walk = keepOnGround(world, feet, walk, dt);
     if (walk.lengthSquared() > 0)
         steer(*body, walk, in);
 
-    // Look: at the target, else along the walk.
+    // Look: at the target, else along the walk. A turkey steps at the end of the frame, after the
+    // shot leaves, and the shot flies in the next frame's physics steps: aim where it will stand.
+    // The player's own step this frame (the walk comes before the shot) shifts the line too.
+    Vec3 stepOfPlayer;
+    if (auto* cc = body->get<CharacterController>())
+        stepOfPlayer = cc->velocity() * dt;
+    auto leadOf = [&](const Turkey& t) { return t.aim + t.velocity * dt - stepOfPlayer; };
     Aim aim;
     if (target) {
-        aim = aimAt(*origin, target->aim);
+        aim = aimAt(*origin, leadOf(*target));
     } else if (walk.lengthSquared() > 0) {
         aim = aimAt(*origin, from + walk);
         aim.pitch = 0;
     }
-    float turnX = std::clamp(aim.yaw, -kMaxTurn, kMaxTurn);
-    float turnY = std::clamp(aim.pitch, -kMaxTurn, kMaxTurn);
+    // Longer frames turn as far a second as 60 a second do, so the bot aims as fast at any frame
+    // rate (shorter ones keep the frame's 12 degrees).
+    const float frames60 = dt * 60;
+    const float maxTurn = frames60 <= 1.001f ? kMaxTurn : std::min(kMaxTurn * frames60, 90.0f);
+    float turnX = std::clamp(aim.yaw, -maxTurn, maxTurn);
+    float turnY = std::clamp(aim.pitch, -maxTurn, maxTurn);
     // The look axes turn 2 degrees a unit; inverted look mirrors the turn.
     in.lookX = (GlobalVars::InvertY == 1 ? -turnX : turnX) / 2;
     in.lookY = turnY / 2;
@@ -296,7 +342,10 @@ BotInput LevelPilot::step(World& world, float dt) {
     if (inSight) {
         float distance = (inSight->aim - from).length();
         float tolerance = std::max(0.3f, std::atan2(inSight->radius * 0.6f, distance) * kRadToDeg);
-        Aim err = aimAt(*origin, inSight->aim);
+        // What is left to turn once this frame's turn is made (the turn comes before the shot).
+        Aim err = aimAt(*origin, leadOf(*inSight));
+        err.yaw -= turnX;
+        err.pitch -= turnY;
         if (std::abs(err.yaw) < tolerance && std::abs(err.pitch) < tolerance) {
             fireDown_ = !fireDown_;  // pressed, let go, pressed: every kind of trigger fires
             in.fire = fireDown_;

@@ -30,6 +30,7 @@ public:
         Vec3 aim;             // the middle of its body
         float radius = 0.3f;  // units
         float health = 0;
+        Vec3 velocity;         // units per second, along its path
         bool charges = false;  // attacks with hops from 2 units: worth backing away from
     };
     // The live turkeys of the scene (dying ones left out).
@@ -44,6 +45,7 @@ private:
     bool canHit(World& world, Vec3 from, const Turkey& t) const;
     Vec3 walkTowards(World& world, Vec3 feet, Vec3 goal, float dt);
     void steer(const SceneObject& body, Vec3 direction, BotInput& in) const;
+    Vec3 keepOnGround(World& world, Vec3 feet, Vec3 walk, float dt) const;
 
     Random random_;
     ObjectRef body_;

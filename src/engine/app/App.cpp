@@ -374,10 +374,8 @@ int App::playBack(DemoPlayer& player) {
             Log::line(error);
             return kExitBadInput;
         }
-        if (player.quitPlayed()) {
-            input.setLiveInputBlocked(false);
-            return kExitOk;
-        }
+        if (player.quitPlayed())
+            break;
         Clock::time_point t0 = Clock::now();
         bool more = frameWithDelta(&delta);
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
@@ -394,43 +392,60 @@ int App::playBack(DemoPlayer& player) {
         }
     }
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    int status = kExitOk;
+    if (player.quitPlayed()) {
+        // A quit ends the playback where it stands: the recording's end state is not reached,
+        // so it is not compared, and the figures are those of the frames played.
+        input.setLiveInputBlocked(false);
+        if (player.frame() < player.demo().frames.size())
+            Log::line(options_.play + ": the demo quits at frame " +
+                      std::to_string(player.frame()) + " of " +
+                      std::to_string(player.demo().frames.size()) +
+                      ", before its end; its end state is not compared");
+        if (options_.timedemo)
+            printTimedemo(times, seconds, drawCalls, triangles, window != nullptr);
+        return status;
+    }
     if (!player.feedTail(*world_, *console_, error)) {
         Log::line(error);
         return kExitBadInput;
     }
     input.setLiveInputBlocked(false);
 
-    int status = kExitOk;
     std::string state = stateFingerprint(*world_);
     if (state != player.demo().state) {
         Log::line(options_.play + ": the playback ended in another state than the recording (" +
                   state + ", recorded " + player.demo().state + ")");
         status = kExitExpectationFailed;
     }
-    if (options_.timedemo) {
-        std::sort(times.begin(), times.end());
-        auto at = [&](double q) {
-            if (times.empty())
-                return 0.0;
-            // Nearest rank: the smallest frame time that q of the frames do not exceed.
-            std::size_t rank = static_cast<std::size_t>(std::ceil(q * times.size()));
-            return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1];
-        };
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms",
-                      times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0,
-                      at(0.5) * 1000, at(0.99) * 1000);
-        out_ << line << '\n';
-        if (window && !times.empty()) {
-            std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
-                          static_cast<double>(drawCalls) / times.size(),
-                          static_cast<double>(triangles) / times.size());
-            out_ << line << '\n';
-        }
-        out_.flush();
-    }
+    if (options_.timedemo)
+        printTimedemo(times, seconds, drawCalls, triangles, window != nullptr);
     return status;
+}
+
+void App::printTimedemo(std::vector<double> times, double seconds, long long drawCalls,
+                        long long triangles, bool windowed) {
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) {
+        if (times.empty())
+            return 0.0;
+        // Nearest rank: the smallest frame time that q of the frames do not exceed.
+        std::size_t rank = static_cast<std::size_t>(std::ceil(q * times.size()));
+        return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1];
+    };
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms",
+                  times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0, at(0.5) * 1000,
+                  at(0.99) * 1000);
+    out_ << line << '\n';
+    if (windowed && !times.empty()) {
+        std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
+                      static_cast<double>(drawCalls) / times.size(),
+                      static_cast<double>(triangles) / times.size());
+        out_ << line << '\n';
+    }
+    out_.flush();
 }
 
 void App::takeDueScreenshot(float delta) {

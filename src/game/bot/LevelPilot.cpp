@@ -126,6 +126,7 @@ void LevelPilot::reset() {
     grenadeWait_ = reloadWait_ = swapWait_ = 0;
     wantedToWalk_ = fireDown_ = false;
     lastTarget_ = ObjectRef();
+    aimed_ = ObjectRef();
     noEffect_ = stepBack_ = 0;
 }
 
@@ -221,21 +222,30 @@ BotInput LevelPilot::step(World& world, float dt) {
     SceneObject* origin = shotOrigin(world, *body);
     Vec3 from = origin->position();
 
-    // The turkey to shoot: the nearest one in the line of fire, else the nearest of all.
+    // The turkey to shoot: the one aimed at while it stays in the line of fire, else the nearest
+    // one in it, else the nearest of all. The line is judged from the eye, which a turn does not
+    // move: judged from the muzzle, which swings with the turn, two turkeys could each hide the
+    // other in turn and the aim go back and forth between them for ever.
+    SceneObject* camera = findPlayerCamera(*body);
+    const Vec3 eye = camera ? camera->position() : from;
     const Turkey* nearest = nullptr;
     const Turkey* inSight = nullptr;
     float nearestD = 1e30f, inSightD = 1e30f;
+    bool kept = false;
     for (const Turkey& t : turkeys) {
         float d = flatDistance(t.feet, feet);
         if (d < nearestD) {
             nearestD = d;
             nearest = &t;
         }
-        if (d < inSightD && canHit(world, from, t)) {
+        bool aimed = t.object == aimed_.get();
+        if ((aimed || (!kept && d < inSightD)) && canHit(world, eye, t)) {
             inSightD = d;
             inSight = &t;
+            kept = kept || aimed;
         }
     }
+    aimed_ = inSight ? inSight->object->ref() : ObjectRef();
     const Turkey* target = inSight ? inSight : nearest;
 
     // Weapons: back to the second weapon when it has rounds, the pistol when it is dry.

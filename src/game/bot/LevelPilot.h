@@ -64,6 +64,7 @@ private:
     float swapWait_ = 0;
     // The turkey in the line of fire and its health when last seen changing.
     ObjectRef lastTarget_;
+    ObjectRef aimed_;  // the turkey aimed at last frame
     float lastHealth_ = 0;
     float noEffect_ = 0;
     float stepBack_ = 0;

@@ -38,6 +38,11 @@ constexpr float kReach = 2.0f;
 constexpr float kBelow = 4.0f;
 constexpr float kAbove = 1.0f;
 constexpr float kAboveTolerance = 0.5f;
+// An agent found off the mesh is put back on it from this far (units, every way); further
+// off, it waits.
+constexpr float kPutBackReach = 12.0f;
+// The longest step the crowd is moved by at once, seconds (a 60 Hz frame is one step).
+constexpr float kMaxCrowdStep = 0.05f;
 constexpr int kMaxGroundCandidates = 128;
 
 void toArray(Vec3 v, float* out) {
@@ -320,8 +325,20 @@ bool NavigationService::place(NavMeshAgent& agent) {
     float at[3], ground[3];
     toArray(feet, at);
     dtPolyRef ref = 0;
-    if (!findGround(at, ref, ground))
-        return false;
+    if (!findGround(at, ref, ground)) {
+        // Left the mesh (an attack hop off a ledge, a push): put back on its nearest point, so
+        // it is never left standing where nothing can reach it.
+        if (!nearestWithin(at, kPutBackReach, ref, ground))
+            return false;
+        Vec3 back = toVec(ground) + Vec3{0, agent.baseOffset * std::fabs(o.worldScale().y), 0};
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "\": off the navigation mesh at (%.1f, %.1f, %.1f); put back at (%.1f, "
+                      "%.1f, %.1f)",
+                      feet.x, feet.y, feet.z, ground[0], ground[1], ground[2]);
+        logLine("Navigation: agent \"" + o.name() + line);
+        o.setPosition(back);
+    }
     dtCrowdAgentParams params;
     fillParams(agent, sizeOf(agent, o.worldScale()), params);
     int idx = crowd_->addAgent(ground, &params);
@@ -386,6 +403,19 @@ bool NavigationService::findGround(const float* p, std::uint32_t& ref, float* on
         return true;
     }
     return false;
+}
+
+bool NavigationService::nearestWithin(const float* p, float reach, std::uint32_t& ref,
+                                      float* onMesh) const {
+    if (!query_ || !crowd_)
+        return false;
+    const float extents[3] = {reach, reach, reach};
+    dtPolyRef found = 0;
+    if (dtStatusFailed(query_->findNearestPoly(p, extents, crowd_->getFilter(0), &found, onMesh)) ||
+        !found)
+        return false;
+    ref = found;
+    return true;
 }
 
 bool NavigationService::projectToMesh(Vec3 point, Vec3& onMesh) {
@@ -551,7 +581,10 @@ void NavigationService::afterFrameSteps() {
     for (NavMeshAgent* a : agents_)
         if (a->crowdIndex_ >= 0)
             syncParams(*a);
-    crowd_->update(dt, nullptr);
+    // A long frame moves the crowd in steps no longer than kMaxCrowdStep, as shorter frames
+    // would: one long step carries an agent past its corners and into its neighbours.
+    int steps = static_cast<int>(std::ceil(dt / kMaxCrowdStep));
+    for (int i = 0; i < steps; ++i) crowd_->update(dt / static_cast<float>(steps), nullptr);
     ++stamp_;
     for (NavMeshAgent* a : agents_)
         if (a->crowdIndex_ >= 0)

@@ -95,6 +95,8 @@ private:
     void applyMotion(NavMeshAgent& agent, float dt);
     // The walkable surface under a point (else the nearest within reach).
     bool findGround(const float* point, std::uint32_t& ref, float* onMesh) const;
+    // The nearest point of the mesh within `reach` units of `point` every way.
+    bool nearestWithin(const float* point, float reach, std::uint32_t& ref, float* onMesh) const;
 
     World& world_;
     NavBakeSettings settings_;

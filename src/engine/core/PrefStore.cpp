@@ -49,8 +49,7 @@ bool PrefStore::open(const std::string& path) {
     FileRead read = readRegularFile(path, kMaxSettingsFileBytes);
     if (read.status == FileRead::Status::Missing)
         return true;
-    // Not a file, or far too large to be ours: never read, never moved, and never written over.
-    if (read.status == FileRead::Status::NotAFile || read.status == FileRead::Status::TooLarge) {
+    if (read.refused()) {
         refused_ = true;
         Log::line("Preferences file " + path + " " + read.why +
                   "; using defaults, and nothing is saved");

@@ -27,6 +27,9 @@ struct FileRead {
     // Why it was not read, to follow the path in a line: "is a folder, not a file".
     std::string why;
     bool ok() const { return status == Status::Ok; }
+    // No file of ours (not a regular file, or far too large): not read, and a caller neither
+    // moves it aside nor saves over it.
+    bool refused() const { return status == Status::NotAFile || status == Status::TooLarge; }
 };
 
 // Reads the regular file at `path` if it holds at most `maxBytes` bytes.

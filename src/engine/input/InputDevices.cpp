@@ -65,8 +65,7 @@ bool InputDevices::loadBindings() {
     FileRead read = readRegularFile(path_, kMaxSettingsFileBytes);
     if (read.status == FileRead::Status::Missing)
         return true;
-    // Not a file, or far too large to be ours: never read, never moved, never saved over.
-    if (read.status == FileRead::Status::NotAFile || read.status == FileRead::Status::TooLarge) {
+    if (read.refused()) {
         refused_ = true;
         Log::line("Bindings file " + path_ + " " + read.why +
                   "; using the default bindings, and they are not saved");
@@ -78,14 +77,10 @@ bool InputDevices::loadBindings() {
         for (const std::string& note : notes) Log::line("Bindings file " + path_ + ": " + note);
         return true;
     }
-    std::string error;
-    std::string aside = moveFileAside(path_, error);
-    if (aside.empty())
-        Log::line("Bindings file " + path_ + " " + why + "; could not move it aside (" + error +
-                  "); using the default bindings");
-    else
-        Log::line("Bindings file " + path_ + " " + why + "; kept as " + aside +
-                  "; using the default bindings");
+    std::string error, aside = moveFileAside(path_, error);
+    Log::line("Bindings file " + path_ + " " + why +
+              (aside.empty() ? "; could not move it aside (" + error + ")" : "; kept as " + aside) +
+              "; using the default bindings");
     return false;
 }
 
@@ -145,16 +140,15 @@ bool InputDevices::openControllers() {
     controllersOpen_ = true;
     if (!path_.empty()) {
         fs::path mappings = fs::path(path_).parent_path() / "gamecontrollerdb.txt";
-        std::error_code ec;
         FileRead read = readRegularFile(mappings.string(), kMaxContentFileBytes);
-        if (!read.ok() && read.status != FileRead::Status::Missing)
+        const void* bytes = read.text.data();
+        if (read.ok() && SDL_GameControllerAddMappingsFromRW(
+                             SDL_RWFromConstMem(bytes, static_cast<int>(read.text.size())), 1) < 0)
+            read.why = std::string("cannot be read: ") + SDL_GetError();
+        else if (read.ok() || read.status == FileRead::Status::Missing)
+            read.why.clear();
+        if (!read.why.empty())
             Log::line("Controller mapping file " + mappings.string() + " " + read.why);
-        else if (read.ok() &&
-                 SDL_GameControllerAddMappingsFromRW(
-                     SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size())), 1) <
-                     0)
-            Log::line("Controller mapping file " + mappings.string() +
-                      " cannot be read: " + SDL_GetError());
     }
     return true;
 }

@@ -38,9 +38,6 @@ constexpr float kReach = 2.0f;
 constexpr float kBelow = 4.0f;
 constexpr float kAbove = 1.0f;
 constexpr float kAboveTolerance = 0.5f;
-// An agent found off the mesh is put back on it from this far (units, every way); further
-// off, it waits.
-constexpr float kPutBackReach = 12.0f;
 // The longest step the crowd is moved by at once, seconds (a 60 Hz frame is one step).
 constexpr float kMaxCrowdStep = 0.05f;
 constexpr int kMaxGroundCandidates = 128;
@@ -325,20 +322,8 @@ bool NavigationService::place(NavMeshAgent& agent) {
     float at[3], ground[3];
     toArray(feet, at);
     dtPolyRef ref = 0;
-    if (!findGround(at, ref, ground)) {
-        // Left the mesh (an attack hop off a ledge, a push): put back on its nearest point, so
-        // it is never left standing where nothing can reach it.
-        if (!nearestWithin(at, kPutBackReach, ref, ground))
-            return false;
-        Vec3 back = toVec(ground) + Vec3{0, agent.baseOffset * std::fabs(o.worldScale().y), 0};
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "\": off the navigation mesh at (%.1f, %.1f, %.1f); put back at (%.1f, "
-                      "%.1f, %.1f)",
-                      feet.x, feet.y, feet.z, ground[0], ground[1], ground[2]);
-        logLine("Navigation: agent \"" + o.name() + line);
-        o.setPosition(back);
-    }
+    if (!findGround(at, ref, ground) && !putBack(agent, at, ref, ground))
+        return false;
     dtCrowdAgentParams params;
     fillParams(agent, sizeOf(agent, o.worldScale()), params);
     int idx = crowd_->addAgent(ground, &params);
@@ -403,19 +388,6 @@ bool NavigationService::findGround(const float* p, std::uint32_t& ref, float* on
         return true;
     }
     return false;
-}
-
-bool NavigationService::nearestWithin(const float* p, float reach, std::uint32_t& ref,
-                                      float* onMesh) const {
-    if (!query_ || !crowd_)
-        return false;
-    const float extents[3] = {reach, reach, reach};
-    dtPolyRef found = 0;
-    if (dtStatusFailed(query_->findNearestPoly(p, extents, crowd_->getFilter(0), &found, onMesh)) ||
-        !found)
-        return false;
-    ref = found;
-    return true;
 }
 
 bool NavigationService::projectToMesh(Vec3 point, Vec3& onMesh) {

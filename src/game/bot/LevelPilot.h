@@ -30,7 +30,7 @@ public:
         Vec3 aim;             // the middle of its body
         float radius = 0.3f;  // units
         float health = 0;
-        Vec3 velocity;         // units per second, along its path
+        Vec3 velocity{};       // units per second, along its path
         bool charges = false;  // attacks with hops from 2 units: worth backing away from
     };
     // The live turkeys of the scene (dying ones left out).

@@ -78,8 +78,7 @@ GameSettings loadGameSettings(const std::string& path, bool* refused) {
     FileRead read = readRegularFile(path, kMaxSettingsFileBytes);
     if (read.status == FileRead::Status::Missing)
         return s;
-    // Not a file, or far too large to be ours: never read, never moved aside.
-    if (read.status == FileRead::Status::NotAFile || read.status == FileRead::Status::TooLarge) {
+    if (read.refused()) {
         Log::line("Settings file " + path + " " + read.why +
                   "; using defaults, and they are not saved");
         if (refused)

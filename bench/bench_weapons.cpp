@@ -14,8 +14,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/player/Bullet.h"
-#include "game/player/Grenade.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/Grenade.h"
 
 namespace wattle {
 namespace {

@@ -190,6 +190,7 @@ bool App::start() {
         SDL_GetWindowSize(windowed->window(), &w, &h);
         devices.setWindowSize(w, h);
         devices.openControllers();
+        devices.setTouchScreen(SDL_GetNumTouchDevices() > 0);
         // The interface takes what is its own (clicks on widgets, menu keys, the console).
         interface_ = std::make_unique<InterfaceLayer>(*world_, windowed->window());
         std::string uiError;

@@ -160,25 +160,6 @@ void InputDevices::setWindowSize(int width, int height) {
     }
 }
 
-void InputDevices::setPointerLocked(bool locked) {
-    if (locked == pointerLocked_)
-        return;
-    pointerLocked_ = locked;
-    mouseX_ = mouseY_ = 0;
-    applyPointerLock();
-}
-
-void InputDevices::applyPointerLock() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
-    // Raw counts: no pointer acceleration, no scaling by the window.
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SYSTEM_SCALE, "0");
-    if (SDL_SetRelativeMouseMode(pointerLocked_ ? SDL_TRUE : SDL_FALSE) != 0)
-        Log::line(std::string("The pointer cannot be locked: ") + SDL_GetError());
-}
-
 void InputDevices::setTouchControlsShown(bool shown) {
     if (shown == touchShown_)
         return;
@@ -455,6 +436,7 @@ void InputDevices::loseFocus() {
     }
     clearFingers();
     swallowed_.clear();
+    captureClick_ = false;
     mouseX_ = mouseY_ = 0;
     if (!bindings_.player.empty()) {
         input().player(bindings_.player).dropAll();
@@ -466,6 +448,7 @@ void InputDevices::loseFocus() {
 }
 
 void InputDevices::handle(const SDL_Event& e) {
+    noteDevice(e);
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -476,7 +459,7 @@ void InputDevices::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as mouse events; the touch controls have them already.
             if (e.button.which != SDL_TOUCH_MOUSEID)
-                keyInput(mouseInputName(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                mouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && pointerLocked_) {

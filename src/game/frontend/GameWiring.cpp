@@ -163,7 +163,9 @@ void GameWiring::followListener() {
 void GameWiring::afterFrameSteps() {
     followCamera();
     applyLook();
-    InputDevices::of(world_).setTouchControlsShown(GlobalVars::ShowMobileControls);
+    // Where the level wants them and there is touch (the platform's part of the rule).
+    InputDevices& devices = InputDevices::of(world_);
+    devices.setTouchControlsShown(GlobalVars::ShowMobileControls && devices.touchInUse());
     followListener();
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputDevices.h"
 #include "game/state/GlobalVars.h"
 
 namespace wattle {
@@ -16,9 +18,11 @@ void ShowHideMobileControlls::onStart() {
     MobileControls = children.front()->ref();
 }
 
+// Shown while the level asks for them, on a platform where touch is in use (a touch screen, or
+// a touch come lately on one without).
 void ShowHideMobileControlls::onFrame() {
     if (SceneObject* group = MobileControls.get())
-        group->setShown(GlobalVars::ShowMobileControls);
+        group->setShown(GlobalVars::ShowMobileControls && InputDevices::of(world()).touchInUse());
 }
 
 void ShowHideMobileControlls::describe(TypeBuilder<ShowHideMobileControlls>&) {}

@@ -19,6 +19,7 @@
 #include "game/flow/GameController.h"
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/SettingsApply.h"
+#include "game/frontend/ShowHideMobileControlls.h"
 #include "game/frontend/TitleScreen.h"
 #include "game/frontend/UI_GraphicOptions.h"
 #include "game/frontend/UI_MoreOptions.h"
@@ -229,6 +230,34 @@ TEST_F(Wiring, TouchControlsActOnlyWhereTheyShow) {
         feed(finger(SDL_FINGERUP, x, y));
         frames(1);
     }
+}
+
+// On a device without a touch screen the touch controls wait for a touch: the first shows them
+// (and presses nothing), the next presses Fire; a while of keys alone hides them again.
+TEST_F(Wiring, WithoutATouchScreenTheTouchControlsWaitForATouch) {
+    const float x = 0.88f, y = 0.7f;  // the Fire button
+    devices().setTouchScreen(false);
+    startLevel("Level1");
+    frames(1);
+    SceneObject* group = world->findComponent<ShowHideMobileControlls>()->MobileControls.get();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->shown());
+    EXPECT_FALSE(devices().touchControlsShown());
+    feed(finger(SDL_FINGERDOWN, x, y));
+    frames(1);
+    EXPECT_FALSE(player->held("Fire"));
+    feed(finger(SDL_FINGERUP, x, y));
+    frames(1);
+    EXPECT_TRUE(group->shown());
+    feed(finger(SDL_FINGERDOWN, x, y));
+    frames(1);
+    EXPECT_TRUE(player->held("Fire"));
+    feed(finger(SDL_FINGERUP, x, y));
+    frames(11 * 60);
+    feed(keyEvent(SDLK_w, true));
+    frames(1);
+    EXPECT_FALSE(group->shown());
+    EXPECT_FALSE(devices().touchControlsShown());
 }
 
 TEST_F(Wiring, SoundsFromTheWorldArePlacedAndInterfaceSoundsAreFlat) {

@@ -160,5 +160,20 @@ TEST_F(SafeSave, TheLogBesideThePreferencesKeepsTheLastRuns) {
     EXPECT_FALSE(fs::exists(prefs + ".log." + std::to_string(kKeptLogRuns + 1)));
 }
 
+// A run that logs without end fills its file to the cap and no further; stderr still gets all.
+TEST_F(SafeSave, ALogFileStopsAtItsCapWithALineSayingSo) {
+    const std::string path = (dir / "run.log").string();
+    ASSERT_TRUE(Log::setFile(path, true));
+    const std::string line(1000, 'x');
+    for (std::size_t written = 0; written < kMaxLogFileBytes + (1u << 20); written += 1001)
+        Log::line(line);
+    Log::setFile("");
+    Log::clear();
+    const std::string text = slurp(path);
+    EXPECT_LE(text.size(), kMaxLogFileBytes + 100);
+    EXPECT_GT(text.size(), kMaxLogFileBytes - 2000);
+    EXPECT_THAT(text.substr(text.size() - 100), HasSubstr("The log file is full (8 MB)"));
+}
+
 }  // namespace
 }  // namespace wattle::test

@@ -99,15 +99,20 @@ TEST_F(SafeSave, TemporaryFilesOfKilledRunsGoAtTheNextStartAndALiveOnesStay) {
     if (child == 0)
         ::_exit(0);
     ::waitpid(child, nullptr, 0);  // a process that is gone
-    const fs::path dead = prefs + ".tmp-" + std::to_string(child) + "-3";
+    const std::string gone = ".tmp-" + std::to_string(child) + "-3";
+    const fs::path dead[] = {prefs + gone, dir / ("bindings.json" + gone),
+                             dir / ("settings.json" + gone)};
     const fs::path live = prefs + ".tmp-" + std::to_string(::getppid()) + "-0";
-    const fs::path other = dir / "notes.tmp-x";
-    for (const fs::path& p : {dead, live, other}) write(p, "{\"HighScore\": 1");
+    // Not the game's: another program's file in a shared folder, of the same pattern.
+    const fs::path others[] = {dir / "notes.tmp-x", dir / ("notes.json" + gone)};
+    for (const fs::path& p : dead) write(p, "{\"HighScore\": 1");
+    for (const fs::path& p : others) write(p, "mine");
+    write(live, "{\"HighScore\": 1");
     auto [status, err] = game("quit\n");
     EXPECT_EQ(status, 0) << err;
-    EXPECT_FALSE(fs::exists(dead));
+    for (const fs::path& p : dead) EXPECT_FALSE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::exists(live)) << "another process's save may be under way";
-    EXPECT_TRUE(fs::exists(other));
+    for (const fs::path& p : others) EXPECT_TRUE(fs::exists(p)) << p;
 }
 
 // The test holds the lock as a first copy of the game would.

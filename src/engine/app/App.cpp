@@ -129,7 +129,10 @@ bool App::start() {
     bool ownsData = lockDataFolder(prefs, lockWhy);
     if (ownsData) {
         setSavingOn();
-        removeStaleTempFiles(fs::path(prefs).parent_path().string());
+        // The preferences, the bindings beside them, and the game's settings files.
+        removeStaleTempFiles(
+            fs::path(prefs).parent_path().string(),
+            {fs::path(prefs).filename().string(), "bindings.json", "*settings.json"});
     } else {
         setSavingOff(lockWhy);
     }

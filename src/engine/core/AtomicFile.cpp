@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace wattle {
 
@@ -109,7 +110,7 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
     return true;
 }
 
-void removeStaleTempFiles(const std::string& folder) {
+void removeStaleTempFiles(const std::string& folder, const std::vector<std::string>& files) {
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder.empty() ? "." : folder, ec);
          !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -117,6 +118,15 @@ void removeStaleTempFiles(const std::string& folder) {
         std::string name = it->path().filename().string();
         auto mark = name.rfind(kTempMark);
         if (mark == std::string::npos || mark == 0)
+            continue;
+        // Only the temporary files of the files named: a shared folder holds others' too.
+        std::string base = name.substr(0, mark);
+        bool ours = false;
+        for (const std::string& f : files)
+            ours = ours || base == f ||
+                   (f.front() == '*' && base.size() >= f.size() - 1 &&
+                    base.compare(base.size() - (f.size() - 1), f.size() - 1, f, 1) == 0);
+        if (!ours)
             continue;
         std::string rest = name.substr(mark + std::strlen(kTempMark));
         auto dash = rest.find('-');

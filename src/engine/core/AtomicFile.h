@@ -3,6 +3,7 @@
 // a temporary file beside it is written and flushed to disk, renamed over the old file, and the
 // folder is flushed so the rename itself survives a power cut.
 #include <string>
+#include <vector>
 
 namespace wattle {
 
@@ -16,8 +17,9 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
                          bool stopBeforeRename = false);
 
 // Removes the temporary files that killed runs left in `folder` (NAME.tmp-PID-N of a process
-// that is gone); a live process's save under way is left alone.
-void removeStaleTempFiles(const std::string& folder);
+// that is gone) for the files named in `files` ("prefs.json", or "*settings.json" for every name
+// ending so); a live process's save under way, and every other file, is left alone.
+void removeStaleTempFiles(const std::string& folder, const std::vector<std::string>& files);
 
 // While saving is off (another copy of the game holds the data folder), every atomic write is
 // refused with `reason`.

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     auto* full = cli.add_flag("--fullscreen", options.fullscreen, "Start full screen");
     bool windowedFlag = false;
     cli.add_flag("--windowed", windowedFlag, "Start in a window (the default)")->excludes(full);
-    cli.add_option("--quality", options.quality, "Graphics quality level to start with (0 to 5)")
+    cli.add_option("--quality", options.quality,
+                   "Graphics quality level for the whole run (0 to 5); the saved one is kept")
         ->check(CLI::Range(0, 5));
     std::vector<std::string> shot;
     cli.add_option("--screenshot-after", shot,

@@ -181,8 +181,8 @@ bool App::start() {
     world_->scenes().setAssetsRoot(assets);
     world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
-    if (options_.quality >= 0)
-        GraphicsQuality::of(*world_).setQualityLevel(options_.quality, true);
+    if (options_.quality >= 0)  // for the whole run, whatever the settings or a demo say
+        GraphicsQuality::of(*world_).holdLevel(options_.quality);
     if (options_.screenshotAfter >= 0)
         backend_->keepFrames(true);
     runStartHooks(*world_);
@@ -429,6 +429,24 @@ int App::playBack(DemoPlayer& player) {
 
 void App::printTimedemo(std::vector<double> times, double seconds, long long drawCalls,
                         long long triangles, bool windowed) {
+    // The longest frames and where they fell (counting from 1), for finding hitches: the
+    // first is on the output line, the three longest in the log.
+    std::vector<std::size_t> longest(times.size());
+    for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = i;
+    std::size_t shown = std::min<std::size_t>(3, longest.size());
+    std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(shown),
+                      longest.end(),
+                      [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
+    std::string hitches = "timedemo: longest frames:";
+    for (std::size_t i = 0; i < shown; ++i) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s %.3f ms (frame %zu)", i ? "," : "",
+                      times[longest[i]] * 1000, longest[i] + 1);
+        hitches += part;
+    }
+    std::size_t longestAt = shown ? longest[0] + 1 : 0;
+    if (shown)
+        Log::line(hitches);
     std::sort(times.begin(), times.end());
     auto at = [&](double q) {
         if (times.empty())
@@ -439,9 +457,10 @@ void App::printTimedemo(std::vector<double> times, double seconds, long long dra
     };
     char line[200];
     std::snprintf(line, sizeof line,
-                  "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms",
+                  "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms, "
+                  "longest %.3f ms (frame %zu)",
                   times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0, at(0.5) * 1000,
-                  at(0.99) * 1000);
+                  at(0.99) * 1000, at(1.0) * 1000, longestAt);
     out_ << line << '\n';
     if (windowed && !times.empty()) {
         std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",

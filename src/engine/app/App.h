@@ -37,7 +37,7 @@ struct AppOptions {
     int width = 1280;              // window size
     int height = 720;
     bool fullscreen = false;
-    int quality = -1;            // graphics-quality level to start with; -1: the default
+    int quality = -1;            // graphics-quality level held for the whole run; -1: the saved one
     float screenshotAfter = -1;  // seconds of frame time; then a picture and quit
     std::string screenshotFile;
     bool bot = false;    // the game plays itself (FrameDriver.h)

@@ -20,6 +20,10 @@ void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
     t.field("baseOffset", &NavMeshAgent::baseOffset);
 }
 
+void NavMeshAgent::onCreate() {
+    NavigationService::of(world()).agentCreated();
+}
+
 void NavMeshAgent::onActivate() {
     clearPathState();
     NavigationService::of(world()).registerAgent(*this);

@@ -57,7 +57,8 @@ readme-performance: build
 clean:
 	rm -rf build
 
-# Soak: the autoplay bot through 100 levels under the sanitizers (scripts/soak N for fewer).
+# Soak: the autoplay bot through 100 levels on seeds 1, 5 and 9 under the sanitizers, then the
+# first layouts at frame deltas from 1/144 to 0.25 s (scripts/soak N: N levels on one seed).
 .PHONY: soak
 soak: deps
 	@scripts/soak

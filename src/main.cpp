@@ -98,8 +98,11 @@ int main(int argc, char** argv) {
         } catch (const std::exception&) {
             options.screenshotAfter = -1;
         }
-        if (!(options.screenshotAfter >= 0)) {
-            std::cerr << "--screenshot-after: \"" << shot[0] << "\" is not a number of seconds\n";
+        // As the console's waits: at most a day, so infinity or 1e30 never reads as "never".
+        constexpr float kMostSeconds = 86400;
+        if (!(options.screenshotAfter >= 0 && options.screenshotAfter <= kMostSeconds)) {
+            std::cerr << "--screenshot-after: \"" << shot[0].substr(0, 60)
+                      << "\" is not a number of seconds from 0 to 86400 (a day)\n";
             return wattle::kExitBadInput;
         }
         options.screenshotFile = shot[1];

@@ -22,7 +22,9 @@
 #include "engine/app/StateDump.h"
 #include "engine/app/WindowedBackend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/DataLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
@@ -38,6 +40,25 @@
 namespace wattle {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The preferences, and the settings, bindings, lock and log files beside them: a demo written
+// over one of them would destroy it.
+bool isOwnFileBeside(const std::string& target, const std::string& prefs) {
+    std::error_code ec;
+    fs::path t = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    fs::path p = fs::weakly_canonical(fs::absolute(prefs, ec), ec);
+    if (t == p || t.parent_path() != p.parent_path())
+        return t == p;
+    std::string name = t.filename().string();
+    auto endsWith = [&](const std::string& tail) {
+        return name.size() >= tail.size() &&
+               name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(".json") || endsWith(".lock") || endsWith(".log") || name == "wattle.log";
+}
+
+}  // namespace
 
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
@@ -78,13 +99,34 @@ bool App::start() {
     std::error_code ec;
     if (logPath.has_parent_path())
         fs::create_directories(logPath.parent_path(), ec);
-    Log::setFile(logPath.string());
+    if (!options_.record.empty() && isOwnFileBeside(options_.record, prefs)) {
+        Log::line("--record: " + options_.record +
+                  " is one of the game's own files beside the preferences; record the demo "
+                  "elsewhere");
+        exitStatus_ = kExitBadInput;
+        return false;
+    }
+    // One copy of the game saves into a data folder at a time; a second runs with saving off.
+    std::string lockWhy;
+    bool ownsData = lockDataFolder(prefs, lockWhy);
+    if (ownsData) {
+        setSavingOn();
+        // The preferences, the bindings beside them, and the game's settings files.
+        removeStaleTempFiles(
+            fs::path(prefs).parent_path().string(),
+            {fs::path(prefs).filename().string(), "bindings.json", "*settings.json"});
+    } else {
+        setSavingOff(lockWhy);
+    }
+    Log::setFile(logPath.string(), ownsData);
+    if (!ownsData)
+        Log::line("Saving is off: " + lockWhy);
 
     // A recording keeps the preferences it starts from (read before the store may set a damaged
     // file aside); a playback runs on a scratch copy of those.
     std::optional<std::string> startPrefs;
     if (!options_.record.empty())
-        startPrefs = readWholeFile(prefs);
+        startPrefs = readWholeFile(prefs, kMaxSettingsFileBytes);
     if (!options_.play.empty()) {
         // In memory only: no scratch file that a killed playback could leave behind.
         PrefStore::instance().openText(playPrefs_.value_or(std::string()),
@@ -321,10 +363,8 @@ int App::playBack(DemoPlayer& player) {
             Log::warning(error);
             return kExitBadInput;
         }
-        if (player.quitPlayed()) {
-            input.setLiveInputBlocked(false);
-            return kExitOk;
-        }
+        if (player.quitPlayed())
+            break;
         Clock::time_point t0 = Clock::now();
         bool more = frameWithDelta(&delta);
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
@@ -341,62 +381,79 @@ int App::playBack(DemoPlayer& player) {
         }
     }
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    int status = kExitOk;
+    if (player.quitPlayed()) {
+        // A quit ends the playback where it stands: the recording's end state is not reached,
+        // so it is not compared, and the figures are those of the frames played.
+        input.setLiveInputBlocked(false);
+        if (player.frame() < player.demo().frames.size())
+            Log::line(options_.play + ": the demo quits at frame " +
+                      std::to_string(player.frame()) + " of " +
+                      std::to_string(player.demo().frames.size()) +
+                      ", before its end; its end state is not compared");
+        if (options_.timedemo)
+            printTimedemo(times, seconds, drawCalls, triangles, window != nullptr);
+        return status;
+    }
     if (!player.feedTail(*world_, *console_, error)) {
         Log::warning(error);
         return kExitBadInput;
     }
     input.setLiveInputBlocked(false);
 
-    int status = kExitOk;
     std::string state = stateFingerprint(*world_);
     if (state != player.demo().state) {
         Log::warning(options_.play + ": the playback ended in another state than the recording (" +
                      state + ", recorded " + player.demo().state + ")");
         status = kExitExpectationFailed;
     }
-    if (options_.timedemo) {
-        // The longest frames and where they fell (counting from 1), for finding hitches: the
-        // first is on the output line, the three longest in the log.
-        std::vector<std::size_t> longest(times.size());
-        for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = i;
-        std::size_t shown = std::min<std::size_t>(3, longest.size());
-        std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(shown),
-                          longest.end(),
-                          [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
-        std::string hitches = "timedemo: longest frames:";
-        for (std::size_t i = 0; i < shown; ++i) {
-            char part[64];
-            std::snprintf(part, sizeof part, "%s %.3f ms (frame %zu)", i ? "," : "",
-                          times[longest[i]] * 1000, longest[i] + 1);
-            hitches += part;
-        }
-        std::size_t longestAt = shown ? longest[0] + 1 : 0;
-        if (shown)
-            Log::line(hitches);
-        std::sort(times.begin(), times.end());
-        auto at = [&](double q) {
-            if (times.empty())
-                return 0.0;
-            // Nearest rank: the smallest frame time that q of the frames do not exceed.
-            std::size_t rank = static_cast<std::size_t>(std::ceil(q * times.size()));
-            return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1];
-        };
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms, "
-                      "longest %.3f ms (frame %zu)",
-                      times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0,
-                      at(0.5) * 1000, at(0.99) * 1000, at(1.0) * 1000, longestAt);
-        out_ << line << '\n';
-        if (window && !times.empty()) {
-            std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
-                          static_cast<double>(drawCalls) / times.size(),
-                          static_cast<double>(triangles) / times.size());
-            out_ << line << '\n';
-        }
-        out_.flush();
-    }
+    if (options_.timedemo)
+        printTimedemo(times, seconds, drawCalls, triangles, window != nullptr);
     return status;
+}
+
+void App::printTimedemo(std::vector<double> times, double seconds, long long drawCalls,
+                        long long triangles, bool windowed) {
+    // The longest frames and where they fell (counting from 1), for finding hitches: the
+    // first is on the output line, the three longest in the log.
+    std::vector<std::size_t> longest(times.size());
+    for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = i;
+    std::size_t shown = std::min<std::size_t>(3, longest.size());
+    std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(shown),
+                      longest.end(),
+                      [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
+    std::string hitches = "timedemo: longest frames:";
+    for (std::size_t i = 0; i < shown; ++i) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s %.3f ms (frame %zu)", i ? "," : "",
+                      times[longest[i]] * 1000, longest[i] + 1);
+        hitches += part;
+    }
+    std::size_t longestAt = shown ? longest[0] + 1 : 0;
+    if (shown)
+        Log::line(hitches);
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) {
+        if (times.empty())
+            return 0.0;
+        // Nearest rank: the smallest frame time that q of the frames do not exceed.
+        std::size_t rank = static_cast<std::size_t>(std::ceil(q * times.size()));
+        return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1];
+    };
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms, "
+                  "longest %.3f ms (frame %zu)",
+                  times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0, at(0.5) * 1000,
+                  at(0.99) * 1000, at(1.0) * 1000, longestAt);
+    out_ << line << '\n';
+    if (windowed && !times.empty()) {
+        std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
+                      static_cast<double>(drawCalls) / times.size(),
+                      static_cast<double>(triangles) / times.size());
+        out_ << line << '\n';
+    }
+    out_.flush();
 }
 
 void App::takeDueScreenshot(float delta) {

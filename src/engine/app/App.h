@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Backend.h"
 #include "engine/app/Console.h"
@@ -82,6 +83,10 @@ public:
 private:
     bool frameWithDelta(const float* delta);
     int playBack(DemoPlayer& player);
+    // The timed playback's figures: frames, seconds, frames a second, median and 99th-percentile
+    // frame time, and in a window the draw calls and triangles a frame.
+    void printTimedemo(std::vector<double> times, double seconds, long long drawCalls,
+                       long long triangles, bool windowed);
     int finish(int status);
     void takeDueScreenshot(float delta);
 

@@ -136,6 +136,12 @@ void SoundBank::loadAll() {
 
 int renderSoundFile(const fs::path& soundsFolder, const std::string& name,
                     const std::string& wavPath) {
+    // A clip is named as the scenes name it; a path is never looked up.
+    if (!plainName(name)) {
+        Log::line("--render-sound: unknown clip \"" + name.substr(0, 200) +
+                  "\" (a name, not a path)");
+        return 2;
+    }
     SoundBank bank;
     bank.setFolder(soundsFolder);
     std::shared_ptr<const Sound> s = bank.sound(name);

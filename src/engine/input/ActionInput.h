@@ -56,6 +56,9 @@ private:
     std::map<std::string, Button, std::less<>> buttons_;
 };
 
+// Far beyond any device (a mouse's counts of one frame times its sensitivity stay in the tens).
+constexpr float kMaxAxisValue = 1000.0f;
+
 class ActionPlayer {
 public:
     explicit ActionPlayer(std::string name, ActionInput* owner = nullptr)
@@ -73,6 +76,8 @@ public:
     // What devices, the console and demos feed. A change shows from the next frame on; a press
     // and a release between two frames give a frame that is both pressed and released.
     void setAction(std::string_view action, bool down);
+    // Held to +-kMaxAxisValue (NaN reads as 0), so whatever a console line or a demo feeds, what
+    // the game makes of it (a turn, a step) stays finite.
     void setAxis(std::string_view name, float value);
     void setControllerCount(int n);
     // Lets every action go and every axis return to 0 (scripted reset).

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
@@ -60,33 +59,33 @@ void InputDevices::setDefaults(BindingSet defaults) {
 
 bool InputDevices::loadBindings() {
     bindings_ = defaults_;
-    std::error_code ec;
-    if (path_.empty() || !fs::exists(path_, ec))
+    refused_ = false;
+    if (path_.empty())
         return true;
-    std::string why;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        why = "cannot be read";
-    } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (readBindings(ss.str(), defaults_, bindings_, why))
-            return true;
+    FileRead read = readRegularFile(path_, kMaxSettingsFileBytes);
+    if (read.status == FileRead::Status::Missing)
+        return true;
+    if (read.refused()) {
+        refused_ = true;
+        Log::line("Bindings file " + path_ + " " + read.why +
+                  "; using the default bindings, and they are not saved");
+        return false;
     }
-    in.close();
-    std::string error;
-    std::string aside = moveFileAside(path_, error);
-    if (aside.empty())
-        Log::warning("Bindings file " + path_ + " " + why + "; could not move it aside (" + error +
-                     "); using the default bindings");
-    else
-        Log::warning("Bindings file " + path_ + " " + why + "; kept as " + aside +
-                     "; using the default bindings");
+    std::string why = read.why;
+    std::vector<std::string> notes;
+    if (read.ok() && readBindings(read.text, defaults_, bindings_, why, &notes)) {
+        for (const std::string& note : notes) Log::warning("Bindings file " + path_ + ": " + note);
+        return true;
+    }
+    std::string error, aside = moveFileAside(path_, error);
+    Log::warning("Bindings file " + path_ + " " + why +
+              (aside.empty() ? "; could not move it aside (" + error + ")" : "; kept as " + aside) +
+              "; using the default bindings");
     return false;
 }
 
 bool InputDevices::saveBindings() {
-    if (path_.empty())
+    if (path_.empty() || refused_)
         return false;
     std::string error;
     if (!writeFileAtomically(path_, writeBindings(bindings_), error)) {
@@ -110,7 +109,9 @@ bool InputDevices::rebind(std::string_view label, const std::string& input) {
 }
 
 void InputDevices::restoreDefaults() {
+    std::map<std::string, std::string> kept = std::move(bindings_.otherFields);
     bindings_ = defaults_;
+    bindings_.otherFields = std::move(kept);
     refreshActions(false);
 }
 
@@ -139,10 +140,15 @@ bool InputDevices::openControllers() {
     controllersOpen_ = true;
     if (!path_.empty()) {
         fs::path mappings = fs::path(path_).parent_path() / "gamecontrollerdb.txt";
-        std::error_code ec;
-        if (fs::exists(mappings, ec) && SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
-            Log::warning("Controller mapping file " + mappings.string() +
-                         " cannot be read: " + SDL_GetError());
+        FileRead read = readRegularFile(mappings.string(), kMaxContentFileBytes);
+        const void* bytes = read.text.data();
+        if (read.ok() && SDL_GameControllerAddMappingsFromRW(
+                             SDL_RWFromConstMem(bytes, static_cast<int>(read.text.size())), 1) < 0)
+            read.why = std::string("cannot be read: ") + SDL_GetError();
+        else if (read.ok() || read.status == FileRead::Status::Missing)
+            read.why.clear();
+        if (!read.why.empty())
+            Log::warning("Controller mapping file " + mappings.string() + " " + read.why);
     }
     return true;
 }

@@ -133,6 +133,7 @@ private:
     BindingSet defaults_;
     BindingSet bindings_;
     std::string path_;
+    bool refused_ = false;  // the path is no file of ours: nothing is saved over it
     bool controllersOpen_ = false;
 
     std::set<std::string> keysDown_;  // keyboard and mouse

@@ -35,6 +35,8 @@ constexpr float kReach = 2.0f;
 constexpr float kBelow = 4.0f;
 constexpr float kAbove = 1.0f;
 constexpr float kAboveTolerance = 0.5f;
+// The longest step the crowd is moved by at once, seconds (a 60 Hz frame is one step).
+constexpr float kMaxCrowdStep = 0.05f;
 constexpr int kMaxGroundCandidates = 128;
 
 void toArray(Vec3 v, float* out) {
@@ -225,7 +227,7 @@ bool NavigationService::place(NavMeshAgent& agent) {
     float at[3], ground[3];
     toArray(feet, at);
     dtPolyRef ref = 0;
-    if (!findGround(at, ref, ground))
+    if (!findGround(at, ref, ground) && !putBack(agent, at, ref, ground))
         return false;
     dtCrowdAgentParams params;
     fillParams(agent, sizeOf(agent, o.worldScale()), params);
@@ -461,7 +463,10 @@ void NavigationService::afterFrameSteps() {
     for (NavMeshAgent* a : agents_)
         if (a->crowdIndex_ >= 0)
             syncParams(*a);
-    crowd_->update(dt, nullptr);
+    // A long frame moves the crowd in steps no longer than kMaxCrowdStep, as shorter frames
+    // would: one long step carries an agent past its corners and into its neighbours.
+    int steps = static_cast<int>(std::ceil(dt / kMaxCrowdStep));
+    for (int i = 0; i < steps; ++i) crowd_->update(dt / static_cast<float>(steps), nullptr);
     ++stamp_;
     for (NavMeshAgent* a : agents_)
         if (a->crowdIndex_ >= 0)

@@ -112,6 +112,10 @@ private:
     void applyMotion(NavMeshAgent& agent, float dt);
     // The walkable surface under a point (else the nearest within reach).
     bool findGround(const float* point, std::uint32_t& ref, float* onMesh) const;
+    // An agent that left the mesh (an attack hop off a ledge, a push) is put back on the mesh's
+    // nearest point within kPutBackReach, with a line, so it is never left standing where
+    // nothing can reach it; false when there is none that near (NavPutBack.cpp).
+    bool putBack(NavMeshAgent& agent, const float* feet, std::uint32_t& ref, float* ground);
 
     World& world_;
     NavBakeSettings settings_;

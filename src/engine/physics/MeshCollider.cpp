@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/internal/PhysicsBody.h"
@@ -16,7 +17,9 @@ void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
     describeBase(t);
     t.field("shape", &MeshCollider::shape)
         .field("vertices", &MeshCollider::vertices)
-        .field("triangles", &MeshCollider::triangles);
+        .check(meshCount(&MeshCollider::vertices, kMaxMeshVertices))
+        .field("triangles", &MeshCollider::triangles)
+        .check(meshCount(&MeshCollider::triangles, kMaxMeshTriangleCorners));
 }
 WATTLE_COMPONENT(MeshCollider);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -104,7 +105,9 @@ void MeshModel::onCreate() {
 
 void MeshModel::describe(TypeBuilder<MeshModel>& t) {
     t.field("vertices", &MeshModel::vertices)
+        .check(meshCount(&MeshModel::vertices, kMaxMeshVertices))
         .field("triangles", &MeshModel::triangles)
+        .check(meshCount(&MeshModel::triangles, kMaxMeshTriangleCorners))
         .field("normals", &MeshModel::normals)
         .field("colors", &MeshModel::colors)
         .field("color", &MeshModel::color)

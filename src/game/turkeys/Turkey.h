@@ -453,7 +453,7 @@ void Turkey<Kind>::Die() {
     if (!Kind.scoreBeforeDeathSound)
         GlobalVars::IncScore(Kind.score);
     if (Kind.deathToss)
-        if (RigidBody* body = object().get<RigidBody>()) {
+        if (RigidBody* body = object().template get<RigidBody>()) {
             body->isKinematic = false;
             body->useGravity = true;
             body->setVelocity(object().up() * *Kind.deathToss);

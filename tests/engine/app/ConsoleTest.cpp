@@ -373,7 +373,7 @@ TEST_F(ScriptFiles, StatusesAndLinesOfWholeScripts) {
     ConsoleScript script;
     std::string message;
     EXPECT_FALSE(loadConsoleScript("/no/such/script.txt", script, message));
-    EXPECT_EQ(message, "/no/such/script.txt: cannot read the script (No such file or directory)");
+    EXPECT_EQ(message, "/no/such/script.txt: cannot read the script (it does not exist)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Path agents on a real Detour mesh in a headless world: planning, walking, status, enabling,
 // steering around each other, scale and time.
 #include <DetourCrowd.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +148,51 @@ TEST_F(NavAgentTest, UnreachableTargetGivesAPartialPathAndOffMeshOnesNone) {
     EXPECT_TRUE(
         Log::contains("NavMeshAgent on 'agent': setDestination on an agent that is not "
                       "enabled"));
+}
+
+// An agent that left the mesh while it was off (an attack hop over an edge, a push) is put back
+// on the mesh's nearest point when it is on again, with a line; one far from any mesh waits.
+TEST_F(NavAgentTest, AnAgentThatLeftTheMeshIsPutBackOnItsNearestPoint) {
+    NavGeometry g;
+    addFloor(g, 0, 0, 20, 20);
+    bake(g);
+    const struct {
+        Vec3 left;
+        bool putBack;
+        bool said;  // with a line: it stood past the reach of the plain ground search
+    } cases[] = {
+        {{26, 0, 10}, true, true},     // beside the floor, past its edge
+        {{10, -11, 10}, true, false},  // fallen under it
+        {{60, 0, 10}, false, false},   // nowhere near
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.left.x) + ", " + std::to_string(c.left.y));
+        NavMeshAgent& agent = spawn({10, 0, 10});
+        frames(1);
+        ASSERT_TRUE(agent.isOnNavMesh());
+        agent.setEnabled(false);
+        agent.object().setPosition(c.left);
+        Log::clear();
+        agent.setEnabled(true);
+        frames(1);
+        EXPECT_EQ(agent.isOnNavMesh(), c.putBack);
+        Vec3 p = agent.object().position();
+        if (c.putBack) {
+            EXPECT_LE(p.x, 20.01f);
+            EXPECT_NEAR(p.y, 0, 0.3f);
+            ASSERT_EQ(Log::lines().size(), c.said ? 1u : 0u);
+            if (c.said) {
+                EXPECT_THAT(Log::lines()[0],
+                            ::testing::StartsWith(
+                                "Navigation: agent \"agent\": off the navigation mesh at ("));
+            }
+            EXPECT_TRUE(agent.setDestination({2, 0, 2}));
+        } else {
+            EXPECT_EQ(p, c.left) << "too far to be put back: it waits";
+        }
+        world->destroy(agent.object());
+        frames(1);
+    }
 }
 
 TEST_F(NavAgentTest, DisabledMidPathThenMovedResumesFromTheNewPlace) {

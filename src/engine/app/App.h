@@ -15,6 +15,7 @@
 namespace wattle {
 
 class DemoRecorder;
+class WindowedBackend;
 class InterfaceLayer;
 class FrameDriver;
 class DemoPlayer;
@@ -79,6 +80,19 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
 
 private:
+    // The steps of start(), in order; each failing one logs its line and sets the exit status.
+    bool failStart(const std::string& line);
+    bool checkStartOptions(const std::string& prefs);
+    void openLog(const std::string& prefs);
+    std::optional<std::string> openPrefs(const std::string& prefs);  // the recording's copy
+    bool openBackend();
+    std::string makeWorld();  // returns the assets folder
+    void connectWindow(const std::string& assets);
+    void makeDriver();
+    bool checkScript();
+    bool startRecording(const std::string& scene, const std::optional<std::string>& startPrefs);
+    bool loadFirstScene(const std::string& scene);
+
     bool frameWithDelta(const float* delta);
     int playBack(DemoPlayer& player);
     int finish(int status);
@@ -88,6 +102,7 @@ private:
     std::ostream& out_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Backend> backend_;
+    WindowedBackend* window_ = nullptr;  // backend_, when it is a window
     std::unique_ptr<Console> console_;
     std::unique_ptr<DemoRecorder> recorder_;
     std::unique_ptr<InterfaceLayer> interface_;  // windowed runs only
@@ -99,6 +114,7 @@ private:
     bool quit_ = false;
     double runTime_ = 0;  // frame time so far, for --screenshot-after
     int exitStatus_ = kExitOk;
+    int finalStatus_ = kExitOk;  // run()'s status once the frame loop stopped
     std::string stopReason_ = "the run stopped";
 };
 

@@ -46,8 +46,10 @@
       removeRunDependency('wattle-store');
     });
     // Every safe write ends with a rename into place: then the store is written through.
-    FS.trackingDelegate['onMovePath'] = function (oldPath, newPath) {
-      if (newPath.indexOf('/libsdl/') === 0) {
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      rename(oldPath, newPath);
+      if (String(newPath).indexOf('/libsdl/') === 0) {
         store.writes++;
         writeThrough();
       }
@@ -59,13 +61,15 @@
     if (status) status.remove();
   };
 
+  // The events a browser counts as the player's gesture (a touch counts when it lifts).
+  var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown'];
   function firstGesture(event) {
-    ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+    gestures.forEach(function (type) {
       window.removeEventListener(type, firstGesture, true);
     });
     var sdl = Module['SDL2'];
     if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
-    var touch = event.type === 'touchstart' || event.pointerType === 'touch';
+    var touch = event.type === 'touchend' || event.pointerType === 'touch';
     var root = document.documentElement;
     if (touch && root.requestFullscreen && !document.fullscreenElement) {
       root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
@@ -76,8 +80,16 @@
       });
     }
   }
-  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+  gestures.forEach(function (type) {
     window.addEventListener(type, firstGesture, true);
+  });
+
+  // Every touch is the game's: no scrolling, zooming or pull-to-refresh, and each move reaches
+  // the game at once (a listener that may cancel makes the browser wait for the page).
+  ['touchstart', 'touchmove'].forEach(function (type) {
+    document.addEventListener(type, function (event) {
+      if (event.cancelable) event.preventDefault();
+    }, { passive: false });
   });
 
   Module['wattleDump'] = function () {

@@ -284,7 +284,33 @@ async function reloadRun(browser, url) {
   const again = await game.until((d) => d.scene === 'Splash' && d.time > 0.5, 30);
   check('the changed preference survives the reload', again && again.globals.InvertY === changed.globals.InvertY,
     `${again?.globals.InvertY} after the reload`);
-  check('no console error across the reload', game.errors.length === 0, game.errors.join(' | '));
+
+  // A damaged file in the store: the game starts on the defaults and keeps the damaged file
+  // aside, as on a desktop. It is damaged where it lives, in IndexedDB's record of the file.
+  const prefs = '/libsdl/Wattle/Wattle/prefs.json';
+  const damaged = await game.page.evaluate((key) => new Promise((resolve) => {
+    const open = indexedDB.open('/libsdl');
+    open.onsuccess = () => {
+      const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const get = files.get(key);
+      get.onsuccess = () => {
+        if (!get.result) return resolve(false);
+        const record = { ...get.result, contents: new TextEncoder().encode('{"InvertY": 1, "Hig') };
+        files.put(record, key).onsuccess = () => resolve(true);
+      };
+    };
+    open.onerror = () => resolve(false);
+  }), prefs);
+  check('the saved preferences are in IndexedDB', damaged);
+  const logLines = [];
+  game.page.on('console', (m) => logLines.push(m.text()));
+  await game.page.reload({ waitUntil: 'load' });
+  const fresh = await game.until((d) => d.scene === 'Splash' && d.time > 0.5, 30);
+  check('a damaged preferences file starts the game on its defaults', fresh && fresh.globals.InvertY === 0,
+    `InvertY ${fresh?.globals.InvertY}`);
+  const aside = logLines.find((l) => l.includes(`${prefs} `) && l.includes('kept as'));
+  check('the damaged file is kept aside, as on a desktop', aside !== undefined, aside);
+  check('no console error across the reloads', game.errors.length === 0, game.errors.join(' | '));
   await game.page.close();
 }
 

@@ -245,6 +245,22 @@ async function phoneRun(browser, url) {
     await sleep(1500);
     const landscapeLevel = await game.shot('phone-landscape-level.png');
     check('the level is drawn in landscape', landscapeLevel.colours > 8, `${landscapeLevel.colours} colours`);
+    // Three fingers at once drop the console down over the top of the screen; three again
+    // put it away.
+    const threeFingers = async () => {
+      const fingers = [];
+      for (const x of [300, 420, 540]) fingers.push(await game.page.touchscreen.touchStart(x, 120));
+      for (const f of fingers) await f.end();
+      await sleep(1200);
+    };
+    await threeFingers();
+    const withConsole = await game.shot('phone-landscape-console.png');
+    const darker = landscapeLevel.top.reduce((a, b) => a + b) - withConsole.top.reduce((a, b) => a + b);
+    check('a three-finger tap opens the console', darker > 90, `top ${landscapeLevel.top} to ${withConsole.top}`);
+    await threeFingers();
+    const closed = await game.shot('phone-landscape-console-closed.png');
+    const back = closed.top.reduce((a, b) => a + b) - withConsole.top.reduce((a, b) => a + b);
+    check('three fingers again close it', back > 90, `top ${closed.top}`);
   }
   check('no console error on the phone', game.errors.length === 0, game.errors.join(' | '));
   return game;
@@ -340,6 +356,11 @@ async function desktopRun(browser, url) {
   const levelPicture = await game.shot('desktop-level.png');
   check('the desktop level is drawn', levelPicture.colours > 8, `${levelPicture.colours} colours`);
   figures.desktopLevelFps = await framesPerSecond(game, 3);
+  await game.page.mouse.click(desktop.width / 2, desktop.height / 2);
+  const locked = await game.page
+    .waitForFunction(() => document.pointerLockElement !== null, { timeout: 5000 })
+    .then(() => true, () => false);
+  check('a click in the level locks the pointer for the look', locked);
   const before = await game.dump();
   await game.page.keyboard.down('KeyW');
   await sleep(1000);

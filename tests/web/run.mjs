@@ -58,7 +58,9 @@ const phoneAgent =
 async function openGame(browser, viewport, name) {
   const page = await browser.newPage();
   const errors = [];
+  const lines = [];
   page.on('console', (m) => {
+    lines.push(m.text());
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(e.message));
@@ -68,7 +70,7 @@ async function openGame(browser, viewport, name) {
   if (viewport.isMobile) await page.setUserAgent(phoneAgent);
   await page.emulate({ viewport, userAgent: viewport.isMobile ? phoneAgent : await browser.userAgent() });
   const game = {
-    page, errors, name,
+    page, errors, lines, name,
     dump: () => page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun ? Module.wattleDump() : null)),
     rect: (p) => page.evaluate((p) => Module.wattleRect(p), p),
     shot: async (file) => {
@@ -140,7 +142,8 @@ async function phoneRun(browser, url) {
   check('the canvas fills the screen at the device pixel ratio', size[0] === 1170 && size[1] === 2532, size.join('x'));
 
   const splash = await game.until((d) => d.scene === 'Splash' && d.time > 2, 30);
-  check('the data-pack check finds the packed assets and goes on to the splash', splash !== null);
+  const pack = game.lines.find((l) => l.includes('downloading file:///expansion/main.1.org.wattle.game.obb'));
+  check('the data-pack check finds the packed assets and goes on to the splash', pack && splash !== null, pack);
   const splashPicture = await game.shot('phone-splash.png');
   check('the splash is drawn', splashPicture.colours > 8, `${splashPicture.colours} colours`);
 
@@ -318,13 +321,12 @@ async function reloadRun(browser, url) {
     open.onerror = () => resolve(false);
   }), prefs);
   check('the saved preferences are in IndexedDB', damaged);
-  const logLines = [];
-  game.page.on('console', (m) => logLines.push(m.text()));
+  game.lines.length = 0;
   await game.page.reload({ waitUntil: 'load' });
   const fresh = await game.until((d) => d.scene === 'Splash' && d.time > 0.5, 30);
   check('a damaged preferences file starts the game on its defaults', fresh && fresh.globals.InvertY === 0,
     `InvertY ${fresh?.globals.InvertY}`);
-  const aside = logLines.find((l) => l.includes(`${prefs} `) && l.includes('kept as'));
+  const aside = game.lines.find((l) => l.includes(`${prefs} `) && l.includes('kept as'));
   check('the damaged file is kept aside, as on a desktop', aside !== undefined, aside);
   check('no console error across the reloads', game.errors.length === 0, game.errors.join(' | '));
   await game.page.close();

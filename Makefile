@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # progress lines are enough. (Passed on to it through MAKEFLAGS.)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test deps configure build bench bench-render readme-performance clean sanitize-test fuzz ci
+.PHONY: play test deps configure build bench bench-render readme-performance clean sanitize-test fuzz ci web web-test
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,16 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@fuzz/run $(FUZZ_SECONDS)
+
+# The browser build in build/web (WebAssembly and WebGL 2): its libraries are built once into
+# ~/.cache/wattle/web-deps (scripts/web-deps); it prints the download's sizes.
+web:
+	@scripts/build-web
+
+# The browser build played in headless Chromium (phone and desktop); screenshots and figures in
+# build/web-test/.
+web-test: web
+	@scripts/web-test
 
 # What the continuous integration runs (.ci/run).
 ci: test sanitize-test fuzz

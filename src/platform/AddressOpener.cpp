@@ -66,15 +66,29 @@ bool addressMayBeOpened(const std::string& address) {
            address.find("://") + 3 < address.size();
 }
 
-bool SystemAddressOpener::open(const std::string& address) {
-    if (!addressMayBeOpened(address)) {
-        Log::warning("Not opening \"" + address + "\": only web and store addresses are opened");
+std::string browserAddressOf(const std::string& address) {
+    constexpr const char* kStoreWeb = "https://play.google.com/store/";
+    if (startsWith(address, "market://details"))
+        return kStoreWeb + ("apps/" + address.substr(9));
+    if (startsWith(address, "market://search"))
+        return kStoreWeb + address.substr(9);
+    return address;
+}
+
+bool SystemAddressOpener::open(const std::string& requested) {
+    if (!addressMayBeOpened(requested)) {
+        Log::warning("Not opening \"" + requested + "\": only web and store addresses are opened");
         return false;
     }
     if (std::string why; !systemCanOpen(why)) {
-        Log::warning("Cannot open " + address + ": " + why);
+        Log::warning("Cannot open " + requested + ": " + why);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    std::string address = browserAddressOf(requested);
+#else
+    const std::string& address = requested;
+#endif
     if (SDL_OpenURL(address.c_str()) != 0) {
         Log::warning("Cannot open " + address + ": " + SDL_GetError());
         return false;

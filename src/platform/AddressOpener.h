@@ -22,7 +22,12 @@ public:
 // characters.
 bool addressMayBeOpened(const std::string& address);
 
-// Hands the address to SDL_OpenURL, which starts the desktop's handler directly (no shell).
+// The address a browser opens for `address`: a store address (market://details?id=...,
+// market://search?q=...) becomes the store's web page; any other is itself.
+std::string browserAddressOf(const std::string& address);
+
+// Hands the address to SDL_OpenURL (in a browser page: a new tab, store addresses as web pages),
+// which starts the desktop's handler directly (no shell).
 class SystemAddressOpener : public AddressOpener {
 public:
     bool open(const std::string& address) override;

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kPackage = "org.wattle.game";
 constexpr int kVersionCode = 1;  // the store's version code of the pack, not the game's version
 
-DesktopExpansionFiles& desktop() {
+[[maybe_unused]] DesktopExpansionFiles& desktop() {
     static DesktopExpansionFiles service;
     return service;
 }
@@ -20,7 +20,12 @@ ExpansionFiles* g_instance = nullptr;
 }  // namespace
 
 ExpansionFiles& ExpansionFiles::instance() {
+#ifdef __EMSCRIPTEN__
+    static BrowserExpansionFiles page;
+    return g_instance ? *g_instance : page;
+#else
     return g_instance ? *g_instance : desktop();
+#endif
 }
 
 void ExpansionFiles::setInstance(ExpansionFiles* service) {
@@ -40,13 +45,30 @@ std::optional<std::string> DesktopExpansionFiles::expansionFilePath() const {
     return folder;
 }
 
-std::optional<std::string> DesktopExpansionFiles::mainExpansionFilePath(
-    const std::string& folder) const {
-    std::string path = folder + "/" + mainFileName();
+namespace {
+std::optional<std::string> mainPackIn(const std::string& folder) {
+    std::string path = folder + "/" + DesktopExpansionFiles::mainFileName();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
     return path;
+}
+}  // namespace
+
+std::optional<std::string> DesktopExpansionFiles::mainExpansionFilePath(
+    const std::string& folder) const {
+    return mainPackIn(folder);
+}
+
+std::optional<std::string> BrowserExpansionFiles::mainExpansionFilePath(
+    const std::string& folder) const {
+    return mainPackIn(folder);
+}
+
+void BrowserExpansionFiles::startDownload() {
+    Log::line(
+        "The data pack comes with the page; a missing one means a damaged download: reload "
+        "the page");
 }
 
 void DesktopExpansionFiles::startDownload() {

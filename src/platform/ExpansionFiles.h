@@ -22,10 +22,23 @@ public:
     // Brings up the store's downloader over the game; the download runs outside the game.
     virtual void startDownload() = 0;
 
-    // The service the game uses: the desktop one unless a test put its own in place.
+    // The service the game uses: the desktop one (the browser one in a page) unless a test put
+    // its own in place.
     static ExpansionFiles& instance();
     // Puts a service in place (not owned); nullptr brings the desktop one back.
     static void setInstance(ExpansionFiles* service);
+};
+
+// A browser page: the packs come inside the page's own data package, so the store's check runs
+// and finds the main pack present in the page's file system, under /expansion.
+class BrowserExpansionFiles : public ExpansionFiles {
+public:
+    bool runningOnAndroid() const override { return true; }
+    std::optional<std::string> expansionFilePath() const override { return kFolder; }
+    std::optional<std::string> mainExpansionFilePath(const std::string& folder) const override;
+    void startDownload() override;
+
+    static constexpr const char* kFolder = "/expansion";
 };
 
 // The desktop: no store and no Android, a folder "expansion/" under the user's data folder.

@@ -1,5 +1,7 @@
 #include "platform/RateThisApp.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace wattle {
@@ -9,8 +11,12 @@ RateThisApp* g_instance = nullptr;
 }
 
 RateThisApp& RateThisApp::instance() {
-    static DesktopRateThisApp desktop;
-    return g_instance ? *g_instance : desktop;
+#ifdef __EMSCRIPTEN__
+    static BrowserRateThisApp fallback;
+#else
+    static DesktopRateThisApp fallback;
+#endif
+    return g_instance ? *g_instance : fallback;
 }
 
 void RateThisApp::setInstance(RateThisApp* service) {
@@ -19,6 +25,12 @@ void RateThisApp::setInstance(RateThisApp* service) {
 
 void DesktopRateThisApp::requestReview() {
     Log::line("Review prompt: no app store on this platform, nothing asked");
+}
+
+void BrowserRateThisApp::requestReview() {
+    Log::line(
+        std::string("Review prompt: no store prompt in a browser page; the store's page is ") +
+        kStorePage);
 }
 
 }  // namespace wattle

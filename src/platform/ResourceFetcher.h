@@ -1,6 +1,7 @@
 #pragma once
 // The cached fetch of a local file address ("file://" + absolute path). The file is read on a
-// background thread; the game polls the request once a frame for done, progress and error. Only
+// background thread (in a browser page, which has none, one chunk at each poll); the game polls
+// the request once a frame for done, progress and error. Only
 // local file addresses are fetched: any other address is refused with an error text, so nothing
 // here ever reaches the network or a shell.
 #include <memory>

@@ -87,20 +87,24 @@ TEST_F(Platform, OnlyWebAndStoreAddressesAreOpened) {
     struct Case {
         const char* address;
         bool opened;
+        const char* inBrowser;  // what a browser page opens for it; null: the address itself
     };
     const Case cases[] = {
-        {"https://play.google.com/store/search?q=pub%3AWattle", true},
-        {"http://example.org", true},
-        {"market://search?q=pub:Wattle", true},
-        {"file:///etc/passwd", false},
-        {"/usr/bin/xterm", false},
-        {"https://", false},
-        {"https://example.org/\n--flag", false},
+        {"https://play.google.com/store/search?q=pub%3AWattle", true, nullptr},
+        {"http://example.org", true, nullptr},
+        {"market://search?q=pub:Wattle", true, "https://play.google.com/store/search?q=pub:Wattle"},
+        {"market://details?id=org.wattle.game", true,
+         "https://play.google.com/store/apps/details?id=org.wattle.game"},
+        {"file:///etc/passwd", false, nullptr},
+        {"/usr/bin/xterm", false, nullptr},
+        {"https://", false, nullptr},
+        {"https://example.org/\n--flag", false, nullptr},
     };
     LoggingAddressOpener opener;
     for (const Case& c : cases) {
         EXPECT_EQ(addressMayBeOpened(c.address), c.opened) << c.address;
         EXPECT_EQ(opener.open(c.address), c.opened) << c.address;
+        EXPECT_EQ(browserAddressOf(c.address), c.inBrowser ? c.inBrowser : c.address);
     }
     EXPECT_TRUE(AddressOpener::instance().open("https://example.org")) << "logs, opens nothing";
     EXPECT_TRUE(Log::contains("Would open https://example.org"));

@@ -16,6 +16,7 @@
 #include "engine/app/ConsoleVerbs.h"
 #include "engine/app/Demo.h"
 #include "engine/app/FrameDriver.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/StartHooks.h"
@@ -70,6 +71,7 @@ App::~App() {
             Log::warning(error);
     }
     recorder_.reset();
+    exposeWorldToPage(nullptr);
     driver_.reset();     // before the world: a driver puts back what it borrowed
     interface_.reset();  // its GL objects go before the context does
     console_.reset();
@@ -80,32 +82,50 @@ App::~App() {
 bool App::start() {
     // The console's log expectations see every line from here on.
     console_ = std::make_unique<Console>(*this, out_);
-
-    // The log file lives beside the preferences, in the user's data folder.
     std::string prefs = options_.prefs.empty() ? PrefStore::defaultPath() : options_.prefs;
-    if (std::error_code dirError; fs::is_directory(prefs, dirError)) {
-        Log::warning("Preferences file " + prefs + " is a folder, not a file");
-        exitStatus_ = kExitBadInput;
+    if (!checkStartOptions(prefs))
         return false;
-    }
-    if (!std::isfinite(options_.frameDelta) || options_.frameDelta <= 0) {
-        Log::warning("the frame delta must be a finite number of seconds above 0");
-        exitStatus_ = kExitBadInput;
+    if (!openLog(prefs))
         return false;
-    }
+    std::optional<std::string> startPrefs = openPrefs(prefs);
+    if (!openBackend())
+        return false;
+    std::string assets = makeWorld();
+    if (window_)
+        connectWindow(assets);
+    makeDriver();
+    std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
+    if (scene.empty())
+        return failStart(assets + "/scenes: no scenes to start with");
+    return checkScript() && startRecording(scene, startPrefs) && loadFirstScene(scene);
+}
+
+bool App::failStart(const std::string& line) {
+    Log::warning(line);
+    exitStatus_ = kExitBadInput;
+    return false;
+}
+
+bool App::checkStartOptions(const std::string& prefs) {
+    if (std::error_code dirError; fs::is_directory(prefs, dirError))
+        return failStart("Preferences file " + prefs + " is a folder, not a file");
+    if (!std::isfinite(options_.frameDelta) || options_.frameDelta <= 0)
+        return failStart("the frame delta must be a finite number of seconds above 0");
+    return true;
+}
+
+bool App::openLog(const std::string& prefs) {
+    // The log file lives beside the preferences, in the user's data folder.
     fs::path logPath = fs::path(prefs).parent_path() / "wattle.log";
     if (!options_.prefs.empty())
         logPath = fs::path(prefs + ".log");
     std::error_code ec;
     if (logPath.has_parent_path())
         fs::create_directories(logPath.parent_path(), ec);
-    if (!options_.record.empty() && isOwnFileBeside(options_.record, prefs)) {
-        Log::line("--record: " + options_.record +
-                  " is one of the game's own files beside the preferences; record the demo "
-                  "elsewhere");
-        exitStatus_ = kExitBadInput;
-        return false;
-    }
+    if (!options_.record.empty() && isOwnFileBeside(options_.record, prefs))
+        return failStart("--record: " + options_.record +
+                         " is one of the game's own files beside the preferences; record the "
+                         "demo elsewhere");
     // One copy of the game saves into a data folder at a time; a second runs with saving off.
     std::string lockWhy;
     bool ownsData = lockDataFolder(prefs, lockWhy);
@@ -121,7 +141,10 @@ bool App::start() {
     Log::setFile(logPath.string(), ownsData);
     if (!ownsData)
         Log::line("Saving is off: " + lockWhy);
+    return true;
+}
 
+std::optional<std::string> App::openPrefs(const std::string& prefs) {
     // A recording keeps the preferences it starts from (read before the store may set a damaged
     // file aside); a playback runs on a scratch copy of those.
     std::optional<std::string> startPrefs;
@@ -134,27 +157,31 @@ bool App::start() {
     } else {
         PrefStore::instance().open(prefs);
     }
+    return startPrefs;
+}
 
+bool App::openBackend() {
     if (options_.headless) {
         backend_ = std::make_unique<HeadlessBackend>(options_.frameDelta);
-    } else {
-        WindowSettings window;
-        window.width = options_.width;
-        window.height = options_.height;
-        window.fullscreen = options_.fullscreen;
-        auto windowed = std::make_unique<WindowedBackend>(
-            options_.fixedDelta ? options_.frameDelta : 0, window);
-        std::string error;
-        if (!windowed->open(error)) {
-            Log::warning("Cannot open a window (" + error +
-                         "); run without one: wattle --headless --frames N");
-            exitStatus_ = kExitBadInput;
-            return false;
-        }
-        backend_ = std::move(windowed);
-        AudioDevice::shared().open();  // without a device: one log line, and the game is silent
+        return true;
     }
+    WindowSettings settings;
+    settings.width = options_.width;
+    settings.height = options_.height;
+    settings.fullscreen = options_.fullscreen;
+    auto windowed =
+        std::make_unique<WindowedBackend>(options_.fixedDelta ? options_.frameDelta : 0, settings);
+    std::string error;
+    if (!windowed->open(error))
+        return failStart("Cannot open a window (" + error +
+                         "); run without one: wattle --headless --frames N");
+    window_ = windowed.get();
+    backend_ = std::move(windowed);
+    AudioDevice::shared().open();  // without a device: one log line, and the game is silent
+    return true;
+}
 
+std::string App::makeWorld() {
     TypeRegistry::instance().resetStatics();
     world_ = std::make_unique<World>();
     world_->random().setSeed(options_.seed);
@@ -162,45 +189,51 @@ bool App::start() {
         options_.assets.empty() ? defaultAssetsRoot(WATTLE_ASSETS_DIR) : options_.assets;
     world_->scenes().setAssetsRoot(assets);
     world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
+    world_->scenes().threadedReads = !framesFromBrowser();
     installServices(*world_, ServiceContext{options_.headless});
     if (options_.quality >= 0)  // for the whole run, whatever the settings or a demo say
         GraphicsQuality::of(*world_).holdLevel(options_.quality);
     if (options_.screenshotAfter >= 0)
         backend_->keepFrames(true);
     runStartHooks(*world_);
-    // The window's events feed the input devices; controllers may come and go from now on.
-    if (auto* windowed = dynamic_cast<WindowedBackend*>(backend_.get())) {
-        InputDevices& devices = InputDevices::of(*world_);
-        int w = 0, h = 0;
-        SDL_GetWindowSize(windowed->window(), &w, &h);
-        devices.setWindowSize(w, h);
-        devices.openControllers();
-        devices.setTouchScreen(SDL_GetNumTouchDevices() > 0);
-        // The interface takes what is its own (clicks on widgets, menu keys, the console).
-        interface_ = std::make_unique<InterfaceLayer>(*world_, windowed->window());
-        std::string uiError;
-        if (!interface_->init(assets, uiError))
-            logWarning("interface: " + uiError + "; menus and the heads-up display are not drawn");
-        interface_->runCommand = [this](const std::string& line) {
-            bool quit = false;
-            std::string answer = console().answerLine(line, quit);
-            if (quit)
-                quit_ = true;  // as in a script: the game ends after this frame
-            return answer;
-        };
-        RenderOverlays::of(*world_).add([this](int w, int h) { interface_->draw(w, h); });
-        windowed->onEvent = [this, &devices](const SDL_Event& e) {
-            if (driver_ && wake_.isPlayerInput(e) && driver_->deviceInput(*world_))
-                return;
-            if (!interface_->handle(e))
-                devices.handle(e);
-        };
-        // The game asks for the pointer through the action layer; the devices capture it.
-        ActionInput::of(*world_).onPointerLock = [&devices](bool locked) {
-            devices.setPointerLocked(locked);
-        };
-    }
+    exposeWorldToPage(world_.get());
+    return assets;
+}
 
+void App::connectWindow(const std::string& assets) {
+    // The window's events feed the input devices; controllers may come and go from now on.
+    InputDevices& devices = InputDevices::of(*world_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->window(), &w, &h);
+    devices.setWindowSize(w, h);
+    devices.openControllers();
+    devices.setTouchScreen(SDL_GetNumTouchDevices() > 0);
+    // The interface takes what is its own (clicks on widgets, menu keys, the console).
+    interface_ = std::make_unique<InterfaceLayer>(*world_, window_->window());
+    std::string uiError;
+    if (!interface_->init(assets, uiError))
+        logWarning("interface: " + uiError + "; menus and the heads-up display are not drawn");
+    interface_->runCommand = [this](const std::string& line) {
+        bool quit = false;
+        std::string answer = console().answerLine(line, quit);
+        if (quit)
+            quit_ = true;  // as in a script: the game ends after this frame
+        return answer;
+    };
+    RenderOverlays::of(*world_).add([this](int w, int h) { interface_->draw(w, h); });
+    window_->onEvent = [this, &devices](const SDL_Event& e) {
+        if (driver_ && wake_.isPlayerInput(e) && driver_->deviceInput(*world_))
+            return;
+        if (!interface_->handle(e))
+            devices.handle(e);
+    };
+    // The game asks for the pointer through the action layer; the devices capture it.
+    ActionInput::of(*world_).onPointerLock = [&devices](bool locked) {
+        devices.setPointerLocked(locked);
+    };
+}
+
+void App::makeDriver() {
     FrameDriverRequest request;
     request.autoplay = options_.bot;
     request.headless = options_.headless;
@@ -209,46 +242,42 @@ bool App::start() {
     request.seed = options_.seed;
     request.out = &out_;
     driver_ = makeFrameDriver(*world_, request);
+}
 
-    std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
-    if (scene.empty()) {
-        Log::warning(assets + "/scenes: no scenes to start with");
-        exitStatus_ = kExitBadInput;
-        return false;
-    }
+bool App::checkScript() {
     // A script is checked whole before the first scene starts, so one that cannot run changes
     // nothing (and starts no recording).
-    if (script_)
-        for (const ConsoleCommand& c : script_->commands) {
-            std::string error;
-            if (!console_->check(c, error)) {
-                Log::warning(script_->file + ":" + std::to_string(c.line) + ": " + error);
-                exitStatus_ = kExitBadInput;
-                return false;
-            }
-            if (c.verb->readsFrames)
-                backend_->keepFrames(true);
-        }
-    if (!options_.record.empty()) {
-        recorder_ = std::make_unique<DemoRecorder>();
+    if (!script_)
+        return true;
+    for (const ConsoleCommand& c : script_->commands) {
         std::string error;
-        if (!recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs, error)) {
-            recorder_.reset();
-            Log::warning(error);
-            exitStatus_ = kExitBadInput;
-            return false;
-        }
-        console_->onStateCommand = [this](const std::string& line) {
-            recorder_->noteConsole(line);
-        };
-        console_->onSceneLoad = [this](const std::string& name) { recorder_->noteScene(name); };
+        if (!console_->check(c, error))
+            return failStart(script_->file + ":" + std::to_string(c.line) + ": " + error);
+        if (c.verb->readsFrames)
+            backend_->keepFrames(true);
     }
+    return true;
+}
+
+bool App::startRecording(const std::string& scene, const std::optional<std::string>& startPrefs) {
+    if (options_.record.empty())
+        return true;
+    recorder_ = std::make_unique<DemoRecorder>();
+    std::string error;
+    if (!recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs, error)) {
+        recorder_.reset();
+        return failStart(error);
+    }
+    console_->onStateCommand = [this](const std::string& line) { recorder_->noteConsole(line); };
+    console_->onSceneLoad = [this](const std::string& name) { recorder_->noteScene(name); };
+    return true;
+}
+
+bool App::loadFirstScene(const std::string& scene) {
     try {
         world_->scenes().loadNow(scene);
     } catch (const ContentError& e) {
-        Log::warning(e.what());
-        exitStatus_ = kExitBadInput;
-        return false;
+        return failStart(e.what());
     }
     return true;
 }
@@ -341,10 +370,13 @@ int App::run() {
             Log::warning(message);
         return finish(status);
     }
-    for (long long n = 1; options_.frames < 0 || n < options_.frames; ++n)
-        if (!frame())
-            break;
-    return finish(exitStatus_);
+    // In a browser the loop runs from the page's frame callback and this call does not return.
+    runFrameLoop(
+        [this, n = 1LL]() mutable {
+            return (options_.frames < 0 || n++ < options_.frames) && frame();
+        },
+        [this] { finalStatus_ = finish(exitStatus_); });
+    return finalStatus_;
 }
 
 int App::playBack(DemoPlayer& player) {
@@ -354,7 +386,7 @@ int App::playBack(DemoPlayer& player) {
     std::vector<double> times;
     times.reserve(player.demo().frames.size());
     long long drawCalls = 0, triangles = 0;
-    auto* window = dynamic_cast<WindowedBackend*>(backend_.get());
+    WindowedBackend* window = window_;
     std::string error;
     Clock::time_point begin = Clock::now();
     while (!player.done()) {
@@ -376,7 +408,7 @@ int App::playBack(DemoPlayer& player) {
             if (exitStatus_ == kExitOk)
                 return kExitOk;  // the window was closed
             Log::warning(options_.play + ": the playback stopped at frame " +
-                         std::to_string(player.frame()) + ": " + stopReason_);
+                      std::to_string(player.frame()) + ": " + stopReason_);
             return exitStatus_;
         }
     }
@@ -466,8 +498,8 @@ void App::takeDueScreenshot(float delta) {
     if (!screenshot(options_.screenshotFile, error)) {
         Log::warning(error);
         exitStatus_ = kExitBadInput;
-    } else if (auto* w = dynamic_cast<WindowedBackend*>(backend_.get())) {
-        RenderStats s = w->lastFrameStats();
+    } else if (window_) {
+        RenderStats s = window_->lastFrameStats();
         out_ << "screenshot " << options_.screenshotFile << ": " << s.drawCalls << " draw calls, "
              << s.triangles << " triangles\n";
         out_.flush();

@@ -17,6 +17,7 @@
 namespace wattle {
 
 class DemoRecorder;
+class WindowedBackend;
 class InterfaceLayer;
 class FrameDriver;
 class DemoPlayer;
@@ -81,6 +82,19 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
 
 private:
+    // The steps of start(), in order; each failing one logs its line and sets the exit status.
+    bool failStart(const std::string& line);
+    bool checkStartOptions(const std::string& prefs);
+    bool openLog(const std::string& prefs);  // false: the run cannot start
+    std::optional<std::string> openPrefs(const std::string& prefs);  // the recording's copy
+    bool openBackend();
+    std::string makeWorld();  // returns the assets folder
+    void connectWindow(const std::string& assets);
+    void makeDriver();
+    bool checkScript();
+    bool startRecording(const std::string& scene, const std::optional<std::string>& startPrefs);
+    bool loadFirstScene(const std::string& scene);
+
     bool frameWithDelta(const float* delta);
     int playBack(DemoPlayer& player);
     // The timed playback's figures: frames, seconds, frames a second, median and 99th-percentile
@@ -94,18 +108,20 @@ private:
     std::ostream& out_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Backend> backend_;
+    WindowedBackend* window_ = nullptr;  // backend_, when it is a window
     std::unique_ptr<Console> console_;
     std::unique_ptr<DemoRecorder> recorder_;
     std::unique_ptr<InterfaceLayer> interface_;  // windowed runs only
+    PlayerInputWake wake_;
     std::unique_ptr<FrameDriver> driver_;
     // A demo plays on its own copy of the preferences it was recorded with, so a replay never
     // changes the player's saved settings.
     std::optional<std::string> playPrefs_;
     const ConsoleScript* script_ = nullptr;  // checked by start(), then run by run()
     bool quit_ = false;
-    PlayerInputWake wake_;
     double runTime_ = 0;  // frame time so far, for --screenshot-after
     int exitStatus_ = kExitOk;
+    int finalStatus_ = kExitOk;  // run()'s status once the frame loop stopped
     std::string stopReason_ = "the run stopped";
 };
 

@@ -109,9 +109,11 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(const std::string& name)
     }
     load->file_ = sceneFile(name);
     // The file is read on a worker thread; building touches the scene, so it waits for the frame.
-    load->text_ = std::async(std::launch::async, [path = load->file_] {
-        return readRegularFile(path.string(), kMaxContentFileBytes);
-    });
+    // Without threads the read is deferred to the end of this frame and the build to the next.
+    load->text_ = std::async(threadedReads ? std::launch::async : std::launch::deferred,
+                             [path = load->file_] {
+                                 return readRegularFile(path.string(), kMaxContentFileBytes);
+                             });
     load->progress_ = 0.1f;
     async_.push_back(load);
     return load;
@@ -157,12 +159,19 @@ void SceneManager::endOfFrame() {
 
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto load = async_[i];
-        if (!load->build_ && load->error_.empty() && load->text_.valid()) {
-            if (!waitForBackgroundReads &&
-                load->text_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                continue;
-            FileRead read = load->text_.get();
-            load->progress_ = 0.5f;
+        if (!load->build_ && load->error_.empty() && (load->text_.valid() || load->read_)) {
+            if (!load->read_) {
+                std::future_status read = load->text_.wait_for(std::chrono::seconds(0));
+                if (!waitForBackgroundReads && read == std::future_status::timeout)
+                    continue;
+                load->read_ = load->text_.get();
+                load->progress_ = 0.5f;
+                // Read on this frame without a thread: the build waits for the next frame.
+                if (read == std::future_status::deferred && !waitForBackgroundReads)
+                    continue;
+            }
+            FileRead read = std::move(*load->read_);
+            load->read_.reset();
             try {
                 std::string text = textOf(load->file_, std::move(read));
                 load->build_ = buildSceneFile(world_, *this, load->file_.string(), text);

@@ -33,7 +33,8 @@ private:
     friend class SceneManager;
     std::string name_;
     std::filesystem::path file_;
-    std::future<FileRead> text_;  // read on a worker thread
+    std::future<FileRead> text_;    // read on a worker thread, or deferred without threads
+    std::optional<FileRead> read_;  // read, and waiting for the next frame to be built
     std::unique_ptr<SceneBuild> build_;
     float progress_ = 0;
     bool done_ = false;
@@ -91,6 +92,9 @@ public:
     // A run on the fixed frame delta (scripts, demos) waits at the end of the frame for a
     // background read to finish, so the scene is built on the same frame every run.
     bool waitForBackgroundReads = false;
+    // Background reads run on a worker thread; off where there are no threads (a browser page),
+    // where a read takes the end of one frame and the build the end of the next.
+    bool threadedReads = true;
 
 private:
     void activate(SceneBuild& build, const std::string& name);

@@ -248,6 +248,32 @@ TEST_F(SceneFiles, BackgroundLoadStopsAtExactlyNineTenthsUntilAllowed) {
     EXPECT_EQ(world->scenes().activeScene(), "CoreAsync");
 }
 
+TEST_F(SceneFiles, WithoutThreadsABackgroundLoadReadsOnOneFrameAndBuildsOnTheNext) {
+    // A browser page has no threads: the read takes the end of one frame, the build the next,
+    // and the hold at nine tenths and the activation are as with a worker thread.
+    world->scenes().loadNow("Empty");
+    world->scenes().threadedReads = false;
+    auto load = world->scenes().loadAsync("CoreAsync");
+    load->allowActivation = false;
+    EXPECT_FLOAT_EQ(load->progress(), 0.1f);
+    frames(1);
+    EXPECT_FLOAT_EQ(load->progress(), 0.5f) << "read, not built";
+    frames(1);
+    EXPECT_EQ(load->progress(), 0.9f) << "built, held";
+    frames(3);
+    EXPECT_EQ(world->scenes().activeScene(), "Empty");
+    load->allowActivation = true;
+    frames(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(world->scenes().activeScene(), "CoreAsync");
+
+    // A file that turns out broken fails on the frame it is built, as with a thread.
+    auto broken = world->scenes().loadAsync("CoreBroken");
+    frames(2);
+    EXPECT_THAT(broken->error(), ::testing::HasSubstr("must be an integer"));
+    EXPECT_EQ(world->scenes().activeScene(), "CoreAsync");
+}
+
 TEST_F(SceneFiles, UnusedTemplatesAreReleased) {
     world->scenes().loadNow("CoreBinding");
     EXPECT_TRUE(world->scenes().templateLoaded("CoreCrate"));

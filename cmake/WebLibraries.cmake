@@ -1,0 +1,67 @@
+# The libraries of the browser build, under the names the desktop build gets from Debian's
+# packages, so the module list in CMakeLists.txt is the same for both:
+#   SDL2, SDL2_mixer and Bullet built for WebAssembly by scripts/web-deps (WATTLE_WEB_DEPS is
+#   its prefix), Recast/Detour/DetourCrowd from third_party/, and the header-only libraries
+#   (nlohmann-json, CLI11, stb) from Debian's packages.
+if(NOT WATTLE_WEB_DEPS OR NOT EXISTS ${WATTLE_WEB_DEPS}/lib/libSDL2.a)
+  message(FATAL_ERROR "WATTLE_WEB_DEPS must name the prefix scripts/web-deps printed")
+endif()
+set(WATTLE_ASSETS_RUNTIME /assets)  # where the page's packed assets appear (cmake/WebPage.cmake)
+
+# Only the header-only libraries' own folders: /usr/include as a whole holds the host's C
+# library, which must not meet emscripten's.
+set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${host_headers})
+foreach(dir nlohmann CLI stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/install-deps")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${host_headers}/${dir} SYMBOLIC)
+endforeach()
+
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 SYSTEM INTERFACE ${WATTLE_WEB_DEPS}/include/SDL2)
+target_link_libraries(PkgConfig::SDL2 INTERFACE ${WATTLE_WEB_DEPS}/lib/libSDL2.a)
+add_library(PkgConfig::SDL2_MIXER INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2_MIXER SYSTEM INTERFACE ${WATTLE_WEB_DEPS}/include/SDL2)
+target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE ${WATTLE_WEB_DEPS}/lib/libSDL2_mixer.a
+  PkgConfig::SDL2)
+add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+target_include_directories(PkgConfig::BULLET SYSTEM INTERFACE ${WATTLE_WEB_DEPS}/include/bullet)
+target_link_libraries(PkgConfig::BULLET INTERFACE ${WATTLE_WEB_DEPS}/lib/libBulletDynamics.a
+  ${WATTLE_WEB_DEPS}/lib/libBulletCollision.a ${WATTLE_WEB_DEPS}/lib/libLinearMath.a)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${host_headers})
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${host_headers})
+set(STB_INCLUDE ${host_headers}/stb)
+
+set(recast ${CMAKE_SOURCE_DIR}/third_party/recastnavigation)
+file(GLOB recast_sources ${recast}/Recast/Source/*.cpp ${recast}/Detour/Source/*.cpp
+  ${recast}/DetourCrowd/Source/*.cpp)
+add_library(recastnavigation STATIC ${recast_sources})
+target_include_directories(recastnavigation SYSTEM PUBLIC ${recast}/Recast/Include
+  ${recast}/Detour/Include ${recast}/DetourCrowd/Include)
+set(RECAST_INCLUDE ${recast}/Recast/Include)
+set(RECAST_LIB recastnavigation)
+set(DETOUR_LIB "")
+set(DETOUR_CROWD_LIB "")
+set(GLESV2_LIB "")  # WebGL 2 comes with emscripten's GL library
+
+# Exceptions carry content errors; the catching code must be compiled in (JavaScript-based
+# exceptions, which let the browser's main-loop unwind pass through without running
+# destructors).
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# Headers this emscripten's C++ library lacks (see the file's comment).
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat)
+add_link_options(-fexceptions)
+
+# Components register themselves from static initialisers, so the modules link as whole archives
+# (wattle_link); CMake knows how only for the desktop's linkers, and wasm-ld takes the same flags.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+  "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# The optimizer this emscripten runs at link time needs Debian's acorn, found through NODE_PATH,
+# however the build is started.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -1,6 +1,5 @@
 #include "game/frontend/GameSettings.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -35,6 +34,7 @@ struct FlagKey {
 constexpr FlagKey kFlags[] = {
     {"fullscreen", &GameSettings::fullscreen},
     {"vsync", &GameSettings::vsync},
+    {"crosshair", &GameSettings::crosshair},
 };
 
 // What is wrong with the document, or empty when it can be read.

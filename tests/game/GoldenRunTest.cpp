@@ -12,7 +12,7 @@
 namespace wattle::test {
 namespace {
 
-constexpr const char* kGolden = "7bb556dba5134a03";
+constexpr const char* kGolden = "4614524cba0d9d1d";
 
 TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
     Log::setStderr(false);

@@ -6,6 +6,7 @@
 #include "engine/app/StateDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -20,7 +21,7 @@
 namespace wattle {
 
 namespace {
-constexpr float kMaxTurn = 12;          // degrees a frame, each way
+constexpr float kMaxTurn = 12;          // degrees a frame, each way, at 60 frames a second
 constexpr float kEngageRange = 22;      // units: stand and shoot from here
 constexpr float kShotRange = 60;        // units: no shot beyond
 constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
@@ -39,6 +40,9 @@ constexpr float kGrenadeWait = 3;       // seconds between throws
 constexpr float kButtonWait = 0.5f;     // seconds between taps of reload or swap
 constexpr float kNoEffect = 2;          // seconds of shooting without a hit before stepping back
 constexpr float kStepBack = 1;          // seconds of stepping back
+constexpr float kLookAhead = 1.5f;      // units: where a step is checked for ground
+constexpr float kOffGround = 0.5f;      // units from the walkable ground that count as off it
+constexpr float kWalkSpeed = 8;         // units a second: the player runs
 
 float flatDistance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -68,6 +72,8 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
         const TurkeyKind& kind = T::kind();
         turkey.charges = kind.attack == TurkeyAttack::Hop && kind.attackDistance >= kChargeReach;
         turkey.health = t->health();
+        if (auto* nav = o.get<NavMeshAgent>(); nav && nav->isActiveAndEnabled())
+            turkey.velocity = nav->velocity();
         if (auto* cc = o.get<CharacterController>()) {
             float radius = 0, height = 0, step = 0, skin = 0;
             cc->worldSize(radius, height, step, skin);
@@ -118,6 +124,7 @@ void LevelPilot::reset() {
     grenadeWait_ = reloadWait_ = swapWait_ = 0;
     wantedToWalk_ = fireDown_ = false;
     lastTarget_ = ObjectRef();
+    aimed_ = ObjectRef();
     noEffect_ = stepBack_ = 0;
 }
 
@@ -158,6 +165,35 @@ Vec3 LevelPilot::walkTowards(World& world, Vec3 feet, Vec3 goal, float dt) {
     return to.lengthSquared() > 1e-6f ? to.normalized() : Vec3{};
 }
 
+// A step that leads off the walkable ground (through a gap in a wall onto nothing, over the
+// level's edge) turns aside to the nearest direction that stays on it: backing away from a turkey
+// or a sidestep never walks the player out of the level. The ground is looked for two frames'
+// walk ahead, so a long frame does not step over the edge before it is seen.
+Vec3 LevelPilot::keepOnGround(World& world, Vec3 feet, Vec3 walk, float dt) const {
+    if (walk.lengthSquared() <= 0)
+        return walk;
+    NavigationService& nav = NavigationService::of(world);
+    const float reach = std::max(kLookAhead, 2 * kWalkSpeed * dt);
+    auto onGround = [&](Vec3 dir) {
+        Vec3 ahead = feet + dir * reach, ground;
+        return nav.projectToMesh(ahead, ground) && flatDistance(ahead, ground) < kOffGround;
+    };
+    if (onGround(walk))
+        return walk;
+    for (float turn : {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+        Vec3 dir = Quat::angleAxis(turn, Vec3::up()) * walk;
+        if (onGround(dir))
+            return dir;
+    }
+    // Nowhere near ground ahead: back to the nearest walkable point.
+    Vec3 ground;
+    if (!nav.projectToMesh(feet, ground))
+        return walk;
+    Vec3 to = ground - feet;
+    to.y = 0;
+    return to.lengthSquared() > 1e-6f ? to.normalized() : Vec3{};
+}
+
 void LevelPilot::steer(const SceneObject& body, Vec3 direction, BotInput& in) const {
     Vec3 f = body.forward(), r = body.right();
     f.y = r.y = 0;
@@ -180,10 +216,15 @@ BotInput LevelPilot::step(World& world, float dt) {
     swapWait_ -= dt;
 
     Frame f;
+    f.dt = dt;
     f.feet = body->position();
     f.turkeys = liveTurkeys(world);
     f.origin = shotOrigin(world, *body);
     f.from = f.origin->position();
+    SceneObject* camera = findPlayerCamera(*body);
+    f.eye = camera ? camera->position() : f.from;
+    if (auto* cc = body->get<CharacterController>())
+        f.playerStep = cc->velocity() * dt;
     pickTarget(world, f);
     f.second = GlobalVars::SecondWeapon != GameController::WPN_None;
     f.thrown = secondWeaponThrown();
@@ -192,6 +233,7 @@ BotInput LevelPilot::step(World& world, float dt) {
     chooseWeapon(f, in);
     Vec3 walk = chooseWalk(world, f, dt);
     walk = unstick(*body, f.feet, walk, dt);
+    walk = keepOnGround(world, f.feet, walk, dt);
     if (walk.lengthSquared() > 0)
         steer(*body, walk, in);
     look(f, walk, in);
@@ -200,19 +242,26 @@ BotInput LevelPilot::step(World& world, float dt) {
     return in;
 }
 
-// The turkey to shoot: the nearest one in the line of fire, else the nearest of all.
-void LevelPilot::pickTarget(World& world, Frame& f) const {
+// The turkey to shoot: the one aimed at while it stays in the line of fire, else the nearest one
+// in it, else the nearest of all. The line is judged from the eye, which a turn does not move:
+// judged from the muzzle, which swings with the turn, two turkeys could each hide the other in
+// turn and the aim go back and forth between them for ever.
+void LevelPilot::pickTarget(World& world, Frame& f) {
+    bool kept = false;
     for (const Turkey& t : f.turkeys) {
         float d = flatDistance(t.feet, f.feet);
         if (d < f.nearestD) {
             f.nearestD = d;
             f.nearest = &t;
         }
-        if (d < f.inSightD && canHit(world, f.from, t)) {
+        bool aimed = t.object == aimed_.get();
+        if ((aimed || (!kept && d < f.inSightD)) && canHit(world, f.eye, t)) {
             f.inSightD = d;
             f.inSight = &t;
+            kept = kept || aimed;
         }
     }
+    aimed_ = f.inSight ? f.inSight->object->ref() : ObjectRef();
     f.target = f.inSight ? f.inSight : f.nearest;
 }
 
@@ -297,20 +346,31 @@ Vec3 LevelPilot::unstick(const SceneObject& body, Vec3 feet, Vec3 walk, float dt
     return walk;
 }
 
+// Where to aim at a turkey: it steps at the end of the frame, after the shot leaves, and the
+// shot flies in the next frame's physics steps, so where it will stand; the player's own step
+// this frame (the walk comes before the shot) shifts the line too.
+Vec3 LevelPilot::leadOf(const Frame& f, const Turkey& t) {
+    return t.aim + t.velocity * f.dt - f.playerStep;
+}
+
 // Look at the target, else along the walk.
-void LevelPilot::look(const Frame& f, Vec3 walk, BotInput& in) const {
+void LevelPilot::look(Frame& f, Vec3 walk, BotInput& in) const {
     Aim aim;
     if (f.target) {
-        aim = aimAt(*f.origin, f.target->aim);
+        aim = aimAt(*f.origin, leadOf(f, *f.target));
     } else if (walk.lengthSquared() > 0) {
         aim = aimAt(*f.origin, f.from + walk);
         aim.pitch = 0;
     }
-    float turnX = std::clamp(aim.yaw, -kMaxTurn, kMaxTurn);
-    float turnY = std::clamp(aim.pitch, -kMaxTurn, kMaxTurn);
+    // Longer frames turn as far a second as 60 a second do, so the bot aims as fast at any frame
+    // rate (shorter ones keep the frame's 12 degrees).
+    const float frames60 = f.dt * 60;
+    const float maxTurn = frames60 <= 1.001f ? kMaxTurn : std::min(kMaxTurn * frames60, 90.0f);
+    f.turnX = std::clamp(aim.yaw, -maxTurn, maxTurn);
+    f.turnY = std::clamp(aim.pitch, -maxTurn, maxTurn);
     // The look axes turn 2 degrees a unit; inverted look mirrors the turn.
-    in.lookX = (GlobalVars::InvertY == 1 ? -turnX : turnX) / 2;
-    in.lookY = turnY / 2;
+    in.lookX = (GlobalVars::InvertY == 1 ? -f.turnX : f.turnX) / 2;
+    in.lookY = f.turnY / 2;
 }
 
 // Fire once the shot would land: well inside the turkey's width of the aim line; a grenade at a
@@ -319,7 +379,10 @@ void LevelPilot::fire(const Frame& f, BotInput& in) {
     if (const Turkey* inSight = f.inSight) {
         float distance = (inSight->aim - f.from).length();
         float tolerance = std::max(0.3f, std::atan2(inSight->radius * 0.6f, distance) * kRadToDeg);
-        Aim err = aimAt(*f.origin, inSight->aim);
+        // What is left to turn once this frame's turn is made (the turn comes before the shot).
+        Aim err = aimAt(*f.origin, leadOf(f, *inSight));
+        err.yaw -= f.turnX;
+        err.pitch -= f.turnY;
         if (std::abs(err.yaw) < tolerance && std::abs(err.pitch) < tolerance) {
             fireDown_ = !fireDown_;  // pressed, let go, pressed: every kind of trigger fires
             in.fire = fireDown_;

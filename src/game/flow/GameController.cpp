@@ -126,14 +126,14 @@ void GameController::onStart() {
     if (!missing.empty()) {
         std::string line = "scene \"" + w.scenes().activeScene() + "\": the level cannot start: ";
         for (std::size_t i = 0; i < missing.size(); ++i) line += (i ? "; " : "") + missing[i];
-        logLine(line + "; going back to \"Title\"");
+        logWarning(line + "; going back to \"Title\"");
         object().setShown(false);
         leaveFor("Title");
         return;
     }
     if (!object().get<AudioPlayer>())
-        logLine("scene \"" + w.scenes().activeScene() + "\": object \"" + object().name() +
-                "\" has no AudioPlayer; the death groan stays silent");
+        logWarning("scene \"" + w.scenes().activeScene() + "\": object \"" + object().name() +
+                   "\" has no AudioPlayer; the death groan stays silent");
     w.copy(*layout);  // where its template stands
 
     Screenfader = w.findWithTag("Fader");

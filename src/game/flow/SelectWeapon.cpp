@@ -114,8 +114,8 @@ void SelectWeapon::DisplayCurrentWeapon() {
         SceneObject& copy = world().copy(*Guns[i].get(), slot->position(), slot->rotation(), slot);
         CurrentWeaponObject = copy.ref();
     } else {
-        logLine("SelectWeapon on \"" + object().name() + "\": no model in Guns for position " +
-                std::to_string(CurrentWeaponNumber));
+        logWarning("SelectWeapon on \"" + object().name() + "\": no model in Guns for position " +
+                   std::to_string(CurrentWeaponNumber));
     }
 }
 

@@ -26,9 +26,9 @@ void FirstPersonController::onStart() {
     SceneObject* camera = object().findChild(kCameraName);
     m_Camera = camera;
     if (!m_CharacterController || !camera) {
-        logLine("FirstPersonController on \"" + object().name() + "\": no " +
-                (m_CharacterController ? "\"Camera\" child" : "CharacterController") +
-                "; the player cannot move");
+        logWarning("FirstPersonController on \"" + object().name() + "\": no " +
+                   (m_CharacterController ? "\"Camera\" child" : "CharacterController") +
+                   "; the player cannot move");
         setEnabled(false);
         return;
     }

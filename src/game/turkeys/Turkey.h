@@ -97,9 +97,15 @@ private:
     void CallOthers();
     void Die();
     void hit(float amount, Vec3 bloodAt, Quat bloodRotation);
+    // The distance the attack and hurt ranges are measured in (see TurkeyKind::reachOnGround).
     float playerDistance() const {
         SceneObject* p = player.get();
-        return p ? distance(p->position(), object().position()) : 1e30f;
+        if (!p)
+            return 1e30f;
+        Vec3 a = p->position(), b = object().position();
+        if (Kind.reachOnGround)
+            a.y = b.y;
+        return distance(a, b);
     }
 
     NavMeshAgent* nav = nullptr;
@@ -450,7 +456,7 @@ void Turkey<Kind>::Die() {
     if (!Kind.scoreBeforeDeathSound)
         GlobalVars::IncScore(Kind.score);
     if (Kind.deathToss)
-        if (RigidBody* body = object().get<RigidBody>()) {
+        if (RigidBody* body = object().template get<RigidBody>()) {
             body->isKinematic = false;
             body->useGravity = true;
             body->setVelocity(object().up() * *Kind.deathToss);

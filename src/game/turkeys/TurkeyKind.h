@@ -37,6 +37,10 @@ struct TurkeyKind {
         std::nullopt;             // units, set on the path agent when a chase starts
     float forcedRepath = 0;       // seconds of chase steps between re-aims; 0: never
     float attackDistance = 2.0f;  // units: attack below it, hurt below it
+    // The attack range and the hurt range are measured on the ground plane, not origin to
+    // origin: the player's origin stands about 0.8 units above a small turkey's, so a 3D reach
+    // of 1.5 is never met by a bird that stops 1.5 short.
+    bool reachOnGround = false;
     float backToChase = 2.0f;     // units: an attack decision beyond it chases again
     float attackInterval = 1.5f;  // seconds between attack decisions
     TurkeyAttack attack = TurkeyAttack::Hop;

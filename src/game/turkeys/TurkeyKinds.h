@@ -13,6 +13,7 @@ inline constexpr TurkeyKind kStandardTurkey{};
 
 // The small turkey: runs straight at the player, attacks from closer and less often, is pressed
 // to the ground between hops, calls its neighbours in every level, pays before its death sound.
+// Its reach is taken on the ground plane, so the bird that has caught up also bites.
 inline constexpr TurkeyKind kSmallTurkey{
     .component = "SmallTurkey",
     .dumpName = "small",
@@ -24,6 +25,7 @@ inline constexpr TurkeyKind kSmallTurkey{
     .stoppingDistance = 1.5f,
     .forcedRepath = 2.0f,
     .attackDistance = 1.5f,
+    .reachOnGround = true,
     .attackInterval = 2.0f,
     .groundPush = -10.0f,
     .callOverRange = &GlobalVars::TurkeySmallCallOverRange,

@@ -23,8 +23,8 @@ void dropWeaponInHand(World& world) {
 SceneObject* putInHand(World& world, const WeaponRig& rig, SceneObject* model, SceneObject* anchor,
                        bool defaultGunOffset, Vec3 localEuler) {
     if (!model || !anchor) {
-        logLine("GameController on \"" + rig.owner +
-                "\": no weapon model or anchor for the weapon in hand; the hand stays empty");
+        logWarning("GameController on \"" + rig.owner +
+                   "\": no weapon model or anchor for the weapon in hand; the hand stays empty");
         return nullptr;
     }
     Vec3 position = anchor->position();

@@ -12,7 +12,7 @@
 namespace wattle::test {
 namespace {
 
-constexpr const char* kGolden = "d528e6a285954aab";
+constexpr const char* kGolden = "62a647a67a27061c";
 
 TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
     Log::setStderr(false);

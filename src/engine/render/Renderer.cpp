@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshModel.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/PointLight.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderOverlays.h"
 #include "engine/render/Shaders.h"
@@ -670,6 +671,27 @@ void Renderer::render(World& world, int width, int height) {
     setColor(r.lit, "u_fogColor", fog);
     glUniform2f(glGetUniformLocation(r.lit, "u_fog"), env.fogStart, fogEnd);
     glUniform1f(glGetUniformLocation(r.lit, "u_ambient"), env.ambientIntensity);
+    {
+        // One point light: the strongest the eye is within range of.
+        const PointLight* best = nullptr;
+        float bestPower = 0;
+        for (const PointLight* l : world.findComponents<PointLight>()) {
+            if (!l->isActiveAndEnabled() || l->range <= 0)
+                continue;
+            float near = 1 - distance(l->object().position(), eye) / l->range;
+            float power = near * l->intensity * l->object().worldOpacity();
+            if (power > bestPower) {
+                best = l;
+                bestPower = power;
+            }
+        }
+        Vec3 at = best ? best->object().position() : Vec3{};
+        float k = best ? best->intensity * best->object().worldOpacity() : 0;
+        setVec3(r.lit, "u_pointPos", at);
+        glUniform3f(glGetUniformLocation(r.lit, "u_pointColor"), best ? best->color.r * k : 0,
+                    best ? best->color.g * k : 0, best ? best->color.b * k : 0);
+        glUniform1f(glGetUniformLocation(r.lit, "u_pointRange"), best ? best->range : 1);
+    }
     glUniform1i(glGetUniformLocation(r.lit, "u_shadowMode"), shadowMode);
     glUniform1f(glGetUniformLocation(r.lit, "u_texel"),
                 r.shadowSize > 0 ? 1.0f / static_cast<float>(r.shadowSize) : 0.0f);

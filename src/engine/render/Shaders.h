@@ -95,6 +95,9 @@ uniform vec3 u_ground;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;
 uniform float u_ambient;
+uniform vec3 u_pointPos;
+uniform vec3 u_pointColor;  // 0 when no point light shows
+uniform float u_pointRange;
 uniform int u_material;
 uniform int u_shadowMode;
 uniform float u_texel;
@@ -202,6 +205,10 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 c = base * (amb + u_sunColor * ndl * sh) + u_sunColor * sp + u_skyHorizon * rim * base +
              base * v_emit;
+    vec3 lp = u_pointPos - v_world;
+    float ld = length(lp);
+    float fall = clamp(1.0 - ld / max(u_pointRange, 0.001), 0.0, 1.0);
+    c += base * u_pointColor * (max(dot(n, lp / max(ld, 0.0001)), 0.0) * 0.8 + 0.2) * fall * fall;
     float d = length(v_world - u_eye);
     float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
     c = mix(c, u_fogColor, fog * (2.0 - fog));

@@ -167,6 +167,7 @@ void GameController::onStart() {
         GlobalVars::WeaponSpread = stock->startSpread;
     }
     GlobalVars::ShowMobileControls = true;
+    scoreAtStart_ = GlobalVars::Score;
 }
 
 // --- The frame ---
@@ -189,7 +190,7 @@ bool GameController::levelCompleteShowing() const {
     return panel && panel->showing();
 }
 
-int GameController::levelCompletionBonus() const {
+LevelBonus GameController::levelCompletionBonus() const {
     float healthRate =
         GlobalVars::PlayerHealthMax > 0
             ? static_cast<float>(GlobalVars::HealthBonus) / GlobalVars::PlayerHealthMax
@@ -201,7 +202,7 @@ int GameController::levelCompletionBonus() const {
     // Kits made from the templates and not collected; the markers are gone since level start.
     int kits = GlobalVars::AmmoBonus * static_cast<int>(world().findAllWithTag("Ammo").size()) +
                GlobalVars::HealthBonus * static_cast<int>(world().findAllWithTag("MedKit").size());
-    return health + ammo + kits;
+    return {.health = health, .ammo = ammo, .kits = kits};
 }
 
 void GameController::onFrame() {
@@ -226,8 +227,11 @@ void GameController::onFrame() {
 
     // Level completion: paid once, as the panel then shows.
     if (GlobalVars::Turkeys <= 0 && LevelComplete.get() && !levelCompleteShowing()) {
-        GlobalVars::IncScore(levelCompletionBonus());
+        LevelBonus bonus = levelCompletionBonus();
+        int levelScore = GlobalVars::Score - scoreAtStart_;
+        GlobalVars::IncScore(bonus.total());
         GlobalVars::Save();
+        LevelComplete->ShowResult(levelScore, bonus, GlobalVars::Score);
         LevelComplete->Open();
         return;
     }

@@ -15,6 +15,7 @@
 namespace wattle {
 
 class UI_LevelComplete;
+struct LevelBonus;
 class SceneObject;
 struct WeaponRig;
 
@@ -95,7 +96,7 @@ private:
     };
     static const MarkerKind kMarkerKinds[];
     void replaceMarkers(const MarkerKind& kind);
-    int levelCompletionBonus() const;
+    LevelBonus levelCompletionBonus() const;
     bool levelCompleteShowing() const;
     bool actionReleased(const char* action) const;
     bool actionPressed(const char* action) const;
@@ -106,6 +107,7 @@ private:
     float DeadTimer = 0;  // seconds of game time left before the death is resolved
     ObjectRef Screenfader;
     bool leaving_ = false;
+    int scoreAtStart_ = 0;  // the score when the level began: the level's own points follow
 };
 
 }  // namespace wattle

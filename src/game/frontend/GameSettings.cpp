@@ -33,6 +33,7 @@ struct FlagKey {
 constexpr FlagKey kFlags[] = {
     {"fullscreen", &GameSettings::fullscreen},
     {"vsync", &GameSettings::vsync},
+    {"crosshair", &GameSettings::crosshair},
 };
 
 // What is wrong with the document, or empty when it can be read.

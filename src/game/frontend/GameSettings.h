@@ -1,6 +1,6 @@
 #pragma once
 // The settings beyond the four saved keys of the global record: volumes, look sensitivity, the
-// stick's dead zone, field of view and the window. They live in their own file
+// stick's dead zone, field of view, the window and the crosshair. They live in their own file
 // ("settings.json" beside the preference file) so they never touch those four keys.
 #include <string>
 
@@ -14,6 +14,7 @@ struct GameSettings {
     float fieldOfView = 60.0f;     // vertical, degrees, 50..100
     bool fullscreen = false;
     bool vsync = true;
+    bool crosshair = true;  // the aiming mark at the centre of the view in levels
 
     bool operator==(const GameSettings&) const = default;
 

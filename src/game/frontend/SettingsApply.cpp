@@ -1,6 +1,7 @@
 #include "game/frontend/SettingsApply.h"
 
 #include "game/frontend/GameSettings.h"
+#include "game/player/Crosshair.h"
 
 namespace wattle {
 
@@ -38,6 +39,9 @@ void applyFullscreen(bool on) {
 void applyVsync(bool on) {
     call(SettingsApply::hooks().vsync, on);
 }
+void applyCrosshair(bool on) {
+    Crosshair::Enabled = on;
+}
 
 void applyGameSettings(const GameSettings& s) {
     applyMasterVolume(s.masterVolume);
@@ -47,6 +51,7 @@ void applyGameSettings(const GameSettings& s) {
     applyFieldOfView(s.fieldOfView);
     applyFullscreen(s.fullscreen);
     applyVsync(s.vsync);
+    applyCrosshair(s.crosshair);
 }
 
 }  // namespace wattle

@@ -31,6 +31,8 @@ void applyStickDeadZone(float v);
 void applyFieldOfView(float degrees);
 void applyFullscreen(bool on);
 void applyVsync(bool on);
+// Straight into the crosshair's switch: it is the game's own, not an engine service.
+void applyCrosshair(bool on);
 // All of them.
 void applyGameSettings(const GameSettings& s);
 

@@ -32,6 +32,7 @@ void UI_MoreOptions::fill() {
     slider(FieldOfView, s.fieldOfView);
     toggle(Fullscreen, s.fullscreen);
     toggle(VSync, s.vsync);
+    toggle(ShowCrosshair, s.crosshair);
 }
 
 void UI_MoreOptions::click() {
@@ -89,6 +90,7 @@ void UI_MoreOptions::ButtonClicked_Done() {
     slider(FieldOfView, s.fieldOfView);
     toggle(Fullscreen, s.fullscreen);
     toggle(VSync, s.vsync);
+    toggle(ShowCrosshair, s.crosshair);
     s.clampToRanges();
     GameSettings::current() = s;
     applyGameSettings(s);
@@ -105,6 +107,7 @@ void UI_MoreOptions::describe(TypeBuilder<UI_MoreOptions>& t) {
         .field("FieldOfView", &UI_MoreOptions::FieldOfView)
         .field("Fullscreen", &UI_MoreOptions::Fullscreen)
         .field("VSync", &UI_MoreOptions::VSync)
+        .field("ShowCrosshair", &UI_MoreOptions::ShowCrosshair)
         .field("ClickSound", &UI_MoreOptions::ClickSound)
         .operation("ButtonClicked_Open", &UI_MoreOptions::ButtonClicked_Open)
         .operation("ButtonClicked_Rebinding", &UI_MoreOptions::ButtonClicked_Rebinding)

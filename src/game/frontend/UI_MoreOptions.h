@@ -1,9 +1,9 @@
 #pragma once
 // The options panel's second page: volumes, look sensitivity and the stick's dead zone, field of
-// view, fullscreen and vertical sync, and a way to the key and controller rebinding. It shows
-// the settings of this run each time it opens. The volumes and the field of view act while their
-// sliders move, so they are heard and seen as they change; Done applies the rest, hides the page
-// and saves them all to their own file. There is no cancel.
+// view, fullscreen and vertical sync, the crosshair, and a way to the key and controller rebinding.
+// It shows the settings of this run each time it opens. The volumes and the field of view act while
+// their sliders move, so they are heard and seen as they change; Done applies the rest, hides the
+// page and saves them all to their own file. There is no cancel.
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,6 +23,7 @@ public:
     ComponentRef<Slider> FieldOfView;
     ComponentRef<Toggle> Fullscreen;
     ComponentRef<Toggle> VSync;
+    ComponentRef<Toggle> ShowCrosshair;
     ClipRef ClickSound;
 
     // Opens this page (bound to the options panel's "More" button).

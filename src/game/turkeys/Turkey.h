@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/state/GlobalVars.h"
+#include "game/state/HitTally.h"
 #include "game/turkeys/Spit.h"
 #include "game/turkeys/TurkeyKind.h"
 #include "game/turkeys/TurkeyKit.h"
@@ -428,7 +429,9 @@ void Turkey<Kind>::hit(float amount, Vec3 bloodAt, Quat bloodRotation) {
     if (SceneObject* blood = BloodPrefab.get())
         world().copy(*blood, bloodAt, bloodRotation);
     Health -= amount;
+    HitTally::hurts += 1;
     if (Health <= 0) {
+        HitTally::kills += 1;
         Die();
         return;
     }

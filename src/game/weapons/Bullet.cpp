@@ -6,6 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/weapons/MuzzleAim.h"
 
 namespace wattle {
 
@@ -34,6 +39,37 @@ void Bullet::remove() {
     spent_ = true;
     object().setShown(false);
     world().destroy(object());
+}
+
+void Bullet::onPhysicsStep() {
+    if (spent_)
+        return;
+    RigidBody* body = object().get<RigidBody>();
+    if (!body)
+        return;
+    Vec3 v = body->velocity();
+    float reach = v.length() * world().clock().fixedDelta();
+    if (reach < 1e-4f)
+        return;
+    PhysicsWorld& physics = PhysicsWorld::of(world());
+    float radius = 0;
+    if (const SphereCollider* sphere = object().get<SphereCollider>())
+        radius = sphere->radius;
+    Vec3 from = object().position(), dir = v / v.length();
+    auto hit = radius > 0 ? physics.sphereCast(from, radius, dir, reach, shotLayers(physics))
+                          : physics.raycast(from, dir, reach, shotLayers(physics));
+    if (!hit || !hit->collider || !hit->object().hasTag("Enemy"))
+        return;
+    Collision touch;
+    touch.collider = hit->collider;
+    touch.rigidBody = hit->rigidBody();
+    touch.relativeVelocity = v * -1.0f;
+    touch.contacts.push_back({.point = hit->point,
+                              .normal = hit->normal,
+                              .thisCollider = object().get<Collider>(),
+                              .otherCollider = hit->collider,
+                              .separation = 0});
+    onFirstContact(touch);
 }
 
 void Bullet::onFirstContact(const Collision& collision) {

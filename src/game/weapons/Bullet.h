@@ -28,6 +28,11 @@ public:
 protected:
     void onStart() override;
     void onFirstContact(const Collision& collision) override;
+    // A shot crosses several turkeys' width in one physics step, and the turkeys' bodies are
+    // character controllers, which the physics engine's own sweep of a fast body passes by; so
+    // before each step the bullet sweeps the way it will go and, when a turkey collider is the
+    // first thing on it, starts touching that turkey there.
+    void onPhysicsStep() override;
 
 private:
     // Hidden at once so the physics steps left in this frame cannot hit anything more.

@@ -16,18 +16,22 @@ SceneObject* eyeOf(SceneObject& o) {
 }
 }  // namespace
 
+LayerMask shotLayers(PhysicsWorld& physics) {
+    CollisionLayers& layers = physics.layers();
+    LayerMask mask = CollisionLayers::kAllLayers;
+    for (const char* skip : {"Player", "Weapon", "Projectile", "Detection"})
+        if (int i = layers.find(skip); i >= 0)
+            mask &= ~CollisionLayers::bit(i);
+    return mask;
+}
+
 void MuzzleAim::onFrame() {
     SceneObject* eye = eyeOf(object());
     if (!eye)
         return;
     Vec3 from = eye->position(), dir = eye->forward();
     PhysicsWorld& physics = PhysicsWorld::of(world());
-    CollisionLayers& layers = physics.layers();
-    // What a shot can hit: not the player, the gun, other shots or the turkeys' senses.
-    LayerMask mask = CollisionLayers::kAllLayers;
-    for (const char* skip : {"Player", "Weapon", "Projectile", "Detection"})
-        if (int i = layers.find(skip); i >= 0)
-            mask &= ~CollisionLayers::bit(i);
+    LayerMask mask = shotLayers(physics);
     Vec3 target = from + dir * maxDistance;
     if (auto hit = physics.raycast(from, dir, maxDistance, mask))
         target = hit->distance < minDistance ? from + dir * maxDistance : hit->point;

@@ -4,8 +4,14 @@
 // eye. With nothing in view it converges far ahead; at a wall right in front it stays parallel.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/CollisionLayers.h"
 
 namespace wattle {
+
+class PhysicsWorld;
+
+// What a shot can hit: every layer but the player, the gun, other shots and the turkeys' senses.
+LayerMask shotLayers(PhysicsWorld& physics);
 
 class MuzzleAim : public Component {
 public:

@@ -133,6 +133,8 @@ void Shoot::launch(Vec3 offset) {
     }
     if (RigidBody* rb = shot.get<RigidBody>())
         rb->setVelocity(muzzle.forward() * (speed * kLaunchFactor));
+    if (SceneObject* flash = MuzzleFlashPrefab.get())
+        world().copy(*flash, muzzle.position(), muzzle.rotation()).setParent(&muzzle, true);
 }
 
 void Shoot::describe(TypeBuilder<Shoot>& t) {
@@ -140,6 +142,7 @@ void Shoot::describe(TypeBuilder<Shoot>& t) {
         .field("SFX_Shoot", &Shoot::SFX_Shoot)
         .field("SFX_Empty", &Shoot::SFX_Empty)
         .field("SFX_Reload", &Shoot::SFX_Reload)
+        .field("MuzzleFlashPrefab", &Shoot::MuzzleFlashPrefab)
         .operation("UpdateSecondWeapon", &Shoot::UpdateSecondWeapon);
 }
 WATTLE_COMPONENT(Shoot);

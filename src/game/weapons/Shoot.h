@@ -18,6 +18,8 @@ public:
     ClipRef SFX_Shoot;
     ClipRef SFX_Empty;
     ClipRef SFX_Reload;
+    // The flash at the muzzle, copied there with each shot and carried with the gun.
+    TemplateRef MuzzleFlashPrefab;
 
     // The second gun's step; run by the frame step only.
     void UpdateSecondWeapon();

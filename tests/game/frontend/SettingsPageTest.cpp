@@ -9,6 +9,7 @@
 #include "game/frontend/SettingsApply.h"
 #include "game/frontend/TitleScreen.h"
 #include "game/frontend/UI_MoreOptions.h"
+#include "game/player/Crosshair.h"
 
 namespace wattle::test {
 namespace {
@@ -72,6 +73,10 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     page.FieldOfView->setValue(90);
     page.Fullscreen->setIsOn(true);
     page.VSync->setIsOn(false);
+    ASSERT_TRUE(page.ShowCrosshair.get());
+    EXPECT_TRUE(page.ShowCrosshair->isOn);
+    page.ShowCrosshair->setIsOn(false);
+    EXPECT_TRUE(Crosshair::Enabled) << "not before Done";
     // The volumes and the field of view act as their sliders move; the rest waits for Done.
     EXPECT_EQ(applied,
               (std::vector<std::string>{"master=0.250000", "effects=1.000000", "master=0.250000",
@@ -82,6 +87,7 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     EXPECT_EQ(applied, (std::vector<std::string>{"master=0.250000", "effects=0.500000",
                                                  "look=2.000000", "deadzone=0.300000",
                                                  "fov=90.000000", "fullscreen=1", "vsync=0"}));
+    EXPECT_FALSE(Crosshair::Enabled) << "the levels' crosshair goes with Done";
 
     GameSettings restored = loadGameSettings(path);  // a new run reads the file
     EXPECT_FLOAT_EQ(restored.masterVolume, 0.25f);
@@ -91,6 +97,7 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     EXPECT_FLOAT_EQ(restored.fieldOfView, 90);
     EXPECT_TRUE(restored.fullscreen);
     EXPECT_FALSE(restored.vsync);
+    EXPECT_FALSE(restored.crosshair);
     PrefStore::instance().open(prefsPath.string());
     EXPECT_EQ(PrefStore::instance().getInt("HighScore"), 9999) << "the four keys are untouched";
     EXPECT_FALSE(PrefStore::instance().hasKey("fieldOfView"));
@@ -99,6 +106,7 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     UI_MoreOptions& again = open();
     EXPECT_FLOAT_EQ(again.FieldOfView->value, 90) << "the page shows the run's settings";
     EXPECT_TRUE(again.Fullscreen->isOn);
+    EXPECT_FALSE(again.ShowCrosshair->isOn);
 }
 
 TEST_F(SettingsPage, ADamagedFileGivesTheDefaultsWithOneLineAndIsKeptAside) {
@@ -107,6 +115,7 @@ TEST_F(SettingsPage, ADamagedFileGivesTheDefaultsWithOneLineAndIsKeptAside) {
         "[1, 2]",
         R"({"masterVolume": "loud"})",
         R"({"fullscreen": 1})",
+        R"({"crosshair": "off"})",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

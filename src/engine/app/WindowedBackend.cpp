@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/app/DisplaySettings.h"
+#include "engine/app/GameWords.h"
 #include "engine/app/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -69,6 +70,7 @@ bool WindowedBackend::open(std::string& error) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>();
+    renderer_->setViewOwnerTag(gameWords().playerTag);
     if (!renderer_->init(error)) {
         error = "the renderer cannot start: " + error;
         return false;

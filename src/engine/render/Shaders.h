@@ -5,8 +5,8 @@
 
 namespace wattle::shaders {
 
-// Pieces several programs share: a line "//@grade" or "//@noise" in a source stands for them
-// (see spliceShared).
+// Pieces several programs share: a line "//@grade", "//@noise", "//@instance" or "//@lighting" in
+// a source stands for them (see spliceShared).
 inline const char* kGrade = R"(vec3 grade(vec3 c) {
     // A soft shoulder above 0.8 keeps sunlit colours from clipping; a touch more saturation.
     vec3 over = max(c - 0.8, 0.0);
@@ -28,20 +28,9 @@ float vnoise(vec2 x) {
 }
 )";
 
-// A source with its shared pieces put in place of their marker lines.
-inline std::string spliceShared(const char* source) {
-    std::string s(source);
-    for (auto [marker, piece] :
-         {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise}})
-        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
-            s.replace(at, std::char_traits<char>::length(marker), piece);
-    return s;
-}
-
-// Instanced primitives: per-vertex position (0), normal (1) and colour (8, white unless a model
-// has its own); per-instance model matrix (2 to 5), colour (6) and parameters (7: emission).
-inline const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
+// The vertex inputs of an instanced mesh: position (0), normal (1), the model matrix's columns (2
+// to 5), colour (6) and parameters (7: emission).
+inline const char* kInstanceInputs = R"(layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
 layout(location = 2) in vec4 i_m0;
 layout(location = 3) in vec4 i_m1;
@@ -49,9 +38,43 @@ layout(location = 4) in vec4 i_m2;
 layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_params;
+)";
+// The frame's view and light, one uniform buffer every program reads (LightingBlock has the same
+// layout on the CPU side). Precisions are spelled out so both stages declare the same block.
+inline const char* kLightingBlock = R"(layout(std140) uniform Lighting {
+    highp mat4 u_viewProj;
+    highp mat4 u_lightViewProj;
+    highp vec3 u_eye;
+    highp float u_ambient;
+    highp vec3 u_sunDir;
+    highp float u_texel;
+    highp vec3 u_sunColor;
+    highp int u_shadowMode;
+    highp vec3 u_skyTop;
+    highp vec3 u_skyHorizon;
+    highp vec3 u_ground;
+    highp vec3 u_fogColor;
+    highp vec2 u_fog;
+};
+)";
+
+// A source with its shared pieces put in place of their marker lines.
+inline std::string spliceShared(const char* source) {
+    std::string s(source);
+    for (auto [marker, piece] :
+         {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise},
+          std::pair{"//@instance\n", kInstanceInputs}, std::pair{"//@lighting\n", kLightingBlock}})
+        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
+            s.replace(at, std::char_traits<char>::length(marker), piece);
+    return s;
+}
+
+// Instanced primitives: the instance inputs, and a colour a vertex (8, white unless a model has its
+// own).
+inline const char* kLitVertex = R"(#version 300 es
+//@instance
 layout(location = 8) in vec4 a_color;
-uniform mat4 u_viewProj;
-uniform mat4 u_lightViewProj;
+//@lighting
 out vec3 v_world;
 out vec3 v_nrm;
 out vec3 v_tex;
@@ -86,18 +109,8 @@ in vec3 v_tex;
 in vec4 v_color;
 in float v_emit;
 in vec4 v_light;
-uniform vec3 u_eye;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_skyTop;
-uniform vec3 u_skyHorizon;
-uniform vec3 u_ground;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;
-uniform float u_ambient;
+//@lighting
 uniform int u_material;
-uniform int u_shadowMode;
-uniform float u_texel;
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 
@@ -213,22 +226,8 @@ void main() {
 // the ground's patches, a dark root and a light tip; the pixel only adds the sun's shadow and fog.
 // Same instance layout as the lit program.
 inline const char* kGrassVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec3 a_nrm;
-layout(location = 2) in vec4 i_m0;
-layout(location = 3) in vec4 i_m1;
-layout(location = 4) in vec4 i_m2;
-layout(location = 5) in vec4 i_m3;
-layout(location = 6) in vec4 i_color;
-uniform mat4 u_viewProj;
-uniform mat4 u_lightViewProj;
-uniform vec3 u_eye;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_skyTop;
-uniform vec3 u_skyHorizon;
-uniform vec3 u_ground;
-uniform float u_ambient;
+//@instance
+//@lighting
 out vec3 v_amb;
 out vec3 v_sun;
 out vec4 v_light;
@@ -258,9 +257,7 @@ in vec3 v_amb;
 in vec3 v_sun;
 in vec4 v_light;
 in float v_dist;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;
-uniform int u_shadowMode;
+//@lighting
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 //@grade
@@ -278,12 +275,8 @@ void main() {
 )";
 
 inline const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 2) in vec4 i_m0;
-layout(location = 3) in vec4 i_m1;
-layout(location = 4) in vec4 i_m2;
-layout(location = 5) in vec4 i_m3;
-uniform mat4 u_viewProj;
+//@instance
+uniform mat4 u_viewProj;  // the sun's
 void main() { gl_Position = u_viewProj * mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0); }
 )";
 
@@ -310,10 +303,7 @@ uniform vec3 u_right;
 uniform vec3 u_up;
 uniform vec3 u_forward;
 uniform vec2 u_tanHalf;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_skyTop;
-uniform vec3 u_skyHorizon;
+//@lighting
 out vec4 o_color;
 //@grade
 void main() {
@@ -332,7 +322,7 @@ inline const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_corner;
 layout(location = 2) in vec4 i_posSize;
 layout(location = 3) in vec4 i_color;
-uniform mat4 u_viewProj;
+//@lighting
 uniform vec3 u_right;
 uniform vec3 u_up;
 out vec2 v_corner;
@@ -361,7 +351,7 @@ void main() {
 inline const char* kLineVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_color;
-uniform mat4 u_viewProj;
+//@lighting
 out vec4 v_color;
 void main() {
     v_color = a_color;

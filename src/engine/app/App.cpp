@@ -70,7 +70,7 @@ App::~App() {
             Log::line(error);
     }
     recorder_.reset();
-    driver_.reset();  // before the world: a driver puts back what it borrowed
+    driver_.reset();     // before the world: a driver puts back what it borrowed
     interface_.reset();  // its GL objects go before the context does
     console_.reset();
     world_.reset();
@@ -391,6 +391,11 @@ int App::playBack(DemoPlayer& player) {
                           static_cast<double>(drawCalls) / times.size(),
                           static_cast<double>(triangles) / times.size());
             out_ << line << '\n';
+            for (const PassTime& t : window->passTimes()) {
+                std::snprintf(line, sizeof line, "pass %-20s %8.3f ms GPU (%d frames)",
+                              t.pass.c_str(), t.milliseconds, t.frames);
+                out_ << line << '\n';
+            }
         }
         out_.flush();
     }

@@ -9,6 +9,7 @@ namespace wattle {
 
 class EffectsPass : public RenderPass {
 public:
+    const char* name() const override { return "particles and lines"; }
     ~EffectsPass() override;
     bool init(RenderContext& ctx, std::string& error) override;
     void draw(RenderContext& ctx, FrameView& frame) override;

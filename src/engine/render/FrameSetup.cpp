@@ -128,6 +128,12 @@ void setUpFrame(RenderContext& ctx, FrameView& f, const Environment& fallback,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view mirrors the world (see Mat4::view)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, ctx.shadow.texture());
+    glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());
+    glViewport(0, 0, f.targetWidth, f.targetHeight);
+    glClearColor(f.fog.r, f.fog.g, f.fog.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace wattle

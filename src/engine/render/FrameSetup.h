@@ -1,7 +1,7 @@
 #pragma once
 // The start of a frame: the view, the light, the quality and what there is to draw, found through
-// the world's registries of active components; the render targets sized, the sun's view aimed and
-// the frame's lighting block uploaded.
+// the world's registries of active components; the render targets sized, the sun's view aimed,
+// the frame's lighting block uploaded, and the scene's picture bound and cleared to the fog.
 #include <string>
 
 #include "engine/render/RenderPass.h"

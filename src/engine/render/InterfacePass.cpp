@@ -4,16 +4,17 @@
 
 namespace wattle {
 
-void InterfacePass::draw(RenderContext& ctx, FrameView& f) {
+void PresentPass::draw(RenderContext& ctx, FrameView& f) {
+    ctx.target.present(f.width, f.height);
+}
+
+void InterfacePass::draw(RenderContext&, FrameView& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
     if (f.camera) {
-        ctx.target.present(f.width, f.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, f.width, f.height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, f.width, f.height);
         Color sky = f.env->skyHorizon;
         glClearColor(sky.r, sky.g, sky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

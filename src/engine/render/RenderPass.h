@@ -2,7 +2,8 @@
 // One step of a frame. The renderer works out a FrameView (where the eye is, the light, the
 // quality, the items to draw, all found through the world's registries of active components),
 // then runs its passes in order; each pass draws its part with the GPU state they share
-// (RenderContext).
+// (RenderContext). A pass that draws elsewhere (the shadow map) binds the scene's picture again
+// when it is done, so each pass finds it bound.
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct RenderContext {
 class RenderPass {
 public:
     virtual ~RenderPass() = default;
+    // A short name for the per-pass timings and for leaving the pass out ("sky").
+    virtual const char* name() const = 0;
     // Compiles the pass's programs and makes its buffers; false with a reason.
     virtual bool init(RenderContext& ctx, std::string& error) = 0;
     virtual void draw(RenderContext& ctx, FrameView& frame) = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/render/EffectsPass.h"
 #include "engine/render/FrameSetup.h"
 #include "engine/render/InterfacePass.h"
@@ -34,7 +36,9 @@ bool Renderer::init(std::string& error) {
     passes_.push_back(std::make_unique<SeeThroughPass>());
     passes_.push_back(std::make_unique<EffectsPass>());
     passes_.push_back(std::make_unique<ViewModelPass>());
+    passes_.push_back(std::make_unique<PresentPass>());
     passes_.push_back(std::make_unique<InterfacePass>());
+    skipped_.assign(passes_.size(), false);
     for (auto& pass : passes_)
         if (!pass->init(ctx, error))
             return false;
@@ -53,12 +57,31 @@ void Renderer::render(World& world, int width, int height) {
     ctx.instances.beginFrame();
     FrameView frame(world);
     frame.items = items_.get();
+    timer_.beginFrame();
     setUpFrame(ctx, frame, *fallback_, ownerTag_, width, height);
-    if (!frame.camera) {
-        passes_.back()->draw(ctx, frame);  // the interface over the sky's colour
-        return;
+    // Without a camera only the interface, over the sky's colour.
+    for (std::size_t i = frame.camera ? 0 : passes_.size() - 1; i < passes_.size(); ++i) {
+        if (skipped_[i])
+            continue;
+        timer_.begin(i);
+        passes_[i]->draw(ctx, frame);
+        timer_.end();
     }
-    for (auto& pass : passes_) pass->draw(ctx, frame);
+}
+
+bool Renderer::startPassTiming() {
+    return timer_.start(passNames());
+}
+
+std::vector<std::string> Renderer::passNames() const {
+    std::vector<std::string> names;
+    for (const auto& p : passes_) names.emplace_back(p->name());
+    return names;
+}
+
+void Renderer::skipPasses(const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < passes_.size(); ++i)
+        skipped_[i] = std::find(names.begin(), names.end(), passes_[i]->name()) != names.end();
 }
 
 }  // namespace wattle

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PassTimer.h"
 #include "engine/render/RenderStats.h"
 
 namespace wattle {
@@ -32,12 +33,21 @@ public:
     void render(World& world, int width, int height);
     const RenderStats& lastFrame() const;
 
+    // Measuring the passes: GPU time from timer queries (false when the context has none), and
+    // leaving passes out by name, for telling their cost from the frame rate where it has not.
+    bool startPassTiming();
+    std::vector<PassTime> passTimes() const { return timer_.results(); }
+    void skipPasses(const std::vector<std::string>& names);
+    std::vector<std::string> passNames() const;
+
 private:
     std::unique_ptr<RenderContext> ctx_;
     std::vector<std::unique_ptr<RenderPass>> passes_;  // in drawing order, the interface last
     std::unique_ptr<Environment> fallback_;  // the light of a scene without an environment
     std::unique_ptr<std::vector<DrawItem>> items_;
     std::string ownerTag_;
+    PassTimer timer_;
+    std::vector<bool> skipped_;  // by pass
 };
 
 }  // namespace wattle

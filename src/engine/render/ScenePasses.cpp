@@ -27,6 +27,8 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
     ctx.instances.drawBatches(batches_, -1, false, ctx.stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());
+    glViewport(0, 0, f.targetWidth, f.targetHeight);
 }
 
 bool OpaquePass::init(RenderContext& ctx, std::string& error) {
@@ -37,13 +39,6 @@ bool OpaquePass::init(RenderContext& ctx, std::string& error) {
 }
 
 void OpaquePass::draw(RenderContext& ctx, FrameView& f) {
-    glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());
-    glViewport(0, 0, f.targetWidth, f.targetHeight);
-    glClearColor(f.fog.r, f.fog.g, f.fog.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, ctx.shadow.texture());
-
     buildBatches(*f.items, DrawPass::World, f.frustum, f.eye, f.q.drawDistance, batches_);
     auto firstBlended = std::find_if(batches_.begin(), batches_.end(),
                                      [](const DrawBatch& b) { return b.transparent; });

@@ -9,6 +9,7 @@ namespace wattle {
 
 class ShadowPass : public RenderPass {
 public:
+    const char* name() const override { return "shadow map"; }
     bool init(RenderContext& ctx, std::string& error) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
@@ -17,9 +18,10 @@ private:
     std::vector<DrawBatch> batches_;
 };
 
-// Clears the picture, then draws the opaque batches; the see-through ones wait in the frame.
+// The opaque batches; the see-through ones wait in the frame for after the sky.
 class OpaquePass : public RenderPass {
 public:
+    const char* name() const override { return "opaque"; }
     bool init(RenderContext& ctx, std::string& error) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
@@ -29,6 +31,7 @@ private:
 
 class SeeThroughPass : public RenderPass {
 public:
+    const char* name() const override { return "see-through"; }
     bool init(RenderContext&, std::string&) override { return true; }
     void draw(RenderContext& ctx, FrameView& frame) override;
 };
@@ -36,6 +39,7 @@ public:
 // Over the world on a cleared depth, with the camera's in-hand field of view.
 class ViewModelPass : public RenderPass {
 public:
+    const char* name() const override { return "in hand"; }
     bool init(RenderContext&, std::string&) override { return true; }
     void draw(RenderContext& ctx, FrameView& frame) override;
 

@@ -7,6 +7,7 @@ namespace wattle {
 
 class SkyPass : public RenderPass {
 public:
+    const char* name() const override { return "sky"; }
     ~SkyPass() override;
     bool init(RenderContext& ctx, std::string& error) override;
     void draw(RenderContext& ctx, FrameView& frame) override;

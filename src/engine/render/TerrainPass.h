@@ -12,6 +12,7 @@ namespace wattle {
 
 class TerrainPass : public RenderPass {
 public:
+    const char* name() const override { return "terrain and grass"; }
     ~TerrainPass() override;
     bool init(RenderContext& ctx, std::string& error) override;
     void draw(RenderContext& ctx, FrameView& frame) override;

@@ -6,9 +6,11 @@ namespace wattle {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* source, const std::string& defines, std::string& error) {
     GLuint s = glCreateShader(kind);
     std::string text = shaders::spliceShared(source);
+    if (!defines.empty())
+        text.insert(text.find('\n') + 1, defines);
     const char* whole = text.c_str();
     glShaderSource(s, 1, &whole, nullptr);
     glCompileShader(s);
@@ -31,11 +33,12 @@ GlProgram::~GlProgram() {
         glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const char* vertex, const char* fragment, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vertex, error);
+bool GlProgram::build(const char* vertex, const char* fragment, std::string& error,
+                      const std::string& defines) {
+    GLuint v = compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!v)
         return false;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fragment, defines, error);
     if (!f) {
         glDeleteShader(v);
         return false;

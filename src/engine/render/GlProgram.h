@@ -18,7 +18,9 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False with the driver's reason when either stage does not compile or they do not link.
-    bool build(const char* vertex, const char* fragment, std::string& error);
+    // `defines` (lines such as "#define X") go right after each stage's version line.
+    bool build(const char* vertex, const char* fragment, std::string& error,
+               const std::string& defines = {});
     GLuint id() const { return id_; }
     void use() const { glUseProgram(id_); }
 

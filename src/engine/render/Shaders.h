@@ -5,12 +5,15 @@
 
 namespace wattle::shaders {
 
-// Pieces several programs share: a line "//@grade", "//@noise", "//@instance" or "//@lighting" in
-// a source stands for them (see spliceShared).
+// Pieces several programs share: a line "//@grade", "//@noise", "//@instance", "//@lighting" or
+// "//@surface" in a source stands for them (see spliceShared).
 inline const char* kGrade = R"(vec3 grade(vec3 c) {
-    // A soft shoulder above 0.8 keeps sunlit colours from clipping; a touch more saturation.
-    vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    // A soft shoulder above 0.8 keeps sunlit colours from clipping (worked out only where a
+    // channel is above it); a touch more saturation.
+    if (any(greaterThan(c, vec3(0.8)))) {
+        vec3 over = max(c - 0.8, 0.0);
+        c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    }
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
 }
@@ -58,64 +61,9 @@ inline const char* kLightingBlock = R"(layout(std140) uniform Lighting {
 };
 )";
 
-// A source with its shared pieces put in place of their marker lines.
-inline std::string spliceShared(const char* source) {
-    std::string s(source);
-    for (auto [marker, piece] :
-         {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise},
-          std::pair{"//@instance\n", kInstanceInputs}, std::pair{"//@lighting\n", kLightingBlock}})
-        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
-            s.replace(at, std::char_traits<char>::length(marker), piece);
-    return s;
-}
-
-// Instanced primitives: the instance inputs, and a colour a vertex (8, white unless a model has its
-// own).
-inline const char* kLitVertex = R"(#version 300 es
-//@instance
-layout(location = 8) in vec4 a_color;
-//@lighting
-out vec3 v_world;
-out vec3 v_nrm;
-out vec3 v_tex;
-out vec4 v_color;
-out float v_emit;
-out vec4 v_light;
-out float v_patch;
-//@noise
-void main() {
-    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
-    vec4 w = m * vec4(a_pos, 1.0);
-    vec3 s = max(vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)), vec3(1e-4));
-    // For a rotation times a scale the inverse transpose is the rotation over the scale.
-    v_nrm = mat3(m) * (a_nrm / (s * s));
-    v_tex = a_pos * s;
-    v_world = w.xyz;
-    v_color = i_color * a_color;
-    v_emit = i_params.x;
-    v_light = u_lightViewProj * w;
-    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.
-    v_patch = vnoise(w.xz * 0.11);
-    gl_Position = u_viewProj * w;
-}
-)";
-
-inline const char* kLitFragment = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 v_world;
-in vec3 v_nrm;
-in vec3 v_tex;
-in vec4 v_color;
-in float v_emit;
-in vec4 v_light;
-//@lighting
-uniform int u_material;
-uniform sampler2DShadow u_shadowMap;
-out vec4 o_color;
-
-in float v_patch;
-float hash(vec3 p) {
+// The procedural materials and the sun's shadow, for the programs that shade the scene's
+// surfaces per pixel. Needs v_patch, v_light, u_material, u_shadowMap and the lighting block.
+inline const char* kSurface = R"(float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
@@ -200,6 +148,67 @@ float shadowAt() {
     sum += texture(u_shadowMap, s + vec3(-t, -t, 0.0));
     return sum * 0.25;
 }
+)";
+
+// A source with its shared pieces put in place of their marker lines.
+inline std::string spliceShared(const char* source) {
+    std::string s(source);
+    for (auto [marker, piece] :
+         {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise},
+          std::pair{"//@instance\n", kInstanceInputs}, std::pair{"//@lighting\n", kLightingBlock},
+          std::pair{"//@surface\n", kSurface}})
+        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
+            s.replace(at, std::char_traits<char>::length(marker), piece);
+    return s;
+}
+
+// Instanced primitives: the instance inputs, and a colour a vertex (8, white unless a model has its
+// own).
+inline const char* kLitVertex = R"(#version 300 es
+//@instance
+layout(location = 8) in vec4 a_color;
+//@lighting
+out vec3 v_world;
+out vec3 v_nrm;
+out vec3 v_tex;
+out vec4 v_color;
+out float v_emit;
+out vec4 v_light;
+out float v_patch;
+//@noise
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    vec3 s = max(vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)), vec3(1e-4));
+    // For a rotation times a scale the inverse transpose is the rotation over the scale.
+    v_nrm = mat3(m) * (a_nrm / (s * s));
+    v_tex = a_pos * s;
+    v_world = w.xyz;
+    v_color = i_color * a_color;
+    v_emit = i_params.x;
+    v_light = u_lightViewProj * w;
+    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.
+    v_patch = vnoise(w.xz * 0.11);
+    gl_Position = u_viewProj * w;
+}
+)";
+
+inline const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_nrm;
+in vec3 v_tex;
+in vec4 v_color;
+in float v_emit;
+in vec4 v_light;
+//@lighting
+uniform int u_material;
+uniform sampler2DShadow u_shadowMap;
+out vec4 o_color;
+
+in float v_patch;
+//@surface
 //@grade
 void main() {
     vec3 n = normalize(v_nrm);
@@ -212,7 +221,8 @@ void main() {
     vec3 v = normalize(u_eye - v_world);
     vec3 h = normalize(v + u_sunDir);
     float sp = pow(max(dot(n, h), 0.0), shine > 0.2 ? 40.0 : 12.0) * shine * ndl * sh;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * 0.12;
     vec3 c = base * (amb + u_sunColor * ndl * sh) + u_sunColor * sp + u_skyHorizon * rim * base +
              base * v_emit;
     float d = length(v_world - u_eye);
@@ -241,7 +251,8 @@ void main() {
     vec3 base = mix(i_color.rgb, i_color.rgb * vec3(0.7, 0.84, 0.6), patchy * 0.6);
     base *= mix(0.5, 1.1, clamp(a_pos.y * 3.0 * length(m[1].xyz), 0.0, 1.0));
     vec3 v = normalize(u_eye - w.xyz);
-    float rim = pow(1.0 - abs(dot(n, v)), 3.0) * 0.12;
+    float facing = 1.0 - abs(dot(n, v));
+    float rim = facing * facing * facing * 0.12;
     v_amb = base * (mix(u_ground, u_skyTop, n.y * 0.5 + 0.5) * u_ambient + u_skyHorizon * rim);
     v_sun = base * u_sunColor * max(dot(n, u_sunDir), 0.0);
     v_light = u_lightViewProj * w;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/TerrainShaders.h"
 
 namespace wattle {
 
@@ -110,9 +111,12 @@ TerrainPass::~TerrainPass() {
 }
 
 bool TerrainPass::init(RenderContext& ctx, std::string& error) {
-    if (!grass_.build(shaders::kGrassVertex, shaders::kGrassFragment, error))
+    if (!grass_.build(shaders::kGrassVertex, shaders::kGrassFragment, error) ||
+        !pixelLit_.build(shaders::kTerrainVertex, shaders::kTerrainFragment, error) ||
+        !vertexLit_.build(shaders::kTerrainVertex, shaders::kTerrainVertexLitFragment, error,
+                          "#define VERTEX_LIT\n"))
         return false;
-    ctx.lighting.attach(grass_.id());
+    for (const GlProgram* p : {&grass_, &pixelLit_, &vertexLit_}) ctx.lighting.attach(p->id());
     clump_ = upload(grassClumpMesh());
     return true;
 }
@@ -159,12 +163,17 @@ void TerrainPass::draw(RenderContext& ctx, FrameView& f) {
         }
 
     drawGrass(ctx, f);
-    ctx.lit.use();
-    GLint materialAt = ctx.lit.at("u_material");
     for (Terrain* t : f.terrains) {
         const SceneObject& o = t->object();
         MaterialKind kind = MaterialKind::Grass;
         materialByName(t->material, kind);
+        // Lit a vertex only where that loses no more than a fine grain: a patterned ground
+        // (stones, planks) and shadows need the pixel.
+        bool plain = kind == MaterialKind::Grass || kind == MaterialKind::Plain;
+        GlProgram& ground =
+            f.q.groundPixelLit || f.shadowMode != 0 || !plain ? pixelLit_ : vertexLit_;
+        ground.use();
+        GLint materialAt = ground.at("u_material");
         DrawInstance inst{Mat4::trs(o.position(), o.rotation(), o.worldScale()).m,
                           {t->color.r, t->color.g, t->color.b, 1},
                           {0, 0, 0, 0}};

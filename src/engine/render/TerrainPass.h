@@ -37,6 +37,7 @@ private:
     void drawGrass(RenderContext& ctx, const FrameView& f);
 
     GlProgram grass_;
+    GlProgram pixelLit_, vertexLit_;  // the ground, by quality level
     GpuMesh clump_;
     std::map<const Terrain*, Uploaded> terrains_;
     std::vector<DrawInstance> blades_;

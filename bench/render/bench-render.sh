@@ -1,33 +1,112 @@
-#!/bin/sh
-# The renderer's benchmark: each level scene is recorded under a short script, then played back
-# windowed with --timedemo at 1280x720 under a virtual display, printing frames per second, draw
-# calls and triangles per frame, and the game's peak memory. Debian's openarena, when installed,
-# plays its own test demo under the same display as a frame-rate peer.
+#!/bin/bash
+# The renderer's benchmark, windowed at 1280x720 under a virtual display.
+#
+# Each place is recorded once under a short script (headless), then played back with --timedemo:
+# the four level scenes looking slowly around for ten seconds, and the biggest layout (twelve, in
+# Level4) with every turkey called to chase, at quality 2 and at quality 0. Debian's openarena,
+# when installed (scripts/install-deps --bench), plays its own test demo under the same display as
+# the frame-rate peer. The runs are interleaved in ROUNDS rounds (3 by default): each round plays
+# every place, then the peer, so a busy machine slows both alike; the table gives the medians and
+# each place's ratio to the peer's median.
+#
+# Then the per-pass table of the chase at quality 2: GPU time of each pass from timer queries
+# where the context has them (WATTLE_PASS_TIMES), and what leaving each pass out saves
+# (WATTLE_SKIP_PASSES) in CPU time a frame (llvmpipe shades on the CPU) and in frame rate.
+#
 #   bench/render/bench-render.sh [path/to/wattle]
+#   ROUNDS=5 (rounds), PASSES=0 (no per-pass table), PEER=0 (no openarena)
 set -eu
 BIN=${1:-build/release/wattle}
-XVFB="xvfb-run -a -s -screen\ 0\ 1280x720x24"
+ROUNDS=${ROUNDS:-3}
+PASSES=${PASSES:-1}
+PEER=${PEER:-1}
+SIZE="-screen 0 1280x720x24"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-for entry in "Level1 1" "Level2 3" "Level3 2" "Level4 4"; do
+# name, quality, layout, scene, whether every turkey is called
+places=("Level1 2 1 Level1 0" "Level2 2 3 Level2 0" "Level3 2 2 Level3 0" "Level4 2 4 Level4 0"
+        "Chase-q2 2 12 Level4 1" "Chase-q0 0 12 Level4 1")
+for entry in "${places[@]}"; do
     set -- $entry
-    # Look around slowly for ten seconds of game time, so every side of the level is drawn.
-    printf 'set LoadedLevel %s\nscene %s\naxis "Look Horizontal" 0.3\nframes 600\n' "$2" "$1" \
-        >"$tmp/$1.txt"
-    "$BIN" --headless --scene Title --prefs "$tmp/prefs.json" --record "$tmp/$1.demo" \
+    {
+        printf 'set LoadedLevel %s\nset GraphicsQuality %s\nscene %s\nframes 30\n' "$3" "$2" "$4"
+        [ "$5" = 1 ] && printf 'send Enemy OnCalled\n'
+        # Look around slowly for ten seconds of game time, so every side of the level is drawn.
+        printf 'axis "Look Horizontal" 0.3\nframes 600\n'
+    } >"$tmp/$1.txt"
+    "$BIN" --headless --scene Title --prefs "$tmp/$1.json" --record "$tmp/$1.demo" \
         --exec "$tmp/$1.txt" >/dev/null 2>&1
-    echo "== $1"
-    /usr/bin/time -f "peak memory %M KB" xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$BIN" --timedemo "$tmp/$1.demo" --width 1280 --height 720 --prefs "$tmp/prefs.json" \
-        2>&1 | grep -E "fps|draw calls|peak memory"
 done
 
-if [ -x /usr/games/openarena ]; then
-    echo "== openarena demo088-test1 (opengl1, 1280x720)"
+# One timed playback: "fps cpu-ms-a-frame peak-KB" on stdout.
+play() {
+    local name=$1
+    shift
+    env "$@" /usr/bin/time -f "@time %U %S %M" xvfb-run -a -s "$SIZE" "$BIN" \
+        --timedemo "$tmp/$name.demo" --width 1280 --height 720 --prefs "$tmp/$name.json" 2>&1 |
+        awk '/ fps, /{frames=$1; fps=$5} /^@time/{cpu=$2+$3; peak=$4}
+             /^pass /{print > "/dev/stderr"}
+             END{printf "%s %.2f %s\n", fps, frames ? cpu*1000/frames : 0, peak}'
+}
+peer() {
     mkdir -p "$tmp/home"
-    HOME="$tmp/home" xvfb-run -a -s "-screen 0 1280x720x24" /usr/games/openarena \
+    HOME="$tmp/home" xvfb-run -a -s "$SIZE" /usr/games/openarena \
         +set s_initsound 0 +set r_mode -1 +set r_customwidth 1280 +set r_customheight 720 \
         +set r_fullscreen 0 +set r_swapInterval 0 +set com_hunkmegs 256 +set cl_renderer opengl1 \
-        +set nextdemo quit +set timedemo 1 +demo demo088-test1 2>&1 | grep -E "frames.*seconds.*fps" || true
-fi
+        +set nextdemo quit +set timedemo 1 +demo demo088-test1 2>&1 |
+        awk '/frames.*seconds.*fps/{print $5}'
+}
+median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END{print NR ? v[int((NR+1)/2)] : 0}'; }
+
+echo "load before: $(uptime)"
+declare -A fps cpu peak
+peers=""
+for r in $(seq "$ROUNDS"); do
+    for entry in "${places[@]}"; do
+        set -- $entry
+        read -r f c p < <(play "$1")
+        echo "round $r $1: $f fps, $c ms CPU a frame, peak $p KB"
+        fps[$1]="${fps[$1]:-} $f"
+        cpu[$1]="${cpu[$1]:-} $c"
+        peak[$1]="${peak[$1]:-} $p"
+    done
+    if [ "$PEER" = 1 ] && [ -x /usr/games/openarena ]; then
+        p=$(peer)
+        echo "round $r openarena demo088-test1 (opengl1): $p fps"
+        peers="$peers $p"
+    fi
+done
+echo "load after: $(uptime)"
+
+peerMedian=$(echo "$peers" | median)
+echo
+echo "| Place (1280x720) | fps (median of $ROUNDS) | CPU ms a frame | peak memory MB | against openarena |"
+echo "| --- | --- | --- | --- | --- |"
+for entry in "${places[@]}"; do
+    set -- $entry
+    f=$(echo "${fps[$1]:-}" | median)
+    c=$(echo "${cpu[$1]:-}" | median)
+    p=$(echo "${peak[$1]:-0}" | tr ' ' '\n' | grep . | sort -g | tail -1)
+    ratio=$(awk -v a="$f" -v b="$peerMedian" 'BEGIN{print b > 0 ? sprintf("%.2f x", a / b) : "-"}')
+    echo "| $1 (quality $2) | $f | $c | $((p / 1024)) | $ratio |"
+done
+[ -n "$peers" ] && echo "| openarena demo088-test1 | $peerMedian | | | 1.00 x |"
+
+[ "$PASSES" = 1 ] || exit 0
+echo
+echo "Per pass, Chase-q2 (GPU time: timer queries, summed over llvmpipe's threads; saved: the"
+echo "frame with the pass left out, against the whole frame of the same run)"
+names=("shadow map" "opaque" "terrain and grass" "sky" "see-through" "particles and lines"
+       "in hand" "upscale" "interface")
+play Chase-q2 WATTLE_PASS_TIMES=1 2>"$tmp/passes" >/dev/null
+read -r wholeFps wholeCpu _ < <(play Chase-q2)
+echo "| Pass | GPU ms | CPU ms a frame saved | fps without it (whole frame $wholeFps) |"
+echo "| --- | --- | --- | --- |"
+for n in "${names[@]}"; do
+    gpu=$(awk -v n="$n" '{line=$0; sub(/^pass +/, "", line); if (index(line, n) == 1) print $(NF-4)}' \
+        "$tmp/passes")
+    read -r f c _ < <(play Chase-q2 WATTLE_SKIP_PASSES="$n")
+    saved=$(awk -v a="$wholeCpu" -v b="$c" 'BEGIN{printf "%.2f", a - b}')
+    echo "| $n | ${gpu:--} | $saved | $f |"
+done

@@ -168,6 +168,7 @@ inline const char* kLitVertex = R"(#version 300 es
 //@instance
 layout(location = 8) in vec4 a_color;
 //@lighting
+uniform highp int u_material;  // both stages read it
 out vec3 v_world;
 out vec3 v_nrm;
 out vec3 v_tex;
@@ -187,8 +188,9 @@ void main() {
     v_color = i_color * a_color;
     v_emit = i_params.x;
     v_light = u_lightViewProj * w;
-    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.
-    v_patch = vnoise(w.xz * 0.11);
+    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel, and only for
+    // grass.
+    v_patch = u_material == 1 ? vnoise(w.xz * 0.11) : 0.0;
     gl_Position = u_viewProj * w;
 }
 )";
@@ -203,7 +205,7 @@ in vec4 v_color;
 in float v_emit;
 in vec4 v_light;
 //@lighting
-uniform int u_material;
+uniform highp int u_material;
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 
@@ -323,7 +325,8 @@ void main() {
     vec3 c = mix(u_skyHorizon, u_skyTop, t);
     if (d.y < 0.0) c = u_skyHorizon * (1.0 - min(-d.y, 1.0) * 0.25);
     float s = dot(d, u_sunDir);
-    c += u_sunColor * (smoothstep(0.9994, 0.9997, s) * 1.5 + pow(max(s, 0.0), 300.0) * 0.35);
+    // The glow falls below a 255th of the sun's colour beyond about 10 degrees from it.
+    if (s > 0.98) c += u_sunColor * (smoothstep(0.9994, 0.9997, s) * 1.5 + pow(s, 300.0) * 0.35);
     o_color = vec4(grade(c), 1.0);
 }
 )";

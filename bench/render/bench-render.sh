@@ -14,12 +14,15 @@
 # (WATTLE_SKIP_PASSES) in CPU time a frame (llvmpipe shades on the CPU) and in frame rate.
 #
 #   bench/render/bench-render.sh [path/to/wattle]
-#   ROUNDS=5 (rounds), PASSES=0 (no per-pass table), PEER=0 (no openarena)
+#   ROUNDS=5 (rounds), PASSES=0 (no per-pass table), PEER=0 (no openarena),
+#   BASE=path/to/other/wattle (played too in every round, and given its own per-pass table: a
+#   before-and-after comparison on the same display in the same rounds)
 set -eu
 BIN=${1:-build/release/wattle}
 ROUNDS=${ROUNDS:-3}
 PASSES=${PASSES:-1}
 PEER=${PEER:-1}
+BASE=${BASE:-}
 SIZE="-screen 0 1280x720x24"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -39,11 +42,12 @@ for entry in "${places[@]}"; do
         --exec "$tmp/$1.txt" >/dev/null 2>&1
 done
 
-# One timed playback: "fps cpu-ms-a-frame peak-KB" on stdout.
+# One timed playback: "fps cpu-ms-a-frame peak-KB" on stdout. PLAYER is the program.
+PLAYER=$BIN
 play() {
     local name=$1
     shift
-    env "$@" /usr/bin/time -f "@time %U %S %M" xvfb-run -a -s "$SIZE" "$BIN" \
+    env "$@" /usr/bin/time -f "@time %U %S %M" xvfb-run -a -s "$SIZE" "$PLAYER" \
         --timedemo "$tmp/$name.demo" --width 1280 --height 720 --prefs "$tmp/$name.json" 2>&1 |
         awk '/ fps, /{frames=$1; fps=$5} /^@time/{cpu=$2+$3; peak=$4}
              /^pass /{print > "/dev/stderr"}
@@ -65,11 +69,20 @@ peers=""
 for r in $(seq "$ROUNDS"); do
     for entry in "${places[@]}"; do
         set -- $entry
+        PLAYER=$BIN
         read -r f c p < <(play "$1")
         echo "round $r $1: $f fps, $c ms CPU a frame, peak $p KB"
         fps[$1]="${fps[$1]:-} $f"
         cpu[$1]="${cpu[$1]:-} $c"
         peak[$1]="${peak[$1]:-} $p"
+        if [ -n "$BASE" ]; then
+            PLAYER=$BASE
+            read -r f c p < <(play "$1")
+            echo "round $r $1 (base): $f fps, $c ms CPU a frame, peak $p KB"
+            fps[base$1]="${fps[base$1]:-} $f"
+            cpu[base$1]="${cpu[base$1]:-} $c"
+            peak[base$1]="${peak[base$1]:-} $p"
+        fi
     done
     if [ "$PEER" = 1 ] && [ -x /usr/games/openarena ]; then
         p=$(peer)
@@ -83,30 +96,40 @@ peerMedian=$(echo "$peers" | median)
 echo
 echo "| Place (1280x720) | fps (median of $ROUNDS) | CPU ms a frame | peak memory MB | against openarena |"
 echo "| --- | --- | --- | --- | --- |"
+row() {
+    local key=$1 label=$2 f c p ratio
+    f=$(echo "${fps[$key]:-}" | median)
+    c=$(echo "${cpu[$key]:-}" | median)
+    p=$(echo "${peak[$key]:-0}" | tr ' ' '\n' | grep . | sort -g | tail -1)
+    ratio=$(awk -v a="$f" -v b="$peerMedian" 'BEGIN{print (b > 0 ? sprintf("%.2f x", a / b) : "-")}')
+    echo "| $label | $f | $c | $((p / 1024)) | $ratio |"
+}
 for entry in "${places[@]}"; do
     set -- $entry
-    f=$(echo "${fps[$1]:-}" | median)
-    c=$(echo "${cpu[$1]:-}" | median)
-    p=$(echo "${peak[$1]:-0}" | tr ' ' '\n' | grep . | sort -g | tail -1)
-    ratio=$(awk -v a="$f" -v b="$peerMedian" 'BEGIN{print b > 0 ? sprintf("%.2f x", a / b) : "-"}')
-    echo "| $1 (quality $2) | $f | $c | $((p / 1024)) | $ratio |"
+    row "$1" "$1 (quality $2)"
+    [ -z "$BASE" ] || row "base$1" "$1 (quality $2), base"
 done
 [ -n "$peers" ] && echo "| openarena demo088-test1 | $peerMedian | | | 1.00 x |"
 
 [ "$PASSES" = 1 ] || exit 0
-echo
-echo "Per pass, Chase-q2 (GPU time: timer queries, summed over llvmpipe's threads; saved: the"
-echo "frame with the pass left out, against the whole frame of the same run)"
 names=("shadow map" "opaque" "terrain and grass" "sky" "see-through" "particles and lines"
        "in hand" "upscale" "interface")
-play Chase-q2 WATTLE_PASS_TIMES=1 2>"$tmp/passes" >/dev/null
-read -r wholeFps wholeCpu _ < <(play Chase-q2)
-echo "| Pass | GPU ms | CPU ms a frame saved | fps without it (whole frame $wholeFps) |"
-echo "| --- | --- | --- | --- |"
-for n in "${names[@]}"; do
-    gpu=$(awk -v n="$n" '{line=$0; sub(/^pass +/, "", line); if (index(line, n) == 1) print $(NF-4)}' \
-        "$tmp/passes")
-    read -r f c _ < <(play Chase-q2 WATTLE_SKIP_PASSES="$n")
-    saved=$(awk -v a="$wholeCpu" -v b="$c" 'BEGIN{printf "%.2f", a - b}')
-    echo "| $n | ${gpu:--} | $saved | $f |"
-done
+passTable() {
+    PLAYER=$1
+    echo
+    echo "Per pass, Chase-q2, $1 (GPU time: timer queries, summed over llvmpipe's threads;"
+    echo "saved: the frame with the pass left out, against the whole frame of the same run)"
+    play Chase-q2 WATTLE_PASS_TIMES=1 2>"$tmp/passes" >/dev/null
+    read -r wholeFps wholeCpu _ < <(play Chase-q2)
+    echo "| Pass | GPU ms | CPU ms a frame saved | fps without it (whole frame $wholeFps) |"
+    echo "| --- | --- | --- | --- |"
+    for n in "${names[@]}"; do
+        gpu=$(awk -v n="$n" '{l=$0; sub(/^pass +/, "", l); if (index(l, n) == 1) print $(NF-4)}' \
+            "$tmp/passes")
+        read -r f c _ < <(play Chase-q2 WATTLE_SKIP_PASSES="$n")
+        saved=$(awk -v a="$wholeCpu" -v b="$c" 'BEGIN{printf "%.2f", a - b}')
+        echo "| $n | ${gpu:--} | $saved | $f |"
+    done
+}
+passTable "$BIN"
+[ -z "$BASE" ] || passTable "$BASE"

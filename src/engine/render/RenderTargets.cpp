@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace wattle {
 
 void SceneTarget::drop() {
@@ -12,16 +14,22 @@ void SceneTarget::drop() {
     fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
     width_ = height_ = 0;
     samples_ = -1;
+    direct_ = false;
 }
 
-void SceneTarget::ensure(int w, int h, int samples, int maxSamples) {
-    samples = std::min(samples, maxSamples);
-    if (fbo_ && width_ == w && height_ == h && samples_ == samples)
+void SceneTarget::ensure(int w, int h, int samples, int maxSamples, int windowW, int windowH) {
+    samples = std::max(0, std::min(samples, maxSamples));
+    bool direct = samples == 0 && w == windowW && h == windowH;
+    if ((fbo_ || direct_) && width_ == w && height_ == h && samples_ == samples &&
+        direct_ == direct)
         return;
     drop();
     width_ = w;
     height_ = h;
     samples_ = samples;
+    direct_ = direct;
+    if (direct)
+        return;
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &color_);
@@ -44,8 +52,22 @@ void SceneTarget::ensure(int w, int h, int samples, int maxSamples) {
     }
 }
 
-void SceneTarget::present(int w, int h) const {
+void SceneTarget::present(int w, int h) {
+    if (direct_)
+        return;  // already there
     GLuint source = fbo_;
+    if (samples_ > 0 && resolveDirect_ && width_ == w && height_ == h) {
+        glGetError();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glGetError() == GL_NO_ERROR)
+            return;
+        resolveDirect_ = false;
+        Log::line(
+            "Anti-aliasing: the window's format differs from the picture's; resolving "
+            "through a copy");
+    }
     if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);

@@ -2,8 +2,11 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR = build/$(PRESET)
+# The build's own make runs below this one and would print every directory it enters: the
+# progress lines are enough. (Passed on to it through MAKEFLAGS.)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: play test deps configure build bench bench-render clean sanitize-test fuzz ci
+.PHONY: play test deps configure build bench bench-render readme-performance clean sanitize-test fuzz ci
 
 deps:
 	@scripts/install-deps
@@ -45,10 +48,17 @@ bench-render: build
 	@scripts/install-deps --bench
 	@bench/render/bench-render.sh $(BUILD_DIR)/wattle
 
+# The README's Performance section, written from a fresh `make bench` and `make bench-render`
+# (scripts/readme-performance; it leaves the README alone when either fails).
+readme-performance: build
+	@scripts/install-deps --bench
+	@scripts/readme-performance --build $(BUILD_DIR)
+
 clean:
 	rm -rf build
 
-# Soak: the autoplay bot through 100 levels under the sanitizers (scripts/soak N for fewer).
+# Soak: the autoplay bot through 100 levels on seeds 1, 5 and 9 under the sanitizers, then the
+# first layouts at frame deltas from 1/144 to 0.25 s (scripts/soak N: N levels on one seed).
 .PHONY: soak
 soak: deps
 	@scripts/soak

@@ -40,4 +40,11 @@ inline std::unique_ptr<World> freshWorld() {
     return world;
 }
 
+// A few frames of what was loaded, one of them long, so what content asks for at run time (the
+// particles an emitter throws, the grass a terrain grows, the bodies physics steps) is reached
+// too, not only what the loader reads.
+inline void runFrames(World& world) {
+    for (float dt : {1.0f / 60, 1.0f / 60, 0.25f, 1.0f / 60}) world.step(dt);
+}
+
 }  // namespace wattle::fuzz

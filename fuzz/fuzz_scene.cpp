@@ -1,5 +1,6 @@
-// Scene files: any bytes either load as the active scene or fail with a ContentError naming the
-// file; no other exception, crash or sanitizer report. A failed load leaves no objects behind.
+// Scene files: any bytes either load as the active scene, which then runs some frames, or fail
+// with a ContentError naming the file; no other exception, crash or sanitizer report. A failed
+// load leaves no objects behind.
 #include "ContentRoot.h"
 
 using namespace wattle;
@@ -10,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto world = fuzz::freshWorld();
     try {
         world->scenes().loadNow("Fuzz");
+        fuzz::runFrames(*world);
     } catch (const ContentError& e) {
         if (e.file().find("Fuzz.json") == std::string::npos &&
             e.file().find("templates") == std::string::npos)

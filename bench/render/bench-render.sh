@@ -6,8 +6,9 @@
 # Level4) with every turkey called to chase, at quality 2 and at quality 0. Debian's openarena,
 # when installed (scripts/install-deps --bench), plays its own test demo under the same display as
 # the frame-rate peer. The runs are interleaved in ROUNDS rounds (3 by default): each round plays
-# every place, then the peer, so a busy machine slows both alike; the table gives the medians and
-# each place's ratio to the peer's median.
+# every place, then the peer, so a busy machine slows both alike. Each place and the peer get a
+# "== NAME" section of median figures (scripts/readme-performance puts them in the README's table
+# with each place's ratio to the peer); the rounds' single runs go to stderr.
 #
 # Then the per-pass table of the chase at quality 2: GPU time of each pass from timer queries
 # where the context has them (WATTLE_PASS_TIMES), and what leaving each pass out saves
@@ -49,9 +50,13 @@ play() {
     shift
     env "$@" /usr/bin/time -f "@time %U %S %M" xvfb-run -a -s "$SIZE" "$PLAYER" \
         --timedemo "$tmp/$name.demo" --width 1280 --height 720 --prefs "$tmp/$name.json" 2>&1 |
-        awk '/ fps, /{frames=$1; fps=$5} /^@time/{cpu=$2+$3; peak=$4}
+        awk '/ fps, /{frames=$1; fps=$5; n=split($0, w, " "); for (i = 1; i < n; i++)
+                 if (w[i] == "longest") longest=w[i+1]}
+             /draw calls/{calls=$1; tris=$4}
+             /^@time/{cpu=$2+$3; peak=$4}
              /^pass /{print > "/dev/stderr"}
-             END{printf "%s %.2f %s\n", fps, frames ? cpu*1000/frames : 0, peak}'
+             END{printf "%s %.2f %s %s %s %s\n", fps, frames ? cpu*1000/frames : 0, peak,
+                 calls ? calls : 0, tris ? tris : 0, longest ? longest : 0}'
 }
 peer() {
     mkdir -p "$tmp/home"
@@ -63,73 +68,77 @@ peer() {
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END{print NR ? v[int((NR+1)/2)] : 0}'; }
 
-echo "load before: $(uptime)"
-declare -A fps cpu peak
+echo "load before: $(uptime)" >&2
+declare -A fps cpu peak calls longest
 peers=""
 for r in $(seq "$ROUNDS"); do
     for entry in "${places[@]}"; do
         set -- $entry
-        PLAYER=$BIN
-        read -r f c p < <(play "$1")
-        echo "round $r $1: $f fps, $c ms CPU a frame, peak $p KB"
-        fps[$1]="${fps[$1]:-} $f"
-        cpu[$1]="${cpu[$1]:-} $c"
-        peak[$1]="${peak[$1]:-} $p"
-        if [ -n "$BASE" ]; then
-            PLAYER=$BASE
-            read -r f c p < <(play "$1")
-            echo "round $r $1 (base): $f fps, $c ms CPU a frame, peak $p KB"
-            fps[base$1]="${fps[base$1]:-} $f"
-            cpu[base$1]="${cpu[base$1]:-} $c"
-            peak[base$1]="${peak[base$1]:-} $p"
-        fi
+        for key in "$1" ${BASE:+"base$1"}; do
+            PLAYER=$BIN
+            [ "$key" = "$1" ] || PLAYER=$BASE
+            read -r f c p d t l < <(play "$1")
+            echo "round $r $key: $f fps, $c ms CPU a frame, peak $p KB" >&2
+            fps[$key]="${fps[$key]:-} $f"
+            cpu[$key]="${cpu[$key]:-} $c"
+            peak[$key]="${peak[$key]:-} $p"
+            calls[$key]="$d $t"
+            longest[$key]="${longest[$key]:-} $l"
+        done
     done
     if [ "$PEER" = 1 ] && [ -x /usr/games/openarena ]; then
         p=$(peer)
-        echo "round $r openarena demo088-test1 (opengl1): $p fps"
+        echo "round $r openarena demo088-test1 (opengl1): $p fps" >&2
         peers="$peers $p"
     fi
 done
-echo "load after: $(uptime)"
+echo "load after: $(uptime)" >&2
 
+# One "== NAME" section a place (its median figures first), then the peer's: the form
+# scripts/readme-performance reads.
 peerMedian=$(echo "$peers" | median)
-echo
-echo "| Place (1280x720) | fps (median of $ROUNDS) | CPU ms a frame | peak memory MB | against openarena |"
-echo "| --- | --- | --- | --- | --- |"
-row() {
-    local key=$1 label=$2 f c p ratio
+section() {
+    local key=$1 label=$2 f c p l
     f=$(echo "${fps[$key]:-}" | median)
     c=$(echo "${cpu[$key]:-}" | median)
     p=$(echo "${peak[$key]:-0}" | tr ' ' '\n' | grep . | sort -g | tail -1)
-    ratio=$(awk -v a="$f" -v b="$peerMedian" 'BEGIN{print (b > 0 ? sprintf("%.2f x", a / b) : "-")}')
-    echo "| $label | $f | $c | $((p / 1024)) | $ratio |"
+    l=$(echo "${longest[$key]:-0}" | tr ' ' '\n' | grep . | sort -g | tail -1)
+    read -r d t <<<"${calls[$key]:-0 0}"
+    echo "== $label"
+    echo "$f fps (median of$(echo "${fps[$key]:-}" | tr -s ' ') over $ROUNDS rounds), longest $l ms"
+    echo "$c ms CPU a frame (median)"
+    echo "$d draw calls, $t triangles per frame"
+    echo "peak memory $p KB"
 }
 for entry in "${places[@]}"; do
     set -- $entry
-    row "$1" "$1 (quality $2)"
-    [ -z "$BASE" ] || row "base$1" "$1 (quality $2), base"
+    section "$1" "$1 (quality $2)"
+    [ -z "$BASE" ] || section "base$1" "$1 (quality $2), base program"
 done
-[ -n "$peers" ] && echo "| openarena demo088-test1 | $peerMedian | | | 1.00 x |"
+[ -z "$peers" ] || {
+    echo "== openarena demo088-test1 (opengl1, 1280x720)"
+    echo "$peerMedian fps (median of$(echo "$peers" | tr -s ' ') over $ROUNDS rounds)"
+}
 
 [ "$PASSES" = 1 ] || exit 0
 names=("shadow map" "opaque" "terrain and grass" "sky" "see-through" "particles and lines"
        "in hand" "upscale" "interface")
 passTable() {
     PLAYER=$1
-    echo
-    echo "Per pass, Chase-q2, $1 (GPU time: timer queries, summed over llvmpipe's threads;"
-    echo "saved: the frame with the pass left out, against the whole frame of the same run)"
+    echo "== Per pass, Chase-q2, $2"
+    echo "GPU time: timer queries, summed over llvmpipe's threads (an empty pass about 0.8 ms);"
+    echo "saved: CPU time a frame with the pass left out, against one whole-frame run"
     play Chase-q2 WATTLE_PASS_TIMES=1 2>"$tmp/passes" >/dev/null
-    read -r wholeFps wholeCpu _ < <(play Chase-q2)
-    echo "| Pass | GPU ms | CPU ms a frame saved | fps without it (whole frame $wholeFps) |"
+    read -r wholeFps wholeCpu _ _ _ _ < <(play Chase-q2)
+    echo "| Pass | GPU ms | CPU ms a frame saved | frame rate without it (whole: $wholeFps) |"
     echo "| --- | --- | --- | --- |"
     for n in "${names[@]}"; do
         gpu=$(awk -v n="$n" '{l=$0; sub(/^pass +/, "", l); if (index(l, n) == 1) print $(NF-4)}' \
             "$tmp/passes")
-        read -r f c _ < <(play Chase-q2 WATTLE_SKIP_PASSES="$n")
+        read -r f c _ _ _ _ < <(play Chase-q2 WATTLE_SKIP_PASSES="$n")
         saved=$(awk -v a="$wholeCpu" -v b="$c" 'BEGIN{printf "%.2f", a - b}')
         echo "| $n | ${gpu:--} | $saved | $f |"
     done
 }
-passTable "$BIN"
-[ -z "$BASE" ] || passTable "$BASE"
+passTable "$BIN" "this program"
+[ -z "$BASE" ] || passTable "$BASE" "base program"

@@ -1,6 +1,7 @@
 // Bad input from outside the program, case by case, each with its clear answer: an error line and
 // exit status 2 for what the program cannot run; one log line where the game rightly goes on.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,8 +48,9 @@ public:
     RunResult run(std::string args) const {
         args = std::regex_replace(args, std::regex("\\{dir\\}"), dir.string());
         fs::path err = dir / "stderr.txt";
-        std::string cmd = std::string(WATTLE_BINARY) + " --headless " + args + " 2>" +
-                          err.string() + " >/dev/null";
+        // A read that blocks for ever shows as status 124, not as a test that never ends.
+        std::string cmd = "timeout 60 " + std::string(WATTLE_BINARY) + " --headless " + args +
+                          " 2>" + err.string() + " >/dev/null";
         int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(err)};
     }
@@ -70,6 +72,12 @@ std::string replaceOnce(std::string text, const std::string& from, const std::st
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
+}
+
+std::string manyOddKeys(int count) {
+    std::string s = "{";
+    for (int i = 0; i < count; ++i) s += "\"k" + std::to_string(i) + "\": \"x\", ";
+    return s + "\"HighScore\": \"odd\"}";
 }
 
 std::string nested(int depth) {
@@ -150,6 +158,18 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
              "--assets {dir}/assets --scene Deep --frames 3",
              "field \"children\": nested deeper than 256 levels"},
             {"a negative frame count", {}, "--frames -5", "--frames: Value -5 not in range"},
+            {"a screenshot after infinite time",
+             {},
+             "--screenshot-after inf {dir}/s.png",
+             "--screenshot-after: \"inf\" is not a number of seconds from 0 to 86400 (a day)"},
+            {"a screenshot after 1e30 seconds",
+             {},
+             "--screenshot-after 1e30 {dir}/s.png",
+             "--screenshot-after: \"1e30\" is not a number of seconds from 0 to 86400"},
+            {"a clip to render that is a path",
+             {},
+             "--render-sound ../../../etc/passwd {dir}/o.wav",
+             "--render-sound: unknown clip \"../../../etc/passwd\" (a name, not a path)"},
             {"a frame delta that is not a number",
              {},
              "--frames 3 --frame-delta nan",
@@ -157,7 +177,7 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
             {"a script that is a folder",
              {{"scripts/keep.txt", "quit\n"}},
              "--exec {dir}/scripts",
-             "/scripts: cannot read the script (it is a folder)"},
+             "/scripts: cannot read the script (it is a folder, not a file)"},
             {"a script that would run for years of game time",
              {{"long.txt", "seconds 1e30\n"}},
              "--exec {dir}/long.txt",
@@ -220,6 +240,71 @@ TEST_F(BadInput, ATemplateNameThatIsAnAbsolutePathIsUnknown) {
         });
 }
 
+// What a scene can ask for is capped well above what the game's own levels use, so no file can
+// exhaust memory: each cap is a content error naming the file, the object and the field.
+TEST_F(BadInput, ContentAskingForMoreThanItsCapsIsRefusedNamingTheField) {
+    auto scene = [](const std::string& component) {
+        return R"({"objects": [{"name": "A", "components": [)" + component + "]}]}";
+    };
+    auto list = [](const std::string& item, int count) {
+        std::string s = "[";
+        for (int i = 0; i < count; ++i) s += (i ? "," : "") + item;
+        return s + "]";
+    };
+    std::string wide = R"({"name": "Wide", "children": )" + list(R"({"name": "c"})", 1000) + "}";
+    std::string copies = "{\"objects\": [";
+    for (int i = 0; i < 101; ++i) copies += (i ? "," : "") + std::string(R"({"template": "Wide"})");
+    copies += "]}";
+    const std::string args = "--assets {dir}/assets --scene Cap --frames 3";
+    expectRefused(
+        *this,
+        {
+            {"particles held",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "ParticleEmitter", "maxParticles": 2000000000})")}},
+             args,
+             "Cap.json: object \"A\", field \"ParticleEmitter.maxParticles\": is 2000000000; "
+             "from 0 to 10000"},
+            {"particles thrown at once",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "ParticleEmitter", "burst": 2000000000})")}},
+             args,
+             "Cap.json: object \"A\", field \"ParticleEmitter.burst\": is 2000000000"},
+            {"a terrain of 2000 x 2000 units with grass",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "Terrain", "size": [2000, 6, 2000], "grassDensity": 1.5})")}},
+             args,
+             "Cap.json: object \"A\", field \"Terrain.grassDensity\": asks for 6000000 grass "
+             "clumps"},
+            {"a terrain wider than the cap",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "Terrain", "grassDensity": 0, "size": [1e7, 6, 10]})")}},
+             args,
+             "Cap.json: object \"A\", field \"Terrain.size\": width and depth run from 0 to "
+             "10000 units"},
+            {"a mesh of too many vertices",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "MeshModel", "vertices": )" + list("[0,0,0]", 200001) + "}")}},
+             args,
+             "Cap.json: object \"A\", field \"MeshModel.vertices\": holds 200001 values; at "
+             "most 200000"},
+            {"a collider of too many triangle corners",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "MeshCollider", "triangles": )" + list("0", 600001) + "}")}},
+             args,
+             "field \"MeshCollider.triangles\": holds 600001 values; at most 600000"},
+            {"an array past a million values",
+             {{"assets/scenes/Cap.json",
+               scene(R"({"type": "Terrain", "heights": )" + list("0", 1000001) + "}")}},
+             args,
+             "field \"Terrain.heights\": holds 1000001 values; at most 1000000"},
+            {"copies of a template past the object cap",
+             {{"assets/templates/Wide.json", wide}, {"assets/scenes/Cap.json", copies}},
+             args,
+             "field \"template\": the file builds more than 100000 objects"},
+        });
+}
+
 // A huge word echoed back, wherever it stands: the error stays one short line that still says
 // where and what.
 TEST_F(BadInput, ErrorLinesStayShortForAHugeLine) {
@@ -258,6 +343,87 @@ TEST_F(BadInput, ErrorLinesStayShortForAHugeLine) {
         EXPECT_LT(r.err.size(), 1000u) << r.err.substr(0, 300);
         EXPECT_THAT(r.err, HasSubstr(c.line)) << r.err.substr(0, 300);
     }
+}
+
+// Every file the game reads from outside is read only when it is a regular file of a sane size.
+// A FIFO would block the read for ever and a device such as /dev/zero grow memory without end; a
+// folder or an oversize file is nobody's damaged file: each is refused with one line naming it,
+// never read, never moved aside. The game's own files leave it running on defaults; what the
+// command line asks to run stops it with status 2.
+TEST_F(BadInput, FilesThatAreNoRegularFileOfASaneSizeAreRefusedUnreadAndLeftInPlace) {
+    enum Kind { Fifo, Device, Folder, Oversize };
+    const std::pair<Kind, std::string> kinds[] = {
+        {Fifo, "is a FIFO, not a regular file"},
+        {Device, "is a device, not a regular file"},
+        {Folder, "is a folder, not a file"},
+        {Oversize, "is larger than "},
+    };
+    struct Reader {
+        const char* what;
+        std::string file;  // under the test's folder
+        std::string args;
+        int status;
+        std::string line;  // the start of the one line about it
+        std::uintmax_t oversize;
+    };
+    const std::string fixtures = " --assets " + std::string(WATTLE_FIXTURES_DIR);
+    const Reader readers[] = {
+        {"the preferences", "prefs.json", "--frames 3", 0, "Preferences file {dir}/prefs.json ",
+         2u << 20},
+        {"the settings", "settings.json", "--frames 3", 0, "Settings file {dir}/settings.json ",
+         2u << 20},
+        {"the bindings", "bindings.json", "--frames 3", 0, "Bindings file {dir}/bindings.json ",
+         2u << 20},
+        {"a demo", "d.wdm", "--play {dir}/d.wdm" + fixtures, 2,
+         "{dir}/d.wdm: cannot read the demo (it ", 300u << 20},
+        {"a script", "s.txt", "--exec {dir}/s.txt", 2, "{dir}/s.txt: cannot read the script (it ",
+         17u << 20},
+        {"a scene", "assets/scenes/Odd.json", "--assets {dir}/assets --scene Odd --frames 3", 2,
+         "{dir}/assets/scenes/Odd.json: ", 65u << 20},
+    };
+    auto here = [&](std::string text) {
+        return std::regex_replace(text, std::regex("\\{dir\\}"), dir.string());
+    };
+    for (const Reader& r : readers)
+        for (auto& [kind, says] : kinds) {
+            // A preference path that is a folder is refused by the command line itself (above).
+            if (kind == Folder && r.file == "prefs.json")
+                continue;
+            SCOPED_TRACE(std::string(r.what) + " that " + says);
+            fs::remove_all(dir);
+            fs::create_directories(dir / "assets/scenes");
+            fs::path path = dir / r.file;
+            switch (kind) {
+                case Fifo:
+                    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                    break;
+                case Device:
+                    fs::create_symlink("/dev/zero", path);
+                    break;
+                case Folder:
+                    fs::create_directories(path / "inside");
+                    break;
+                case Oversize:
+                    writeAll(path, "{}");
+                    fs::resize_file(path, r.oversize);  // sparse: nothing written to disk
+                    break;
+            }
+            RunResult run = this->run(r.args + " --prefs {dir}/prefs.json");
+            EXPECT_EQ(run.status, r.status) << run.err.substr(0, 500);
+            EXPECT_THAT(run.err, HasSubstr(here(r.line)));
+            EXPECT_THAT(run.err, HasSubstr(says));
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+                << run.err.substr(0, 500);
+            EXPECT_FALSE(fs::exists(path.string() + ".damaged")) << "nothing is moved aside";
+            struct stat st {};
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0) << "left where it was";
+            EXPECT_EQ(kind == Fifo, S_ISFIFO(st.st_mode));
+            EXPECT_EQ(kind == Device, S_ISLNK(st.st_mode));
+            EXPECT_EQ(kind == Folder, S_ISDIR(st.st_mode));
+            if (kind == Oversize) {
+                EXPECT_EQ(fs::file_size(path), r.oversize) << "never saved over";
+            }
+        }
 }
 
 TEST_F(BadInput, APreferencesPathThatIsAFolderIsRefusedAndLeftInPlace) {
@@ -313,11 +479,11 @@ TEST_F(BadInput, DamagedOrEditedDemosAreRefusedWithTheFileAndLine) {
 }
 
 // The game goes on with every preference file. Out-of-range values that are whole 32-bit numbers
-// are kept as stored (no range check is made on a loaded value); a key holding anything else is
-// skipped with one line naming it and written back as it was, so nothing is lost; only a file
-// that is no JSON object at all is set aside whole.
+// are clamped to what the game can use; a key holding anything else is skipped with one line
+// naming it (thousands of them with one line for the rest) and written back as it was, so
+// nothing is lost; only a file that is no JSON object at all is set aside whole.
 TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
-    enum class Outcome { Kept, KeySkipped, SetAside };
+    enum class Outcome { Clamped, KeySkipped, OneSummary, SetAside };
     struct Case {
         const char* what;
         std::string stored;
@@ -328,8 +494,10 @@ TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
     const Case cases[] = {
         {"a huge quality and a negative high score",
          R"({"GraphicsQuality": 99, "HighScore": -5, "InvertY": 2147483647})",
-         "expect GraphicsQuality == 99\nexpect HighScore == -5\nexpect InvertY == 2147483647\n",
-         Outcome::Kept, ""},
+         "expect GraphicsQuality == 5\nexpect HighScore == 0\nexpect InvertY == 1\n",
+         Outcome::Clamped, ""},
+        {"50,000 odd keys", manyOddKeys(50000), "expect HighScore == 5000\n", Outcome::OneSummary,
+         "k49999"},
         {"a value that is text", R"({"HighScore": "lots", "GraphicsQuality": 1})",
          "expect HighScore == 5000\nexpect GraphicsQuality == 1\n", Outcome::KeySkipped,
          "HighScore"},
@@ -351,10 +519,15 @@ TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
         EXPECT_EQ(r.status, 0) << r.err;
         std::string saved = readAll(dir / "prefs.json");
         switch (c.outcome) {
-            case Outcome::Kept:
+            case Outcome::Clamped:
                 EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Preferences file")));
-                EXPECT_THAT(saved, HasSubstr("\"GraphicsQuality\": 99"));
-                EXPECT_THAT(saved, HasSubstr("\"HighScore\": -5"));
+                EXPECT_THAT(saved, HasSubstr("\"GraphicsQuality\": 5"));
+                EXPECT_THAT(saved, HasSubstr("\"HighScore\": 0"));
+                break;
+            case Outcome::OneSummary:
+                EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 10) << r.err.substr(0, 500);
+                EXPECT_THAT(r.err, HasSubstr("more keys hold no 32-bit integer; skipped"));
+                EXPECT_THAT(saved, HasSubstr("\"" + c.oddKey + "\"")) << "nothing is lost";
                 break;
             case Outcome::KeySkipped:
                 EXPECT_THAT(r.err, HasSubstr("\"" + c.oddKey + "\" holds"));

@@ -85,7 +85,7 @@ TEST_F(HeadlessRun, OptionValuesOutOfTheirRangeAreRefused) {
          "--frame-delta: Value nan is not a finite"},
         {"--frame-delta inf --frames 2 --prefs " + prefs, "is not a finite number"},
         {"--frames -5 --prefs " + prefs, "--frames"},
-        {"--exec " + folder + " --prefs " + prefs, "cannot read the script (it is a folder)"},
+        {"--exec " + folder + " --prefs " + prefs, "cannot read the script (it is a folder, not a file)"},
         {"--frames 2 --prefs " + folder, "is a folder, not a file"},
     };
     for (const Case& c : cases) {

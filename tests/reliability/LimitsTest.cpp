@@ -1,7 +1,8 @@
-// Values at their limits: the score saturates at the 32-bit bounds instead of wrapping, and a
-// graphics quality out of range is kept as stored while the host clamps the level it uses.
+// Values at their limits: the score saturates at the 32-bit bounds instead of wrapping, and
+// stored settings out of range are clamped as they are loaded.
 #include <climits>
 #include <fstream>
+#include <string>
 
 #include "engine/render/GraphicsQuality.h"
 #include "game/GameWorld.h"
@@ -33,21 +34,39 @@ TEST_F(Limits, IncScoreSaturatesAtTheIntegerLimits) {
     }
 }
 
-TEST_F(Limits, AQualityOutOfRangeIsKeptAsStoredAndClampedWhereItIsUsed) {
+// An edited preference file cannot carry a value the game cannot use into the level or back
+// into the next save: each is clamped as it is loaded.
+TEST_F(Limits, StoredValuesOutOfRangeAreClampedOnLoadAndSavedClamped) {
     GraphicsQuality& quality = GraphicsQuality::of(*world);
+    const int top = quality.levelCount() - 1;
     const struct {
-        int stored, used;
-    } cases[] = {{99, quality.levelCount() - 1}, {-7, 0}, {INT_MIN, 0}};
+        const char* key;
+        int stored, loaded;
+        int* field;
+    } cases[] = {
+        {"GraphicsQuality", 99, top, &GlobalVars::GraphicsQuality},
+        {"GraphicsQuality", -7, 0, &GlobalVars::GraphicsQuality},
+        {"GraphicsQuality", INT_MIN, 0, &GlobalVars::GraphicsQuality},
+        {"GraphicsQuality", top, top, &GlobalVars::GraphicsQuality},
+        {"AimAssist", -7, 0, &GlobalVars::AimAssist},
+        {"AimAssist", 1, 1, &GlobalVars::AimAssist},
+        {"InvertY", INT_MAX, 1, &GlobalVars::InvertY},
+        {"HighScore", -5, 0, &GlobalVars::HighScore},
+        {"HighScore", INT_MAX, INT_MAX, &GlobalVars::HighScore},
+    };
     for (auto c : cases) {
-        std::ofstream(prefsPath) << "{\"GraphicsQuality\": " << c.stored << "}";
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        std::ofstream(prefsPath) << "{\"" << c.key << "\": " << c.stored << "}";
         ASSERT_TRUE(PrefStore::instance().open(prefsPath.string()));
         GlobalVars::Load();
-        startLevel("Level1");
-        EXPECT_EQ(quality.currentLevel(), c.used) << c.stored;
-        EXPECT_EQ(GlobalVars::GraphicsQuality, c.stored);
+        EXPECT_EQ(*c.field, c.loaded);
+        if (c.field == &GlobalVars::GraphicsQuality) {
+            startLevel("Level1");
+            EXPECT_EQ(quality.currentLevel(), c.loaded);
+        }
         GlobalVars::Save();
         ASSERT_TRUE(PrefStore::instance().open(prefsPath.string()));
-        EXPECT_EQ(PrefStore::instance().getInt("GraphicsQuality"), c.stored) << "kept as stored";
+        EXPECT_EQ(PrefStore::instance().getInt(c.key), c.loaded) << "saved as loaded";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/RegularFile.h"
 
 namespace wattle {
 
@@ -161,12 +162,12 @@ std::shared_ptr<const AnimationClip> ClipLibrary::load(const std::filesystem::pa
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
         name == "..")
         throw ContentError(file, "", "", "\"" + name + "\" is not a clip name");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    FileRead read = readRegularFile(file, kMaxContentFileBytes);
+    if (read.status == FileRead::Status::Missing || read.status == FileRead::Status::Unreadable)
         throw ContentError(file, "", "", "no clip \"" + name + "\" (file missing or unreadable)");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::make_shared<const AnimationClip>(AnimationClip::parse(name, file, text.str()));
+    if (!read.ok())
+        throw ContentError(file, "", "", read.why);
+    return std::make_shared<const AnimationClip>(AnimationClip::parse(name, file, read.text));
 }
 
 std::shared_ptr<const AnimationClip> ClipLibrary::get(const std::filesystem::path& assetsRoot,

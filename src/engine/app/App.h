@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Backend.h"
 #include "engine/app/Console.h"
+#include "engine/app/PlayerInputWake.h"
 #include "engine/core/World.h"
 
 namespace wattle {
@@ -36,7 +38,7 @@ struct AppOptions {
     int width = 1280;              // window size
     int height = 720;
     bool fullscreen = false;
-    int quality = -1;            // graphics-quality level to start with; -1: the default
+    int quality = -1;            // graphics-quality level held for the whole run; -1: the saved one
     float screenshotAfter = -1;  // seconds of frame time; then a picture and quit
     std::string screenshotFile;
     bool bot = false;    // the game plays itself (FrameDriver.h)
@@ -81,6 +83,10 @@ public:
 private:
     bool frameWithDelta(const float* delta);
     int playBack(DemoPlayer& player);
+    // The timed playback's figures: frames, seconds, frames a second, median and 99th-percentile
+    // frame time, and in a window the draw calls and triangles a frame.
+    void printTimedemo(std::vector<double> times, double seconds, long long drawCalls,
+                       long long triangles, bool windowed);
     int finish(int status);
     void takeDueScreenshot(float delta);
 
@@ -97,6 +103,7 @@ private:
     std::optional<std::string> playPrefs_;
     const ConsoleScript* script_ = nullptr;  // checked by start(), then run by run()
     bool quit_ = false;
+    PlayerInputWake wake_;
     double runTime_ = 0;  // frame time so far, for --screenshot-after
     int exitStatus_ = kExitOk;
     std::string stopReason_ = "the run stopped";

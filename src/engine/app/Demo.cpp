@@ -6,10 +6,12 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "engine/app/Console.h"
 #include "engine/app/ConsoleVerbs.h"
 #include "engine/app/StateDump.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
@@ -171,12 +173,13 @@ Json eventsToJson(const std::vector<DemoEvent>& events) {
 // --- Reading ---
 
 bool readDemo(const std::string& path, Demo& demo, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileRead read = readRegularFile(path, kMaxDemoFileBytes);
+    if (!read.ok()) {
         demo = {};
-        error = path + ": cannot read the demo (" + std::strerror(errno) + ")";
+        error = path + ": cannot read the demo (it " + read.why + ")";
         return false;
     }
+    std::istringstream in(std::move(read.text));
     return parseDemo(in, path, demo, error);
 }
 

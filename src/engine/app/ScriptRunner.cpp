@@ -1,31 +1,20 @@
 #include "engine/app/ScriptRunner.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
 #include "engine/app/App.h"
 #include "engine/app/Console.h"
-#include "engine/core/TextFile.h"
+#include "engine/core/RegularFile.h"
 
 namespace wattle {
 
 bool loadConsoleScript(const std::string& path, ConsoleScript& script, std::string& error) {
     script.file = path;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": cannot read the script (it is a folder)";
-        return false;
-    }
-    errno = 0;
-    std::optional<std::string> text = readWholeFile(path);
-    if (!text) {
-        error = path + ": cannot read the script (" +
-                (errno ? std::strerror(errno) : "not a regular file") + ")";
+    FileRead read = readRegularFile(path, kMaxScriptFileBytes);
+    if (!read.ok()) {
+        error = path + ": cannot read the script (it " + read.why + ")";
         return false;
     }
     ConsoleError e;
-    if (!parseConsoleScript(*text, script.commands, e)) {
+    if (!parseConsoleScript(read.text, script.commands, e)) {
         error = path + ":" + std::to_string(e.line) + ": " + e.reason;
         return false;
     }

@@ -109,11 +109,16 @@ Json dumpState(World& world) {
     out["tags"] = std::move(tags);
 
     if (SceneObject* p = findPlayer(world)) {
+        // A number JSON cannot hold is written as what it is, never as null.
+        auto real = [](float f) -> Json {
+            if (std::isfinite(f))
+                return shortReal(f);
+            return std::isnan(f) ? "nan" : (f > 0 ? "inf" : "-inf");
+        };
         Vec3 pos = p->position();
-        out["player"] = {
-            {"position", Json::array({shortReal(pos.x), shortReal(pos.y), shortReal(pos.z)})},
-            {"yaw", shortReal(playerYaw(*p))},
-            {"pitch", shortReal(playerPitch(*p))}};
+        out["player"] = {{"position", Json::array({real(pos.x), real(pos.y), real(pos.z)})},
+                         {"yaw", real(playerYaw(*p))},
+                         {"pitch", real(playerPitch(*p))}};
     } else {
         out["player"] = nullptr;
     }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/RegularFile.h"
+
 namespace wattle {
 
 using Json = nlohmann::json;
@@ -215,15 +217,14 @@ bool parseSoundRecipe(const std::string& text, SoundRecipe& out, std::string& fi
 }
 
 bool loadSoundRecipe(const std::string& path, SoundRecipe& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    FileRead read = readRegularFile(path, kMaxContentFileBytes);
+    if (!read.ok()) {
+        error =
+            path + ": " + (read.status == FileRead::Status::Missing ? "cannot be read" : read.why);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::string field, why;
-    if (!parseSoundRecipe(ss.str(), out, field, why)) {
+    if (!parseSoundRecipe(read.text, out, field, why)) {
         error = path + ": " + field + " " + why;
         return false;
     }

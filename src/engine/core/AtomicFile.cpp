@@ -1,17 +1,28 @@
 #include "engine/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace wattle {
 
 namespace fs = std::filesystem;
 
 namespace {
+constexpr const char* kTempMark = ".tmp-";
+
+std::string& savingOffReason() {
+    static std::string reason;
+    return reason;
+}
+
 bool writeAll(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -33,16 +44,48 @@ void syncFolder(const fs::path& folder) {
         ::close(fd);
     }
 }
+
+// Opens a temporary file beside `path` under a name nobody holds: PATH.tmp-PID-N.
+int openFreshTemp(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
 }  // namespace
+
+void setSavingOff(const std::string& reason) {
+    savingOffReason() = reason.empty() ? std::string("saving is off") : reason;
+}
+void setSavingOn() {
+    savingOffReason().clear();
+}
+bool savingOff() {
+    return !savingOffReason().empty();
+}
 
 bool writeFileAtomically(const std::string& path, const std::string& data, std::string& error,
                          bool stopBeforeRename) {
+    if (savingOff()) {
+        error = path + " is not saved: " + savingOffReason();
+        return false;
+    }
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        error = path + " is not a regular file; it is not written over";
+        return false;
+    }
+    std::string temp;
+    int fd = openFreshTemp(path, temp);
     if (fd < 0) {
         error = temp + " cannot be written: " + std::strerror(errno);
         return false;
@@ -67,9 +110,36 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
     return true;
 }
 
-}  // namespace wattle
-
-namespace wattle {
+void removeStaleTempFiles(const std::string& folder, const std::vector<std::string>& files) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder.empty() ? "." : folder, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        // NAME.tmp-PID-N, of a process that is gone.
+        std::string name = it->path().filename().string();
+        auto mark = name.rfind(kTempMark);
+        if (mark == std::string::npos || mark == 0)
+            continue;
+        // Only the temporary files of the files named: a shared folder holds others' too.
+        std::string base = name.substr(0, mark);
+        bool ours = false;
+        for (const std::string& f : files)
+            ours = ours || base == f ||
+                   (f.front() == '*' && base.size() >= f.size() - 1 &&
+                    base.compare(base.size() - (f.size() - 1), f.size() - 1, f, 1) == 0);
+        if (!ours)
+            continue;
+        std::string rest = name.substr(mark + std::strlen(kTempMark));
+        auto dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string::npos ||
+            rest.find('-', dash + 1) != std::string::npos || dash > 9)
+            continue;
+        pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+        bool gone = pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (gone && it->is_regular_file(ec) && !it->is_symlink(ec))
+            fs::remove(it->path(), ec);
+    }
+}
 
 std::string moveFileAside(const std::string& path, std::string& error) {
     std::error_code ec;

@@ -1,20 +1,24 @@
 #include "engine/core/PrefStore.h"
 
 #include <SDL.h>
-#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/TextFile.h"
 
 namespace wattle {
 
-namespace fs = std::filesystem;
-
 namespace {
 bool g_failBeforeRename = false;
+
+// A key or value as a log line shows it: at most 60 characters.
+std::string brief(const std::string& text) {
+    constexpr std::size_t kMax = 60;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
 }  // namespace
 
 PrefStore& PrefStore::instance() {
@@ -40,31 +44,30 @@ int PrefStore::getInt(const std::string& key, int fallback) const {
 
 bool PrefStore::open(const std::string& path) {
     path_ = path;
+    refused_ = false;
     clear();
-    std::error_code ec;
-    if (!fs::exists(path, ec))
+    FileRead read = readRegularFile(path, kMaxSettingsFileBytes);
+    if (read.status == FileRead::Status::Missing)
         return true;
-    // A folder (or anything else that is not a file) is not ours to move.
-    if (!fs::is_regular_file(path, ec)) {
-        Log::line("Preferences file " + path + " is not a file; using defaults");
+    if (read.refused()) {
+        refused_ = true;
+        Log::warning("Preferences file " + path + " " + read.why +
+                  "; using defaults, and nothing is saved");
         return false;
     }
-
-    std::optional<std::string> text = readWholeFile(path);
-    std::string problem = text ? readValues(*text, path) : "cannot be read";
+    std::string problem = read.ok() ? readValues(read.text, path) : read.why;
     if (problem.empty())
         return true;
 
     clear();
-    std::string aside = path + ".damaged";
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec)
-        Log::line("Preferences file " + path + " " + problem + "; could not move it aside (" +
-                  ec.message() + "); using defaults");
+    std::string error;
+    std::string aside = moveFileAside(path, error);
+    if (aside.empty())
+        Log::warning("Preferences file " + path + " " + problem + "; could not move it aside (" +
+                  error + "); using defaults");
     else
-        Log::line("Preferences file " + path + " " + problem + "; kept as " + aside +
-                  "; using defaults");
+        Log::warning("Preferences file " + path + " " + problem + "; kept as " + aside +
+                     "; using defaults");
     return false;
 }
 
@@ -72,7 +75,10 @@ std::string PrefStore::readValues(const std::string& text, const std::string& na
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
         return "is not a JSON object of integers";
-    // One odd value costs only its own key.
+    // One odd value costs only its own key. The first few are named; a file of thousands of
+    // them gets one line for the rest.
+    constexpr int kNamedSkips = 5;
+    int skips = 0;
     for (auto& [key, value] : doc.items()) {
         bool fits = value.is_number_integer() &&
                     (value.is_number_unsigned()
@@ -81,13 +87,17 @@ std::string PrefStore::readValues(const std::string& text, const std::string& na
                          : value.get<long long>() >= std::numeric_limits<int>::min() &&
                                value.get<long long>() <= std::numeric_limits<int>::max());
         if (!fits) {
-            Log::line("Preferences file " + name + ": \"" + key + "\" holds " + value.dump() +
-                      ", not a 32-bit integer; skipped");
+            if (++skips <= kNamedSkips)
+                Log::warning("Preferences file " + name + ": \"" + brief(key) + "\" holds " +
+                          brief(value.dump()) + ", not a 32-bit integer; skipped");
             skipped_[key] = value.dump();
             continue;
         }
         values_[key] = value.get<int>();
     }
+    if (skips > kNamedSkips)
+        Log::line("Preferences file " + name + ": " + std::to_string(skips - kNamedSkips) +
+                  " more keys hold no 32-bit integer; skipped");
     return {};
 }
 
@@ -100,12 +110,12 @@ bool PrefStore::openText(const std::string& text, const std::string& name) {
     if (problem.empty())
         return true;
     clear();
-    Log::line("Preferences file " + name + " " + problem + "; using defaults");
+    Log::warning("Preferences file " + name + " " + problem + "; using defaults");
     return false;
 }
 
 bool PrefStore::save() {
-    if (path_.empty())
+    if (path_.empty() || refused_)
         return false;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : skipped_)
@@ -119,7 +129,7 @@ bool PrefStore::save() {
     g_failBeforeRename = false;
     if (!writeFileAtomically(path_, data, error, stop)) {
         if (!stop)
-            Log::line("Preferences file " + error);
+            Log::warning("Preferences file " + error);
         return false;
     }
     return true;

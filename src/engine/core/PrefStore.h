@@ -14,8 +14,10 @@ public:
     // Reads the file. A missing file is an empty store. A key whose value is no 32-bit integer is
     // skipped with one log line naming it (and written back as it was by the next save). A file
     // that is not a JSON object, or cannot be read, is renamed aside unchanged (PATH.damaged, or
-    // PATH.damaged-N if that exists), one log line names it, and the store starts empty; a path
-    // that is a folder is never moved. Returns false when the file was damaged.
+    // PATH.damaged-N if that exists), one log line names it, and the store starts empty. A path
+    // that is no regular file (a folder, FIFO, device) or is over 1 MB is never read, never
+    // moved and never saved over: one log line, and the store runs on defaults. Returns false
+    // when the file was damaged or refused.
     bool open(const std::string& path);
     // The same rules on text held in memory, with no file behind it: saves write nothing (a
     // demo's playback runs on the preferences it was recorded with and never stores them).
@@ -49,6 +51,7 @@ private:
     std::string path_;
     std::map<std::string, int> values_;
     std::map<std::string, std::string> skipped_;  // key -> the JSON value as it stood
+    bool refused_ = false;  // the path is no file of ours: nothing is saved over it
 };
 
 }  // namespace wattle

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentLimits.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
@@ -106,6 +107,7 @@ public:
             if (!t.is_string())
                 fail(path, "template", "must be a template name");
             SceneObject& source = completeTemplate(t.get<std::string>(), path, "template");
+            count(source, path, "template");
             o = &world_.copyStored(source, parent);
             if (!name.empty())
                 o->setName(name);
@@ -113,6 +115,7 @@ public:
         } else {
             if (name.empty())
                 fail(path, "name", "every object needs a name");
+            countOne(1, 0, path, "name");
             o = &world_.createStoredObject(name, parent);
         }
         if (!parent)
@@ -205,8 +208,10 @@ private:
         for (auto& existing : o.components())
             if (&existing->type() == type)
                 c = existing.get();
-        if (!c)
+        if (!c) {
+            countOne(0, 1, path, "components");
             c = o.addComponent(typeName);
+        }
         for (auto& [key, value] : j.items()) {
             if (key == "type")
                 continue;
@@ -222,6 +227,35 @@ private:
                 if (std::string why = f->check(*c); !why.empty())
                     fail(path, typeName + "." + key, why);
         }
+        if (type->checkWhole)
+            if (auto [field, why] = type->checkWhole(*c); !why.empty())
+                fail(path, typeName + "." + field, why);
+    }
+
+    // What the file builds is counted against its limits before it is built.
+    void countOne(std::size_t objects, std::size_t components, const std::string& path,
+                  const std::string& field) {
+        objects_ += objects;
+        components_ += components;
+        if (objects_ > kMaxObjectsPerFile)
+            fail(path, field,
+                 "the file builds more than " + std::to_string(kMaxObjectsPerFile) + " objects");
+        if (components_ > kMaxComponentsPerFile)
+            fail(path, field,
+                 "the file builds more than " + std::to_string(kMaxComponentsPerFile) +
+                     " components");
+    }
+    void count(const SceneObject& tree, const std::string& path, const std::string& field) {
+        std::size_t objects = 0, components = 0;
+        std::vector<const SceneObject*> open{&tree};
+        while (!open.empty()) {
+            const SceneObject* o = open.back();
+            open.pop_back();
+            ++objects;
+            components += o->components().size();
+            for (const SceneObject* c : o->children()) open.push_back(c);
+        }
+        countOne(objects, components, path, field);
     }
 
     void bindField(Component& c, const FieldInfo& f, const json& v, const std::string& path,
@@ -232,6 +266,10 @@ private:
         }
         if (!v.is_array())
             fail(path, fieldName, std::string("must be an array of ") + fieldKindName(f.kind));
+        if (v.size() > kMaxArrayElements)
+            fail(path, fieldName,
+                 "holds " + std::to_string(v.size()) + " values; at most " +
+                     std::to_string(kMaxArrayElements));
         f.resize(c, v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
             bindValue(c, f, f.element(c, i), v[i], path, fieldName + "[" + std::to_string(i) + "]");
@@ -460,6 +498,7 @@ private:
     std::vector<PendingRef> pendingTemplates_;
     std::vector<ObjectRef> created_;
     bool committed_ = false;
+    std::size_t objects_ = 0, components_ = 0;  // built so far, copies counted whole
 };
 
 json parse(const std::string& file, const std::string& text) {

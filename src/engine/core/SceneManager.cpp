@@ -5,6 +5,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,11 +16,14 @@ namespace wattle {
 namespace fs = std::filesystem;
 
 namespace {
+std::string textOf(const fs::path& path, FileRead read) {
+    if (!read.ok())
+        throw ContentError(path.string(), "", "", read.why);
+    return std::move(read.text);
+}
+
 std::string readFile(const fs::path& path) {
-    std::optional<std::string> text = readWholeFile(path.string());
-    if (!text)
-        throw ContentError(path.string(), "", "", "cannot be read");
-    return std::move(*text);
+    return textOf(path, readRegularFile(path.string(), kMaxContentFileBytes));
 }
 }  // namespace
 
@@ -54,8 +58,8 @@ void SceneManager::setAssetsRoot(fs::path root) {
                     std::find(found.begin(), found.end(), n.get<std::string>()) != found.end())
                     order_.push_back(n.get<std::string>());
         } else {
-            Log::line(orderFile.string() +
-                      ": expected {\"order\": [scene names]}; using file names");
+            Log::warning(orderFile.string() +
+                         ": expected {\"order\": [scene names]}; using file names");
         }
     }
     for (auto& n : found)
@@ -77,7 +81,7 @@ std::string SceneManager::firstScene() const {
 
 void SceneManager::fail(const std::string& message) {
     lastError_ = cutEchoedText(message);  // a scene name as typed may be huge
-    Log::line(lastError_);
+    Log::warning(lastError_);
 }
 
 void SceneManager::load(const std::string& name) {
@@ -88,8 +92,8 @@ void SceneManager::load(const std::string& name) {
     // The first way out asked for in a frame wins; a later one in the same frame is dropped.
     if (pending_) {
         if (*pending_ != name)
-            Log::line("scene \"" + name + "\" asked for while \"" + *pending_ +
-                      "\" is loading; keeping \"" + *pending_ + "\"");
+            Log::warning("scene \"" + name + "\" asked for while \"" + *pending_ +
+                         "\" is loading; keeping \"" + *pending_ + "\"");
         return;
     }
     pending_ = name;
@@ -106,7 +110,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(const std::string& name)
     load->file_ = sceneFile(name);
     // The file is read on a worker thread; building touches the scene, so it waits for the frame.
     load->text_ = std::async(std::launch::async, [path = load->file_] {
-        return readWholeFile(path.string()).value_or(std::string());
+        return readRegularFile(path.string(), kMaxContentFileBytes);
     });
     load->progress_ = 0.1f;
     async_.push_back(load);
@@ -157,9 +161,10 @@ void SceneManager::endOfFrame() {
             if (!waitForBackgroundReads &&
                 load->text_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 continue;
-            std::string text = load->text_.get();
+            FileRead read = load->text_.get();
             load->progress_ = 0.5f;
             try {
+                std::string text = textOf(load->file_, std::move(read));
                 load->build_ = buildSceneFile(world_, *this, load->file_.string(), text);
                 load->progress_ = 0.9f;
             } catch (const ContentError& e) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
+#include "engine/core/RegularFile.h"
 
 namespace wattle {
 
@@ -32,7 +33,7 @@ private:
     friend class SceneManager;
     std::string name_;
     std::filesystem::path file_;
-    std::future<std::string> text_;  // read on a worker thread
+    std::future<FileRead> text_;  // read on a worker thread
     std::unique_ptr<SceneBuild> build_;
     float progress_ = 0;
     bool done_ = false;

@@ -1,8 +1,5 @@
 #include "engine/core/TextFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/ContentError.h"
@@ -11,16 +8,11 @@ namespace wattle {
 
 using nlohmann::json;
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
+    FileRead r = readRegularFile(path, maxBytes);
+    if (!r.ok())
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return std::move(r.text);
 }
 
 namespace {

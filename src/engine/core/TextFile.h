@@ -4,10 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/RegularFile.h"
+
 namespace wattle {
 
-// The file's bytes; nothing when it cannot be opened or is not a regular file.
-std::optional<std::string> readWholeFile(const std::string& path);
+// The file's bytes; nothing when it is not a regular file of at most `maxBytes` bytes or cannot
+// be read (readRegularFile says why).
+std::optional<std::string> readWholeFile(const std::string& path,
+                                         std::size_t maxBytes = kMaxContentFileBytes);
 
 // Scene and template files nest objects in "children"; past this many levels of JSON a file is
 // refused before anything recursive (the builder, copies) could run out of stack.

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -127,6 +128,10 @@ struct ComponentType {
     std::vector<std::pair<std::string, std::function<void(Component&)>>> operations;
     std::vector<std::pair<std::string, std::function<void()>>> staticOperations;
     std::function<void()> resetStatics;
+    // Checks that weigh several fields together (a terrain's size by its grass density), run
+    // once a scene file has set all of a component's fields: empty when good, else the field to
+    // name and why.
+    std::function<std::pair<std::string, std::string>(Component&)> checkWhole;
 
     const FieldInfo* field(std::string_view n) const;
     const StaticFieldInfo* staticField(std::string_view n) const;
@@ -239,6 +244,12 @@ public:
     // FieldInfo::check).
     TypeBuilder& check(std::function<std::string(Component&)> fn) {
         type_.fields.back().check = std::move(fn);
+        return *this;
+    }
+
+    // A check of the whole component (see ComponentType::checkWhole).
+    TypeBuilder& checkWhole(std::function<std::pair<std::string, std::string>(T&)> fn) {
+        type_.checkWhole = [fn = std::move(fn)](Component& c) { return fn(static_cast<T&>(c)); };
         return *this;
     }
 

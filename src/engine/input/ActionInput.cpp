@@ -1,5 +1,8 @@
 #include "engine/input/ActionInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/KeyNames.h"
@@ -85,7 +88,14 @@ void ActionPlayer::setAction(std::string_view action, bool down) {
     actions_.set(action, down);
 }
 
+namespace {
+float boundedAxis(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, -kMaxAxisValue, kMaxAxisValue);
+}
+}  // namespace
+
 void ActionPlayer::setAxis(std::string_view name, float value) {
+    value = boundedAxis(value);
     auto it = axesFed_.find(name);
     float current = it == axesFed_.end() ? 0.0f : it->second;
     if (it != axesFed_.end() && current == value)
@@ -96,6 +106,7 @@ void ActionPlayer::setAxis(std::string_view name, float value) {
 }
 
 void ActionPlayer::applyAxis(std::string_view name, float value) {
+    value = boundedAxis(value);
     auto it = axesFed_.find(name);
     if (it == axesFed_.end())
         axesFed_.emplace(std::string(name), value);
@@ -148,6 +159,14 @@ ActionInput& ActionInput::of(World& world) {
     if (auto* s = world.service<ActionInput>())
         return *s;
     return world.addService(std::make_unique<ActionInput>());
+}
+
+ActionPlayer* ActionPlayerRef::get() const {
+    if (name_.empty())
+        return nullptr;
+    World* world = World::currentOrNull();
+    ActionInput* input = world ? world->service<ActionInput>() : nullptr;
+    return input ? input->findPlayer(name_) : nullptr;
 }
 
 ActionPlayer& ActionInput::player(std::string_view name) {
@@ -231,6 +250,7 @@ void ActionInput::replay(const InputEvent& event) {
 }
 
 void ActionInput::beginFrame() {
+    ++frames_;
     for (auto& source : frameSources_) source();
     if (onLatch)
         onLatch();

@@ -2,6 +2,7 @@
 // The action-input service: players by name, each with named actions (pressed, released or held
 // this frame) and named axes, and the raw keys of the keyboard. Devices, the console and demos
 // feed it; components read it through the player handle (GlobalVars.player).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,9 @@ private:
     std::map<std::string, Button, std::less<>> buttons_;
 };
 
+// Far beyond any device (a mouse's counts of one frame times its sensitivity stay in the tens).
+constexpr float kMaxAxisValue = 1000.0f;
+
 class ActionPlayer {
 public:
     explicit ActionPlayer(std::string name, ActionInput* owner = nullptr)
@@ -72,6 +76,8 @@ public:
     // What devices, the console and demos feed. A change shows from the next frame on; a press
     // and a release between two frames give a frame that is both pressed and released.
     void setAction(std::string_view action, bool down);
+    // Held to +-kMaxAxisValue (NaN reads as 0), so whatever a console line or a demo feeds, what
+    // the game makes of it (a turn, a step) stays finite.
     void setAxis(std::string_view name, float value);
     void setControllerCount(int n);
     // Lets every action go and every axis return to 0 (scripted reset).
@@ -98,6 +104,24 @@ private:
     std::map<std::string, float, std::less<>> axesFed_;
     std::map<std::string, float, std::less<>> axes_;
     int controllers_ = 0;
+};
+
+// A handle to an action player that is safe to keep across frames: it holds the player's name and
+// resolves in the current world's action-input service each time it is read, so it is null while
+// no world or no such player exists, never a pointer into a world that is gone.
+class ActionPlayerRef {
+public:
+    ActionPlayerRef() = default;
+    ActionPlayerRef(const ActionPlayer* player)  // NOLINT: a player converts to its handle
+        : name_(player ? player->name() : std::string()) {}
+
+    ActionPlayer* get() const;
+    ActionPlayer* operator->() const { return get(); }
+    operator ActionPlayer*() const { return get(); }  // NOLINT: reads as the player it names
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;  // empty: no player
 };
 
 class ActionInput : public WorldService {
@@ -127,6 +151,12 @@ public:
     void setPointerLocked(bool locked);
     bool pointerLocked() const { return pointerLocked_; }
     std::function<void(bool locked)> onPointerLock;
+    // The look runs with the pointer free and a click of the primary button will capture it
+    // again: the devices then keep that click (press and release) from the actions, so taking
+    // the pointer back never fires. Asked for anew each frame; it lapses once a frame passes
+    // without it (paused, a menu).
+    void offerPointerCapture() { captureOfferedAt_ = frames_; }
+    bool pointerCaptureOffered() const { return captureOfferedAt_ == frames_; }
 
     // Devices that feed values once a frame (mouse motion, sticks) run here at the start of
     // each frame, before it is latched, so what they feed belongs to that frame.
@@ -158,6 +188,8 @@ private:
     std::vector<std::function<void()>> frameSources_;
     bool liveBlocked_ = false;
     bool pointerLocked_ = false;
+    std::int64_t frames_ = 0;  // frames begun
+    std::int64_t captureOfferedAt_ = -1;
 };
 
 }  // namespace wattle

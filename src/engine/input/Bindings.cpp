@@ -1,5 +1,7 @@
 #include "engine/input/Bindings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -40,59 +42,102 @@ constexpr Setting kSettings[] = {
 };
 }  // namespace
 
+namespace {
+// A name or a value as a note shows it: at most 60 characters.
+std::string brief(const std::string& text) {
+    constexpr std::size_t kMax = 60;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
+
+// A float as it was written: 0.9, not 0.8999999761581421.
+std::string shortest(float v) {
+    char text[64];
+    auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed).ptr;
+    return std::string(text, end);
+}
+
+// The "bindings" object: each label's list of inputs over its default.
+void readInputs(const Json& value, BindingSet& set, std::vector<std::string>& notes) {
+    if (!value.is_object()) {
+        notes.push_back("\"bindings\" is not an object of lists; the default bindings kept");
+        return;
+    }
+    for (auto& [label, inputs] : value.items()) {
+        Binding* b = set.find(label);
+        if (!b) {
+            notes.push_back("\"bindings\" names no action or axis \"" + brief(label) +
+                            "\"; skipped");
+            continue;
+        }
+        if (!inputs.is_array()) {
+            notes.push_back("\"bindings\".\"" + label +
+                            "\" is not a list of key names; its default kept");
+            continue;
+        }
+        std::vector<std::string> read;
+        for (const Json& input : inputs) {
+            if (input.is_string() && isInputName(input.get<std::string>())) {
+                read.push_back(input.get<std::string>());
+                continue;
+            }
+            notes.push_back("\"bindings\".\"" + label + "\" holds " + brief(input.dump()) +
+                            ", which is no key or button name; skipped");
+        }
+        b->inputs = std::move(read);
+    }
+}
+
+// One look setting, clamped to its range. The range's ends are floats (0.9 is 0.89999998),
+// so the file's number is compared as the float it becomes: a stated end is inside the range.
+void readSetting(const Setting& s, const Json& value, BindingSet& set,
+                 std::vector<std::string>& notes) {
+    if (!value.is_number() || !std::isfinite(value.get<double>())) {
+        notes.push_back("\"" + std::string(s.key) + "\" is " + brief(value.dump()) +
+                        ", not a number; the default kept");
+        return;
+    }
+    double d = std::clamp(value.get<double>(), -1e30, 1e30);
+    float v = static_cast<float>(d);
+    float kept = std::clamp(v, s.min, s.max);
+    if (kept != v)
+        notes.push_back("\"" + std::string(s.key) + "\" is " + value.dump() + ", outside " +
+                        shortest(s.min) + " to " + shortest(s.max) + "; clamped to " +
+                        shortest(kept));
+    set.*(s.field) = kept;
+}
+}  // namespace
+
 bool readBindings(const std::string& text, const BindingSet& defaults, BindingSet& out,
-                  std::string& why) {
+                  std::string& why, std::vector<std::string>* notesOut) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         why = "is not a JSON object";
         return false;
     }
+    std::vector<std::string> notes;
     BindingSet set = defaults;
+    set.otherFields.clear();
     for (auto& [key, value] : doc.items()) {
         if (key == "bindings") {
-            if (!value.is_object()) {
-                why = "\"bindings\" is not an object of lists";
-                return false;
-            }
-            for (auto& [label, inputs] : value.items()) {
-                Binding* b = set.find(label);
-                if (!b) {
-                    why = "\"bindings\" names no action or axis \"" + label + "\"";
-                    return false;
-                }
-                if (!inputs.is_array()) {
-                    why = "\"bindings\".\"" + label + "\" is not a list of key names";
-                    return false;
-                }
-                b->inputs.clear();
-                for (const Json& input : inputs) {
-                    if (!input.is_string() || !isInputName(input.get<std::string>())) {
-                        why = "\"bindings\".\"" + label + "\" holds " + input.dump() +
-                              ", which is no key or button name";
-                        return false;
-                    }
-                    b->inputs.push_back(input.get<std::string>());
-                }
-            }
+            readInputs(value, set, notes);
             continue;
         }
         const Setting* setting = nullptr;
         for (const Setting& s : kSettings)
             if (key == s.key)
                 setting = &s;
-        if (!setting) {
-            why = "has an unknown field \"" + key + "\"";
-            return false;
+        if (setting && defaults.lookSettingsInFile) {
+            readSetting(*setting, value, set, notes);
+            continue;
         }
-        if (!value.is_number() || !std::isfinite(value.get<double>()) ||
-            value.get<double>() < setting->min || value.get<double>() > setting->max) {
-            why = "\"" + key + "\" is " + value.dump() + ", not a number from " +
-                  Json(setting->min).dump() + " to " + Json(setting->max).dump();
-            return false;
-        }
-        set.*(setting->field) = value.get<float>();
+        if (setting)
+            notes.push_back("\"" + key +
+                            "\" is the settings file's (the options page); ignored here");
+        set.otherFields[key] = value.dump();
     }
     out = std::move(set);
+    if (notesOut)
+        *notesOut = std::move(notes);
     return true;
 }
 
@@ -101,7 +146,11 @@ std::string writeBindings(const BindingSet& set) {
     Json bindings = Json::object();
     for (const Binding& b : set.bindings) bindings[b.label()] = b.inputs;
     doc["bindings"] = std::move(bindings);
-    for (const Setting& s : kSettings) doc[s.key] = set.*(s.field);
+    if (set.lookSettingsInFile)
+        for (const Setting& s : kSettings) doc[s.key] = set.*(s.field);
+    for (auto& [key, text] : set.otherFields)
+        if (!doc.contains(key))
+            doc[key] = Json::parse(text, nullptr, false);
     return doc.dump(2) + "\n";
 }
 

@@ -3,6 +3,7 @@
 // look sensitivities, the stick dead zone and the on-screen touch layout. The game supplies the
 // defaults (player, action and axis names are its data); the player's changes live in their own
 // JSON file beside the preferences.
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,16 +66,27 @@ struct BindingSet {
     float stickRadius = 0.12f;
     std::vector<TouchButton> touchButtons;
 
+    // False when the program keeps the four look settings above in a settings file of its own:
+    // the bindings file then neither reads nor writes them, so each has one owner. Keys of
+    // theirs found in a bindings file are kept there as they stood and ignored.
+    bool lookSettingsInFile = true;
+    // Fields of the file this program does not read, as they stood (JSON text), written back by
+    // the next save so nothing in the file is lost.
+    std::map<std::string, std::string> otherFields;
+
     Binding* find(std::string_view label);
     const Binding* find(std::string_view label) const;
     bool operator==(const BindingSet&) const = default;
 };
 
 // The bindings file: the inputs of every binding by label and the four look settings.
-// Read over `defaults`; a label the file leaves out keeps its default. Returns false with a
-// reason naming the field when the text is not a valid bindings file (`out` is then untouched).
+// Read over `defaults`; a label the file leaves out keeps its default. One odd value costs only
+// itself: a setting out of its range is clamped, a value of the wrong kind, an unknown label or
+// a name that is no input is skipped, each with a line in `notes` naming it; an unknown field is
+// kept (otherFields) and ignored. Returns false with the reason only when the text is no JSON
+// object at all (`out` is then untouched).
 bool readBindings(const std::string& text, const BindingSet& defaults, BindingSet& out,
-                  std::string& why);
+                  std::string& why, std::vector<std::string>* notes = nullptr);
 std::string writeBindings(const BindingSet& set);
 
 // Valid ranges of the look settings.

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
@@ -60,37 +59,37 @@ void InputDevices::setDefaults(BindingSet defaults) {
 
 bool InputDevices::loadBindings() {
     bindings_ = defaults_;
-    std::error_code ec;
-    if (path_.empty() || !fs::exists(path_, ec))
+    refused_ = false;
+    if (path_.empty())
         return true;
-    std::string why;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        why = "cannot be read";
-    } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (readBindings(ss.str(), defaults_, bindings_, why))
-            return true;
+    FileRead read = readRegularFile(path_, kMaxSettingsFileBytes);
+    if (read.status == FileRead::Status::Missing)
+        return true;
+    if (read.refused()) {
+        refused_ = true;
+        Log::line("Bindings file " + path_ + " " + read.why +
+                  "; using the default bindings, and they are not saved");
+        return false;
     }
-    in.close();
-    std::string error;
-    std::string aside = moveFileAside(path_, error);
-    if (aside.empty())
-        Log::line("Bindings file " + path_ + " " + why + "; could not move it aside (" + error +
-                  "); using the default bindings");
-    else
-        Log::line("Bindings file " + path_ + " " + why + "; kept as " + aside +
-                  "; using the default bindings");
+    std::string why = read.why;
+    std::vector<std::string> notes;
+    if (read.ok() && readBindings(read.text, defaults_, bindings_, why, &notes)) {
+        for (const std::string& note : notes) Log::warning("Bindings file " + path_ + ": " + note);
+        return true;
+    }
+    std::string error, aside = moveFileAside(path_, error);
+    Log::warning("Bindings file " + path_ + " " + why +
+              (aside.empty() ? "; could not move it aside (" + error + ")" : "; kept as " + aside) +
+              "; using the default bindings");
     return false;
 }
 
 bool InputDevices::saveBindings() {
-    if (path_.empty())
+    if (path_.empty() || refused_)
         return false;
     std::string error;
     if (!writeFileAtomically(path_, writeBindings(bindings_), error)) {
-        Log::line("Bindings file " + error);
+        Log::warning("Bindings file " + error);
         return false;
     }
     return true;
@@ -110,7 +109,9 @@ bool InputDevices::rebind(std::string_view label, const std::string& input) {
 }
 
 void InputDevices::restoreDefaults() {
+    std::map<std::string, std::string> kept = std::move(bindings_.otherFields);
     bindings_ = defaults_;
+    bindings_.otherFields = std::move(kept);
     refreshActions(false);
 }
 
@@ -133,16 +134,21 @@ bool InputDevices::openControllers() {
     if (controllersOpen_)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::line(std::string("Game controllers are not available: ") + SDL_GetError());
+        Log::warning(std::string("Game controllers are not available: ") + SDL_GetError());
         return false;
     }
     controllersOpen_ = true;
     if (!path_.empty()) {
         fs::path mappings = fs::path(path_).parent_path() / "gamecontrollerdb.txt";
-        std::error_code ec;
-        if (fs::exists(mappings, ec) && SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
-            Log::line("Controller mapping file " + mappings.string() +
-                      " cannot be read: " + SDL_GetError());
+        FileRead read = readRegularFile(mappings.string(), kMaxContentFileBytes);
+        const void* bytes = read.text.data();
+        if (read.ok() && SDL_GameControllerAddMappingsFromRW(
+                             SDL_RWFromConstMem(bytes, static_cast<int>(read.text.size())), 1) < 0)
+            read.why = std::string("cannot be read: ") + SDL_GetError();
+        else if (read.ok() || read.status == FileRead::Status::Missing)
+            read.why.clear();
+        if (!read.why.empty())
+            Log::warning("Controller mapping file " + mappings.string() + " " + read.why);
     }
     return true;
 }
@@ -152,25 +158,6 @@ void InputDevices::setWindowSize(int width, int height) {
         windowW_ = width;
         windowH_ = height;
     }
-}
-
-void InputDevices::setPointerLocked(bool locked) {
-    if (locked == pointerLocked_)
-        return;
-    pointerLocked_ = locked;
-    mouseX_ = mouseY_ = 0;
-    applyPointerLock();
-}
-
-void InputDevices::applyPointerLock() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
-    // Raw counts: no pointer acceleration, no scaling by the window.
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SYSTEM_SCALE, "0");
-    if (SDL_SetRelativeMouseMode(pointerLocked_ ? SDL_TRUE : SDL_FALSE) != 0)
-        Log::line(std::string("The pointer cannot be locked: ") + SDL_GetError());
 }
 
 void InputDevices::setTouchControlsShown(bool shown) {
@@ -298,8 +285,8 @@ void InputDevices::addController(int deviceIndex) {
         return;  // gone again, or the device events of one already opened
     SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
     if (!gc) {
-        Log::line("Controller " + std::to_string(deviceIndex) +
-                  " cannot be opened: " + SDL_GetError());
+        Log::warning("Controller " + std::to_string(deviceIndex) +
+                     " cannot be opened: " + SDL_GetError());
         return;
     }
     pads_[id].handle = gc;
@@ -449,6 +436,7 @@ void InputDevices::loseFocus() {
     }
     clearFingers();
     swallowed_.clear();
+    captureClick_ = false;
     mouseX_ = mouseY_ = 0;
     if (!bindings_.player.empty()) {
         input().player(bindings_.player).dropAll();
@@ -460,6 +448,7 @@ void InputDevices::loseFocus() {
 }
 
 void InputDevices::handle(const SDL_Event& e) {
+    noteDevice(e);
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -470,7 +459,7 @@ void InputDevices::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as mouse events; the touch controls have them already.
             if (e.button.which != SDL_TOUCH_MOUSEID)
-                keyInput(mouseInputName(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                mouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && pointerLocked_) {

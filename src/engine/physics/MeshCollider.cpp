@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/internal/PhysicsBody.h"
@@ -16,7 +17,9 @@ void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
     describeBase(t);
     t.field("shape", &MeshCollider::shape)
         .field("vertices", &MeshCollider::vertices)
-        .field("triangles", &MeshCollider::triangles);
+        .check(meshCount(&MeshCollider::vertices, kMaxMeshVertices))
+        .field("triangles", &MeshCollider::triangles)
+        .check(meshCount(&MeshCollider::triangles, kMaxMeshTriangleCorners));
 }
 WATTLE_COMPONENT(MeshCollider);
 
@@ -77,8 +80,8 @@ bool MeshCollider::buildShape(Vec3 s, bool moving, ShapeBuild& out) const {
     std::string error;
     if (!localMesh(m, error)) {
         if (!reported_)
-            logLine("MeshCollider on '" + objectPath(object()) + "': " + error +
-                    "; the collider is left out");
+            logWarning("MeshCollider on '" + objectPath(object()) + "': " + error +
+                       "; the collider is left out");
         reported_ = true;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -90,8 +91,8 @@ void MeshModel::onCreate() {
     for (SceneObject* p = object().parent(); p; p = p->parent()) path = p->name() + "/" + path;
     MaterialKind kind{};
     if (!materialByName(material, kind)) {
-        logLine("object \"" + path + "\": MeshModel material \"" + material +
-                "\" is not known; drawn plain");
+        logWarning("object \"" + path + "\": MeshModel material \"" + material +
+                   "\" is not known; drawn plain");
         material = "plain";
     }
     Mesh mesh;
@@ -99,12 +100,14 @@ void MeshModel::onCreate() {
     std::string error;
     usable_ = buildMesh(mesh, vertexColors, error);
     if (!usable_)
-        logLine("object \"" + path + "\": MeshModel " + error + "; not drawn");
+        logWarning("object \"" + path + "\": MeshModel " + error + "; not drawn");
 }
 
 void MeshModel::describe(TypeBuilder<MeshModel>& t) {
     t.field("vertices", &MeshModel::vertices)
+        .check(meshCount(&MeshModel::vertices, kMaxMeshVertices))
         .field("triangles", &MeshModel::triangles)
+        .check(meshCount(&MeshModel::triangles, kMaxMeshTriangleCorners))
         .field("normals", &MeshModel::normals)
         .field("colors", &MeshModel::colors)
         .field("color", &MeshModel::color)

@@ -1,5 +1,7 @@
 #include "engine/render/ParticleEmitter.h"
 
+#include "engine/core/ContentLimits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +32,9 @@ void ParticleEmitter::emit(int count) {
     Vec3 origin = object().position();
     Quat rot = object().rotation();
     float cosMax = std::cos(clampValue(spread, 0.0f, 180.0f) * kDegToRad);
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    // Whatever a console set since the file was read, the cap holds.
+    const int most = std::min(maxParticles, kMaxParticles);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < most; ++i) {
         // A direction uniform over the spherical cap within `spread` of +y.
         float cosT = 1 - random01() * (1 - cosMax);
         float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
@@ -74,9 +78,22 @@ float ParticleEmitter::sizeAt(const Particle& p) const {
     return startSize + (endSize - startSize) * t;
 }
 
+namespace {
+// A count of particles from a file: 0 to kMaxParticles.
+std::function<std::string(Component&)> particleCount(int ParticleEmitter::*field) {
+    return [field](Component& c) -> std::string {
+        int n = static_cast<ParticleEmitter&>(c).*field;
+        if (n >= 0 && n <= kMaxParticles)
+            return {};
+        return "is " + std::to_string(n) + "; from 0 to " + std::to_string(kMaxParticles);
+    };
+}
+}  // namespace
+
 void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& t) {
     t.field("rate", &ParticleEmitter::rate)
         .field("burst", &ParticleEmitter::burst)
+        .check(particleCount(&ParticleEmitter::burst))
         .field("emitting", &ParticleEmitter::emitting)
         .field("lifetime", &ParticleEmitter::lifetime)
         .field("speed", &ParticleEmitter::speed)
@@ -86,7 +103,8 @@ void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& t) {
         .field("startColor", &ParticleEmitter::startColor)
         .field("endColor", &ParticleEmitter::endColor)
         .field("gravity", &ParticleEmitter::gravity)
-        .field("maxParticles", &ParticleEmitter::maxParticles);
+        .field("maxParticles", &ParticleEmitter::maxParticles)
+        .check(particleCount(&ParticleEmitter::maxParticles));
 }
 
 WATTLE_COMPONENT(ParticleEmitter);

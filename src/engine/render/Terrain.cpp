@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -46,10 +47,10 @@ void Terrain::setCreateHook(CreateHook hook) {
 
 void Terrain::onCreate() {
     if (!heights.empty() && heights.size() != static_cast<std::size_t>(res()) * res()) {
-        logLine("object \"" + object().name() + "\": Terrain heights has " +
-                std::to_string(heights.size()) + " values, resolution " +
-                std::to_string(resolution) + " needs " + std::to_string(res() * res()) +
-                "; the height recipe is used instead");
+        logWarning("object \"" + object().name() + "\": Terrain heights has " +
+                   std::to_string(heights.size()) + " values, resolution " +
+                   std::to_string(resolution) + " needs " + std::to_string(res() * res()) +
+                   "; the height recipe is used instead");
     }
     if (createHook())
         createHook()(*this);
@@ -142,7 +143,13 @@ std::vector<GrassClump> Terrain::grassClumps() const {
         return out;
     // One candidate a cell of `step` units, jittered, so the pattern does not look like a grid.
     float step = 1.0f / std::sqrt(std::min(grassDensity, 16.0f));
-    int nx = static_cast<int>(size.x / step), nz = static_cast<int>(size.z / step);
+    // The side is capped as a file is read; a console may set anything since.
+    float side = std::sqrt(static_cast<float>(kMaxGrassClumps));
+    auto cells = [&](float v) {
+        float n = v / step;
+        return n > 0 ? static_cast<int>(std::min(n, side)) : 0;  // NaN: none
+    };
+    int nx = cells(size.x), nz = cells(size.z);
     auto sd = static_cast<std::uint32_t>(seed) * 31u + 5u;
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
@@ -186,7 +193,21 @@ void Terrain::describe(TypeBuilder<Terrain>& t) {
         .field("grassDensity", &Terrain::grassDensity)
         .field("color", &Terrain::color)
         .field("grassColor", &Terrain::grassColor)
-        .field("material", &Terrain::material);
+        .field("material", &Terrain::material)
+        .checkWhole([](Terrain& t) -> std::pair<std::string, std::string> {
+            auto side = [](float v) { return std::isfinite(v) && v >= 0 && v <= kMaxTerrainSide; };
+            if (!side(t.size.x) || !side(t.size.z))
+                return {"size", "width and depth run from 0 to " +
+                                    std::to_string(static_cast<int>(kMaxTerrainSide)) + " units"};
+            double clumps =
+                static_cast<double>(t.size.x) * t.size.z * std::clamp(t.grassDensity, 0.0f, 16.0f);
+            if (clumps > kMaxGrassClumps)
+                return {"grassDensity",
+                        "asks for " + std::to_string(static_cast<long long>(clumps)) +
+                            " grass clumps (width x depth x density); at most " +
+                            std::to_string(static_cast<long long>(kMaxGrassClumps))};
+            return {};
+        });
 }
 
 WATTLE_COMPONENT(Terrain);

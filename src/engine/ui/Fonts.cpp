@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/RegularFile.h"
+
 // The rasteriser's functions stay private to this file.
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -25,11 +27,9 @@ constexpr unsigned kExtra[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,      0x20
                                0x2022, 0x2026, 0x20AC, 0x2122, kReplacement};
 
 bool readAll(const std::filesystem::path& p, std::vector<unsigned char>& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !out.empty();
+    FileRead read = readRegularFile(p.string(), kMaxContentFileBytes);
+    out.assign(read.text.begin(), read.text.end());
+    return read.ok() && !out.empty();
 }
 
 }  // namespace

@@ -2,30 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "engine/app/StateDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/KnifeThrow.h"
-#include "game/player/Shoot.h"
 #include "game/state/GlobalVars.h"
-#include "game/turkeys/EnemyAI.h"
-#include "game/turkeys/SmallTurkey.h"
-#include "game/turkeys/SpittingTurkeyAI.h"
+#include "game/turkeys/TurkeyKinds.h"
+#include "game/weapons/KnifeThrow.h"
+#include "game/weapons/Shoot.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
 namespace {
-constexpr float kMaxTurn = 12;          // degrees a frame, each way
+constexpr float kMaxTurn = 12;          // degrees a frame, each way, at 60 frames a second
 constexpr float kEngageRange = 22;      // units: stand and shoot from here
 constexpr float kShotRange = 60;        // units: no shot beyond
 constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
+constexpr float kChargeReach = 2;       // units: hops that hurt from this far are worth fleeing
 constexpr float kCornerReached = 0.6f;  // units, flat distance
 constexpr float kReplan = 0.5f;         // seconds between path plans
 constexpr float kStuckCheck = 1.5f;     // seconds between progress checks
@@ -40,6 +40,9 @@ constexpr float kGrenadeWait = 3;       // seconds between throws
 constexpr float kButtonWait = 0.5f;     // seconds between taps of reload or swap
 constexpr float kNoEffect = 2;          // seconds of shooting without a hit before stepping back
 constexpr float kStepBack = 1;          // seconds of stepping back
+constexpr float kLookAhead = 1.5f;      // units: where a step is checked for ground
+constexpr float kOffGround = 0.5f;      // units from the walkable ground that count as off it
+constexpr float kWalkSpeed = 8;         // units a second: the player runs
 
 float flatDistance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -66,8 +69,11 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
             continue;
         SceneObject& o = t->object();
         LevelPilot::Turkey turkey{&o, o.position(), o.position()};
-        turkey.charges = std::is_same_v<T, EnemyAI>;
+        const TurkeyKind& kind = T::kind();
+        turkey.charges = kind.attack == TurkeyAttack::Hop && kind.attackDistance >= kChargeReach;
         turkey.health = t->health();
+        if (auto* nav = o.get<NavMeshAgent>(); nav && nav->isActiveAndEnabled())
+            turkey.velocity = nav->velocity();
         if (auto* cc = o.get<CharacterController>()) {
             float radius = 0, height = 0, step = 0, skin = 0;
             cc->worldSize(radius, height, step, skin);
@@ -82,7 +88,7 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
 
 // Where the shot leaves: the muzzle of the gun in hand, the throw point for knives, else the eye.
 SceneObject* shotOrigin(World& world, SceneObject& body) {
-    if (GameController::UsingSecondWeapon && GlobalVars::SecondWeapon == GameController::WPN_Knife)
+    if (thrownWeaponInHand())
         if (auto* k = world.firstActive<KnifeThrow>())
             return &k->object();
     if (auto* s = world.firstActive<Shoot>())
@@ -107,9 +113,7 @@ SceneObject* nearestTagged(World& world, const char* tag, Vec3 from) {
 
 std::vector<LevelPilot::Turkey> LevelPilot::liveTurkeys(World& world) {
     std::vector<Turkey> out;
-    addTurkeys<EnemyAI>(world, out);
-    addTurkeys<SmallTurkey>(world, out);
-    addTurkeys<SpittingTurkeyAI>(world, out);
+    TurkeyKinds::each([&]<class T>() { addTurkeys<T>(world, out); });
     return out;
 }
 
@@ -120,6 +124,7 @@ void LevelPilot::reset() {
     grenadeWait_ = reloadWait_ = swapWait_ = 0;
     wantedToWalk_ = fireDown_ = false;
     lastTarget_ = ObjectRef();
+    aimed_ = ObjectRef();
     noEffect_ = stepBack_ = 0;
 }
 
@@ -160,6 +165,35 @@ Vec3 LevelPilot::walkTowards(World& world, Vec3 feet, Vec3 goal, float dt) {
     return to.lengthSquared() > 1e-6f ? to.normalized() : Vec3{};
 }
 
+// A step that leads off the walkable ground (through a gap in a wall onto nothing, over the
+// level's edge) turns aside to the nearest direction that stays on it: backing away from a turkey
+// or a sidestep never walks the player out of the level. The ground is looked for two frames'
+// walk ahead, so a long frame does not step over the edge before it is seen.
+Vec3 LevelPilot::keepOnGround(World& world, Vec3 feet, Vec3 walk, float dt) const {
+    if (walk.lengthSquared() <= 0)
+        return walk;
+    NavigationService& nav = NavigationService::of(world);
+    const float reach = std::max(kLookAhead, 2 * kWalkSpeed * dt);
+    auto onGround = [&](Vec3 dir) {
+        Vec3 ahead = feet + dir * reach, ground;
+        return nav.projectToMesh(ahead, ground) && flatDistance(ahead, ground) < kOffGround;
+    };
+    if (onGround(walk))
+        return walk;
+    for (float turn : {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+        Vec3 dir = Quat::angleAxis(turn, Vec3::up()) * walk;
+        if (onGround(dir))
+            return dir;
+    }
+    // Nowhere near ground ahead: back to the nearest walkable point.
+    Vec3 ground;
+    if (!nav.projectToMesh(feet, ground))
+        return walk;
+    Vec3 to = ground - feet;
+    to.y = 0;
+    return to.lengthSquared() > 1e-6f ? to.normalized() : Vec3{};
+}
+
 void LevelPilot::steer(const SceneObject& body, Vec3 direction, BotInput& in) const {
     Vec3 f = body.forward(), r = body.right();
     f.y = r.y = 0;
@@ -181,56 +215,87 @@ BotInput LevelPilot::step(World& world, float dt) {
     reloadWait_ -= dt;
     swapWait_ -= dt;
 
-    Vec3 feet = body->position();
-    std::vector<Turkey> turkeys = liveTurkeys(world);
-    SceneObject* origin = shotOrigin(world, *body);
-    Vec3 from = origin->position();
+    Frame f;
+    f.dt = dt;
+    f.feet = body->position();
+    f.turkeys = liveTurkeys(world);
+    f.origin = shotOrigin(world, *body);
+    f.from = f.origin->position();
+    SceneObject* camera = findPlayerCamera(*body);
+    f.eye = camera ? camera->position() : f.from;
+    if (auto* cc = body->get<CharacterController>())
+        f.playerStep = cc->velocity() * dt;
+    pickTarget(world, f);
+    f.second = GlobalVars::SecondWeapon != GameController::WPN_None;
+    f.thrown = secondWeaponThrown();
+    f.secondDry = GlobalVars::Ammo2 < 1 && GlobalVars::Clips < 1;
 
-    // The turkey to shoot: the nearest one in the line of fire, else the nearest of all.
-    const Turkey* nearest = nullptr;
-    const Turkey* inSight = nullptr;
-    float nearestD = 1e30f, inSightD = 1e30f;
-    for (const Turkey& t : turkeys) {
-        float d = flatDistance(t.feet, feet);
-        if (d < nearestD) {
-            nearestD = d;
-            nearest = &t;
+    chooseWeapon(f, in);
+    Vec3 walk = chooseWalk(world, f, dt);
+    walk = unstick(*body, f.feet, walk, dt);
+    walk = keepOnGround(world, f.feet, walk, dt);
+    if (walk.lengthSquared() > 0)
+        steer(*body, walk, in);
+    look(f, walk, in);
+    fire(f, in);
+    reloadWhenQuiet(f, in);
+    return in;
+}
+
+// The turkey to shoot: the one aimed at while it stays in the line of fire, else the nearest one
+// in it, else the nearest of all. The line is judged from the eye, which a turn does not move:
+// judged from the muzzle, which swings with the turn, two turkeys could each hide the other in
+// turn and the aim go back and forth between them for ever.
+void LevelPilot::pickTarget(World& world, Frame& f) {
+    bool kept = false;
+    for (const Turkey& t : f.turkeys) {
+        float d = flatDistance(t.feet, f.feet);
+        if (d < f.nearestD) {
+            f.nearestD = d;
+            f.nearest = &t;
         }
-        if (d < inSightD && canHit(world, from, t)) {
-            inSightD = d;
-            inSight = &t;
+        bool aimed = t.object == aimed_.get();
+        if ((aimed || (!kept && d < f.inSightD)) && canHit(world, f.eye, t)) {
+            f.inSightD = d;
+            f.inSight = &t;
+            kept = kept || aimed;
         }
     }
-    const Turkey* target = inSight ? inSight : nearest;
+    aimed_ = f.inSight ? f.inSight->object->ref() : ObjectRef();
+    f.target = f.inSight ? f.inSight : f.nearest;
+}
 
-    // Weapons: back to the second weapon when it has rounds, the pistol when it is dry.
-    bool second = GlobalVars::SecondWeapon != GameController::WPN_None;
-    bool knife = GlobalVars::SecondWeapon == GameController::WPN_Knife;
-    bool secondDry = GlobalVars::Ammo2 < 1 && GlobalVars::Clips < 1;
-    if (second && !knife && swapWait_ <= 0 && GameController::UsingSecondWeapon == secondDry) {
+// Back to the second weapon when it has rounds, the pistol when it is dry.
+void LevelPilot::chooseWeapon(const Frame& f, BotInput& in) {
+    if (f.second && !f.thrown && swapWait_ <= 0 &&
+        GameController::UsingSecondWeapon == f.secondDry) {
         in.swap = true;
         swapWait_ = kButtonWait;
     }
+}
 
-    // Where to walk: a medkit when hurt, ammunition when the second gun is dry, else the turkey
-    // unless it is in the line of fire already.
-    bool calm = nearestD > kKitDetourSafe;
+// Where to walk: a medkit when hurt, ammunition when the second gun is dry, else the turkey
+// unless it is in the line of fire already; away from a turkey that does not take the shots, or
+// from one hopping at the player's heels.
+Vec3 LevelPilot::chooseWalk(World& world, const Frame& f, float dt) {
+    bool calm = f.nearestD > kKitDetourSafe;
     SceneObject* kit = nullptr;
     if (GlobalVars::PlayerHealth < kHurt && calm)
-        kit = nearestTagged(world, "MedKit", feet);
-    if (!kit && second && !knife && secondDry && calm)
-        kit = nearestTagged(world, "Ammo", feet);
+        kit = nearestTagged(world, "MedKit", f.feet);
+    if (!kit && f.second && !f.thrown && f.secondDry && calm)
+        kit = nearestTagged(world, "Ammo", f.feet);
     Vec3 walk;
     if (kit) {
-        walk = walkTowards(world, feet, kit->position(), dt);
-    } else if (target && (!inSight || inSightD > kEngageRange)) {
-        walk = walkTowards(world, feet, target->feet, dt);
+        walk = walkTowards(world, f.feet, kit->position(), dt);
+    } else if (f.target && (!f.inSight || f.inSightD > kEngageRange)) {
+        walk = walkTowards(world, f.feet, f.target->feet, dt);
     }
     const Turkey* charger = nullptr;
-    for (const Turkey& t : turkeys)
-        if (t.charges && flatDistance(t.feet, feet) < kTooClose)
+    for (const Turkey& t : f.turkeys)
+        if (t.charges && flatDistance(t.feet, f.feet) < kTooClose)
             charger = &t;
     // Shots that do not tell (a turkey at the muzzle is not hit): step back and try again.
+    const Turkey* inSight = f.inSight;
     if (inSight && (inSight->object != lastTarget_.get() || inSight->health != lastHealth_)) {
         lastTarget_ = inSight->object->ref();
         lastHealth_ = inSight->health;
@@ -244,18 +309,21 @@ BotInput LevelPilot::step(World& world, float dt) {
     }
     if (stepBack_ > 0 && inSight) {
         stepBack_ -= dt;
-        Vec3 away = feet - inSight->feet;
+        Vec3 away = f.feet - inSight->feet;
         away.y = 0;
         walk = away.normalized();
     } else if (charger) {
-        // Back away from a hopping turkey at the player's heels, circling as it follows.
-        Vec3 away = feet - charger->feet;
+        // Circling as it follows.
+        Vec3 away = f.feet - charger->feet;
         away.y = 0;
         Vec3 side{away.z * sideSign_, 0, -away.x * sideSign_};
         walk = (away.normalized() + side.normalized() * 0.7f).normalized();
     }
+    return walk;
+}
 
-    // Stuck against something: a sidestep, then the plan again.
+// Stuck against something: a sidestep, then the plan again.
+Vec3 LevelPilot::unstick(const SceneObject& body, Vec3 feet, Vec3 walk, float dt) {
     bool walking = walk.lengthSquared() > 0;
     checkIn_ -= dt;
     if (checkIn_ <= 0) {
@@ -271,42 +339,59 @@ BotInput LevelPilot::step(World& world, float dt) {
     wantedToWalk_ = wantedToWalk_ || walking;
     if (sidestep_ > 0) {
         sidestep_ -= dt;
-        Vec3 r = body->right();
+        Vec3 r = body.right();
         walk = Vec3{r.x, 0, r.z}.normalized() * sideSign_ - walk * 0.5f;
         walk = walk.lengthSquared() > 0 ? walk.normalized() : walk;
     }
-    if (walk.lengthSquared() > 0)
-        steer(*body, walk, in);
+    return walk;
+}
 
-    // Look: at the target, else along the walk.
+// Where to aim at a turkey: it steps at the end of the frame, after the shot leaves, and the
+// shot flies in the next frame's physics steps, so where it will stand; the player's own step
+// this frame (the walk comes before the shot) shifts the line too.
+Vec3 LevelPilot::leadOf(const Frame& f, const Turkey& t) {
+    return t.aim + t.velocity * f.dt - f.playerStep;
+}
+
+// Look at the target, else along the walk.
+void LevelPilot::look(Frame& f, Vec3 walk, BotInput& in) const {
     Aim aim;
-    if (target) {
-        aim = aimAt(*origin, target->aim);
+    if (f.target) {
+        aim = aimAt(*f.origin, leadOf(f, *f.target));
     } else if (walk.lengthSquared() > 0) {
-        aim = aimAt(*origin, from + walk);
+        aim = aimAt(*f.origin, f.from + walk);
         aim.pitch = 0;
     }
-    float turnX = std::clamp(aim.yaw, -kMaxTurn, kMaxTurn);
-    float turnY = std::clamp(aim.pitch, -kMaxTurn, kMaxTurn);
+    // Longer frames turn as far a second as 60 a second do, so the bot aims as fast at any frame
+    // rate (shorter ones keep the frame's 12 degrees).
+    const float frames60 = f.dt * 60;
+    const float maxTurn = frames60 <= 1.001f ? kMaxTurn : std::min(kMaxTurn * frames60, 90.0f);
+    f.turnX = std::clamp(aim.yaw, -maxTurn, maxTurn);
+    f.turnY = std::clamp(aim.pitch, -maxTurn, maxTurn);
     // The look axes turn 2 degrees a unit; inverted look mirrors the turn.
-    in.lookX = (GlobalVars::InvertY == 1 ? -turnX : turnX) / 2;
-    in.lookY = turnY / 2;
+    in.lookX = (GlobalVars::InvertY == 1 ? -f.turnX : f.turnX) / 2;
+    in.lookY = f.turnY / 2;
+}
 
-    // Fire once the shot would land: well inside the turkey's width of the aim line.
-    if (inSight) {
-        float distance = (inSight->aim - from).length();
+// Fire once the shot would land: well inside the turkey's width of the aim line; a grenade at a
+// group in reach.
+void LevelPilot::fire(const Frame& f, BotInput& in) {
+    if (const Turkey* inSight = f.inSight) {
+        float distance = (inSight->aim - f.from).length();
         float tolerance = std::max(0.3f, std::atan2(inSight->radius * 0.6f, distance) * kRadToDeg);
-        Aim err = aimAt(*origin, inSight->aim);
+        // What is left to turn once this frame's turn is made (the turn comes before the shot).
+        Aim err = aimAt(*f.origin, leadOf(f, *inSight));
+        err.yaw -= f.turnX;
+        err.pitch -= f.turnY;
         if (std::abs(err.yaw) < tolerance && std::abs(err.pitch) < tolerance) {
             fireDown_ = !fireDown_;  // pressed, let go, pressed: every kind of trigger fires
             in.fire = fireDown_;
-            // A group in reach: a grenade.
             int group = 0;
-            for (const Turkey& t : turkeys)
+            for (const Turkey& t : f.turkeys)
                 if (flatDistance(t.feet, inSight->feet) < kGroupRadius)
                     ++group;
             if (GlobalVars::Grenades > 0 && grenadeWait_ <= 0 && group >= 2 &&
-                inSightD > kGrenadeMin && inSightD < kGrenadeMax) {
+                f.inSightD > kGrenadeMin && f.inSightD < kGrenadeMax) {
                 in.grenade = true;
                 grenadeWait_ = kGrenadeWait;
             }
@@ -314,19 +399,19 @@ BotInput LevelPilot::step(World& world, float dt) {
     }
     if (!in.fire)
         fireDown_ = false;
+}
 
-    // Reload in a quiet moment rather than in the middle of a fight.
-    if (!inSight && reloadWait_ <= 0) {
-        bool low =
-            GameController::UsingSecondWeapon
-                ? !knife && GlobalVars::Clips > 0 && GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
-                : GlobalVars::Ammo < 4;
-        if (low) {
-            in.reload = true;
-            reloadWait_ = kButtonWait * 4;
-        }
+// Reload in a quiet moment rather than in the middle of a fight.
+void LevelPilot::reloadWhenQuiet(const Frame& f, BotInput& in) {
+    if (f.inSight || reloadWait_ > 0)
+        return;
+    bool low = GameController::UsingSecondWeapon ? !f.thrown && GlobalVars::Clips > 0 &&
+                                                       GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
+                                                 : GlobalVars::Ammo < 4;
+    if (low) {
+        in.reload = true;
+        reloadWait_ = kButtonWait * 4;
     }
-    return in;
 }
 
 }  // namespace wattle

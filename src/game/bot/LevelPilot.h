@@ -30,12 +30,29 @@ public:
         Vec3 aim;             // the middle of its body
         float radius = 0.3f;  // units
         float health = 0;
+        Vec3 velocity{};       // units per second, along its path
         bool charges = false;  // attacks with hops from 2 units: worth backing away from
     };
     // The live turkeys of the scene (dying ones left out).
     static std::vector<Turkey> liveTurkeys(World& world);
 
 private:
+    // What one frame's steps read of the scene.
+    struct Frame {
+        Vec3 feet;
+        std::vector<Turkey> turkeys;
+        float dt = 0;                   // seconds
+        SceneObject* origin = nullptr;  // where the shot leaves
+        Vec3 from;
+        Vec3 eye;         // where the line of fire is judged from: a turn does not move it
+        Vec3 playerStep;  // the player's own step this frame, as last frame's
+        float turnX = 0, turnY = 0;  // this frame's turn, degrees
+        const Turkey* nearest = nullptr;
+        const Turkey* inSight = nullptr;  // the one aimed at, else the nearest in the line of fire
+        const Turkey* target = nullptr;
+        float nearestD = 1e30f, inSightD = 1e30f;
+        bool second = false, thrown = false, secondDry = false;
+    };
     struct Aim {
         float yaw = 0;    // degrees to turn, right positive
         float pitch = 0;  // degrees to tilt, up positive
@@ -44,6 +61,16 @@ private:
     bool canHit(World& world, Vec3 from, const Turkey& t) const;
     Vec3 walkTowards(World& world, Vec3 feet, Vec3 goal, float dt);
     void steer(const SceneObject& body, Vec3 direction, BotInput& in) const;
+    // The steps of one frame, in the order they run.
+    void pickTarget(World& world, Frame& f);
+    void chooseWeapon(const Frame& f, BotInput& in);
+    Vec3 chooseWalk(World& world, const Frame& f, float dt);
+    Vec3 unstick(const SceneObject& body, Vec3 feet, Vec3 walk, float dt);
+    Vec3 keepOnGround(World& world, Vec3 feet, Vec3 walk, float dt) const;
+    static Vec3 leadOf(const Frame& f, const Turkey& t);
+    void look(Frame& f, Vec3 walk, BotInput& in) const;
+    void fire(const Frame& f, BotInput& in);
+    void reloadWhenQuiet(const Frame& f, BotInput& in);
 
     Random random_;
     ObjectRef body_;
@@ -62,6 +89,7 @@ private:
     float swapWait_ = 0;
     // The turkey in the line of fire and its health when last seen changing.
     ObjectRef lastTarget_;
+    ObjectRef aimed_;  // the turkey aimed at last frame
     float lastHealth_ = 0;
     float noEffect_ = 0;
     float stepBack_ = 0;

@@ -1,15 +1,13 @@
 #include "game/frontend/GameSettings.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace wattle {
 
@@ -73,23 +71,25 @@ std::string& gameSettingsPath() {
     return path;
 }
 
-GameSettings loadGameSettings(const std::string& path) {
+GameSettings loadGameSettings(const std::string& path, bool* refused) {
     GameSettings s;
-    std::error_code ec;
-    if (!fs::exists(path, ec))
+    if (refused)
+        *refused = false;
+    FileRead read = readRegularFile(path, kMaxSettingsFileBytes);
+    if (read.status == FileRead::Status::Missing)
         return s;
-    std::string problem;
+    if (read.refused()) {
+        Log::line("Settings file " + path + " " + read.why +
+                  "; using defaults, and they are not saved");
+        if (refused)
+            *refused = true;
+        return s;
+    }
+    std::string problem = read.why;
     nlohmann::json doc;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            problem = "cannot be read";
-        } else {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            doc = nlohmann::json::parse(ss.str(), nullptr, false);
-            problem = problemOf(doc);
-        }
+    if (read.ok()) {
+        doc = nlohmann::json::parse(read.text, nullptr, false);
+        problem = problemOf(doc);
     }
     if (problem.empty()) {
         for (const RealKey& r : kReals)
@@ -104,11 +104,11 @@ GameSettings loadGameSettings(const std::string& path) {
     std::string error;
     std::string aside = moveFileAside(path, error);
     if (aside.empty())
-        Log::line("Settings file " + path + " " + problem + "; could not move it aside (" + error +
-                  "); using defaults");
+        Log::warning("Settings file " + path + " " + problem + "; could not move it aside (" +
+                     error + "); using defaults");
     else
-        Log::line("Settings file " + path + " " + problem + "; kept as " + aside +
-                  "; using defaults");
+        Log::warning("Settings file " + path + " " + problem + "; kept as " + aside +
+                     "; using defaults");
     return GameSettings{};
 }
 
@@ -124,7 +124,7 @@ bool saveGameSettings(const std::string& path, const GameSettings& settings) {
         fs::create_directories(target.parent_path(), ec);
     std::string error;
     if (!writeFileAtomically(path, data, error)) {
-        Log::line("Settings file " + path + " cannot be written: " + error);
+        Log::warning("Settings file " + path + " cannot be written: " + error);
         return false;
     }
     return true;

@@ -34,7 +34,9 @@ std::string& gameSettingsPath();
 // Reads the file. A missing file gives the defaults. A damaged one (not JSON, not an object, a
 // value of the wrong type) gives the defaults with one log line, and is moved aside unchanged
 // (PATH.damaged, or PATH.damaged-N). Unknown keys are ignored; values out of range are clamped.
-GameSettings loadGameSettings(const std::string& path);
+// `refused` (if given) says the path was no file of ours (a folder, FIFO, device, or over
+// 1 MB): it was not read, and must not be saved over.
+GameSettings loadGameSettings(const std::string& path, bool* refused = nullptr);
 
 // Writes every setting: a temporary file, flushed to disk, renamed over the old one, so a crash
 // never leaves half a file. Returns false with a log line on failure; the old file stays.

@@ -11,8 +11,12 @@ namespace {
 const bool registered = registerStartHook("settings", [](World&) {
     const std::string& prefs = PrefStore::instance().path();
     gameSettingsPath() = prefs.empty() ? std::string() : settingsPathBeside(prefs);
-    GameSettings::current() =
-        gameSettingsPath().empty() ? GameSettings{} : loadGameSettings(gameSettingsPath());
+    bool refused = false;
+    GameSettings::current() = gameSettingsPath().empty()
+                                  ? GameSettings{}
+                                  : loadGameSettings(gameSettingsPath(), &refused);
+    if (refused)
+        gameSettingsPath().clear();
     applyGameSettings(GameSettings::current());
 });
 

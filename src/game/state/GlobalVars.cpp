@@ -26,14 +26,17 @@ void GlobalVars::Save() {
     prefs.save();
 }
 
+// A stored value is clamped to what the game can use, so an edited file cannot carry a quality
+// level the renderer lacks, or a flag that is neither on nor off, into the next save.
 void GlobalVars::Load() {
+    constexpr int kQualityLevels = 6;  // the renderer's levels, Lowest to Highest
     const PrefStore& prefs = PrefStore::instance();
     if (prefs.hasKey("HighScore"))
-        HighScore = prefs.getInt("HighScore");
+        HighScore = std::max(0, prefs.getInt("HighScore"));
     if (prefs.hasKey("GraphicsQuality"))
-        GraphicsQuality = prefs.getInt("GraphicsQuality");
-    AimAssist = prefs.getInt("AimAssist", 1);
-    InvertY = prefs.getInt("InvertY", 0);
+        GraphicsQuality = std::clamp(prefs.getInt("GraphicsQuality"), 0, kQualityLevels - 1);
+    AimAssist = std::clamp(prefs.getInt("AimAssist", 1), 0, 1);
+    InvertY = std::clamp(prefs.getInt("InvertY", 0), 0, 1);
 }
 
 bool GlobalVars::CanMove() {
@@ -88,7 +91,7 @@ void GlobalVars::describe(TypeBuilder<GlobalVars>& t) {
         .staticOperation("Save", &Save)
         .staticOperation("Load", &Load)
         // The handle is no registered field, so the registry's reset does not reach it.
-        .resetStatics([] { player = nullptr; });
+        .resetStatics([] { player = {}; });
 }
 
 WATTLE_RECORD(GlobalVars);

@@ -36,6 +36,9 @@ BindingSet defaultBindings() {
         {"Grenade", {0.68f, 0.52f, 0.11f, 0.18f}}, {"SwapWeapon", {0.85f, 0.36f, 0.11f, 0.18f}},
         {"Pause", {0.90f, 0.03f, 0.08f, 0.13f}},
     };
+    // The look sensitivity and the stick dead zone are the options page's, kept in the
+    // settings file; the bindings file holds the bindings only.
+    set.lookSettingsInFile = false;
     return set;
 }
 

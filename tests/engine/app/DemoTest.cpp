@@ -168,7 +168,8 @@ TEST_F(Demos, TimedPlaybackPrintsOneLine) {
     ASSERT_TRUE(
         std::regex_match(p.out, m,
                          std::regex("(\\d+) frames, \\d+\\.\\d{3} s, \\d+\\.\\d fps, median "
-                                    "\\d+\\.\\d{3} ms, 99th percentile \\d+\\.\\d{3} ms\n")))
+                                    "\\d+\\.\\d{3} ms, 99th percentile \\d+\\.\\d{3} ms, longest "
+                                    "\\d+\\.\\d{3} ms \\(frame \\d+\\)\n")))
         << p.out;
     EXPECT_EQ(std::stoi(m[1]), frames);
 }
@@ -230,7 +231,7 @@ TEST_F(Demos, DamagedOrForeignFilesAreRefused) {
     o.play = path("demo.wdm");
     Result r = run(o);
     EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.log, HasSubstr("demo.wdm: cannot read the demo (No such file or directory)"));
+    EXPECT_THAT(r.log, HasSubstr("demo.wdm: cannot read the demo (it does not exist)"));
 }
 
 // A demo file may come from anyone: it acts only inside the game. Commands that would read or
@@ -258,7 +259,9 @@ TEST_F(Demos, ADemoCannotActOutsideTheGame) {
         {with("exec other.txt"), 2,
          "demo.wdm:3: damaged demo: the console line \"exec other.txt\" cannot be read"},
         {with(longLine), 2, "...\" (510 characters) did not run"},
-        {with("quit"), 0, ""},
+        {with("quit"), 0,
+         "demo.wdm: the demo quits at frame 1 of 2, before its end; its end state is not "
+         "compared"},
     };
     for (const Case& c : cases) {
         write("demo.wdm", c.text);
@@ -270,6 +273,31 @@ TEST_F(Demos, ADemoCannotActOutsideTheGame) {
         EXPECT_LT(r.log.size(), 400u) << "an echoed line is cut: " << r.log;
         EXPECT_FALSE(fs::exists(path("out.json")));
         EXPECT_FALSE(fs::exists(path("shot.png")));
+    }
+}
+
+// A quit in the middle ends the playback there: said in one line, the end state (never reached)
+// not compared, and a timed playback still gives its figures for the frames played.
+TEST_F(Demos, AQuitBeforeTheEndIsReportedAndATimedPlaybackStillCounts) {
+    const std::string frame = "{\"dt\":0.01666666753590107}\n";
+    write("demo.wdm",
+          "WATTLE-DEMO 1\n{\"seed\":1,\"scene\":\"ConsoleProbeRoom\",\"prefs\":null}\n" + frame +
+              frame + "{\"dt\":0.1,\"in\":[[\"console\",\"quit\"]]}\n" + frame + frame +
+              "{\"end\":5,\"state\":\"0000000000000000\"}\n");
+    for (bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "timed" : "played");
+        AppOptions o;
+        o.play = path("demo.wdm");
+        o.timedemo = timed;
+        Result r = run(o);
+        EXPECT_EQ(r.status, 0) << r.log;
+        EXPECT_THAT(r.log, HasSubstr("demo.wdm: the demo quits at frame 3 of 5, before its end"));
+        EXPECT_THAT(r.log, ::testing::Not(HasSubstr("another state")));
+        if (timed) {
+            EXPECT_THAT(r.out, ::testing::ContainsRegex("^2 frames, [0-9.]+ s, [0-9.]+ fps"));
+        } else {
+            EXPECT_EQ(r.out, "");
+        }
     }
 }
 

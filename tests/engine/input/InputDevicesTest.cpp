@@ -114,6 +114,60 @@ TEST_F(Devices, KeysAndMouseButtonsHoldTheirActionsFrameByFrame) {
     }
 }
 
+// While the look offers to capture the pointer, the primary click only does that: the raw
+// button goes down and up, no action does. Not offered, or with the pointer captured, it fires.
+TEST_F(Devices, TheClickThatCapturesThePointerPressesNoAction) {
+    struct Case {
+        bool offered, locked;
+        std::string fire1, fire2;
+    } cases[] = {{true, false, "", ""}, {false, false, "PH", "R"}, {true, true, "PH", "R"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.offered ? "offered" : "not offered") +
+                     (c.locked ? ", captured" : ", free"));
+        input.setPointerLocked(c.locked);
+        if (c.offered)
+            input.offerPointerCapture();
+        feed({mouseButton(SDL_BUTTON_LEFT, true)});
+        frames(1);
+        EXPECT_EQ(read("Fire"), c.fire1);
+        EXPECT_TRUE(input.keyPressed("mouse_left"));
+        if (c.offered)
+            input.offerPointerCapture();
+        feed({mouseButton(SDL_BUTTON_LEFT, false)});
+        frames(1);
+        EXPECT_EQ(read("Fire"), c.fire2);
+        EXPECT_TRUE(input.keyReleased("mouse_left"));
+    }
+    // An offer lapses once a frame has passed without it.
+    input.setPointerLocked(false);
+    input.offerPointerCapture();
+    frames(1);
+    feed({mouseButton(SDL_BUTTON_LEFT, true)});
+    frames(1);
+    EXPECT_EQ(read("Fire"), "PH");
+}
+
+// With a touch screen touch is always in use. Without one it is from the first touch on, until
+// keys, mouse or controller are used when no touch has come for a while.
+TEST_F(Devices, TouchIsInUseOnlyWhereThereIsTouch) {
+    EXPECT_TRUE(devices.touchInUse()) << "a touch screen unless the platform says otherwise";
+    devices.setTouchScreen(false);
+    feed({mouseMotion(5, 0), keyEvent(SDLK_w, true), keyEvent(SDLK_w, false)});
+    EXPECT_FALSE(devices.touchInUse());
+    feed({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERUP, 1, 0.5f, 0.5f)});
+    EXPECT_TRUE(devices.touchInUse());
+    frames(9 * 60);
+    feed({keyEvent(SDLK_w, true), mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(devices.touchInUse()) << "9 s after the touch";
+    frames(2 * 60);
+    feed({mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(devices.touchInUse()) << "a touch seen as the mouse is no mouse";
+    feed({keyEvent(SDLK_w, false)});
+    EXPECT_TRUE(devices.touchInUse()) << "a key going up is no new use";
+    feed({mouseMotion(5, 0)});
+    EXPECT_FALSE(devices.touchInUse()) << "11 s after the touch";
+}
+
 TEST_F(Devices, FocusLossDropsKeysActionsAndAxesSilentlyAndTellsTheGame) {
     int lost = 0;
     devices.onFocusLost = [&] { ++lost; };
@@ -302,34 +356,106 @@ TEST_F(BindingsFile, ARebindingIsSavedAndReadBack) {
     EXPECT_EQ(devices.bindings(), smallBindings());
 }
 
-TEST_F(BindingsFile, ADamagedFileGivesTheDefaultsOneLogLineAndIsKeptAside) {
-    struct Case {
-        std::string text, why;
-    };
-    const Case cases[] = {
-        {"{\"bindings\": {\"Reload\": [\"t\"]", "is not a JSON object"},
-        {R"({"bindings": {"Jump": ["j"]}})", "\"bindings\" names no action or axis \"Jump\""},
-        {R"({"bindings": {"Reload": ["T"]}})",
-         "\"bindings\".\"Reload\" holds \"T\", which is no key or button name"},
-        {R"({"deadZone": 2})", "\"deadZone\" is 2, not a number from 0.0 to 0.8999999761581421"},
-    };
-    for (const Case& c : cases) {
+TEST_F(BindingsFile, AFileThatIsNoJsonObjectGivesTheDefaultsOneLogLineAndIsKeptAside) {
+    for (const std::string text : {"{\"bindings\": {\"Reload\": [\"t\"]", "[1, 2]"}) {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        std::ofstream(file, std::ios::binary) << c.text;
+        std::ofstream(file, std::ios::binary) << text;
         Log::clear();
-        EXPECT_FALSE(devices.loadBindings()) << c.text;
-        EXPECT_EQ(devices.bindings(), smallBindings()) << c.text;
-        EXPECT_THAT(Log::lines(),
-                    testing::ElementsAre("Bindings file " + file + " " + c.why + "; kept as " +
-                                         file + ".damaged; using the default bindings"));
+        EXPECT_FALSE(devices.loadBindings()) << text;
+        EXPECT_EQ(devices.bindings(), smallBindings()) << text;
+        EXPECT_THAT(Log::lines(), testing::ElementsAre("Bindings file " + file +
+                                                       " is not a JSON object; kept as " + file +
+                                                       ".damaged; using the default bindings"));
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(slurp(file + ".damaged"), c.text);
+        EXPECT_EQ(slurp(file + ".damaged"), text);
         // Only the player's save writes the file again; the damaged one stays.
         ASSERT_TRUE(devices.saveBindings());
         EXPECT_TRUE(devices.loadBindings());
-        EXPECT_EQ(slurp(file + ".damaged"), c.text);
+        EXPECT_EQ(slurp(file + ".damaged"), text);
     }
+}
+
+// One odd value costs only itself: the rest of the file is read, the value is clamped or
+// skipped with one line naming it, and the file stays where it is. The stated ends of a range
+// are inside it, though 0.9 is no float.
+TEST_F(BindingsFile, OneOddValueIsClampedOrSkippedWithOneLineAndTheRestIsRead) {
+    struct Case {
+        std::string field;  // beside "bindings": {"Reload": ["t"]}
+        std::string line;   // the one line after "Bindings file FILE: "; empty for none
+        float deadZone, mouse;
+    };
+    const float dz = smallBindings().deadZone, ms = smallBindings().mouseSensitivity;
+    const Case cases[] = {
+        {R"("deadZone": 2)", "\"deadZone\" is 2, outside 0 to 0.9; clamped to 0.9", kMaxDeadZone,
+         ms},
+        {R"("deadZone": 0.9)", "", kMaxDeadZone, ms},
+        {R"("deadZone": 0)", "", 0, ms},
+        {R"("mouseSensitivity": 10000)", "", dz, kMaxSensitivity},
+        {R"("mouseSensitivity": 0.0001)", "", dz, kMinSensitivity},
+        {R"("mouseSensitivity": -1)", "\"mouseSensitivity\" is -1, outside", dz, kMinSensitivity},
+        {R"("mouseSensitivity": 1e300)",
+         "\"mouseSensitivity\" is 1e+300, outside 0.0001 to 10000; clamped to 10000", dz,
+         kMaxSensitivity},
+        {R"("deadZone": "wide")", "\"deadZone\" is \"wide\", not a number; the default kept", dz,
+         ms},
+        {R"("extra": {"mine": [1, 2]})", "", dz, ms},
+        {R"("bindings2": 3)", "", dz, ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string text = R"({"bindings": {"Reload": ["t"]}, )" + c.field + "}";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        Log::clear();
+        EXPECT_TRUE(devices.loadBindings());
+        EXPECT_EQ(devices.bindings().find("Reload")->inputs, std::vector<std::string>{"t"});
+        EXPECT_FLOAT_EQ(devices.bindings().deadZone, c.deadZone);
+        EXPECT_FLOAT_EQ(devices.bindings().mouseSensitivity, c.mouse);
+        if (c.line.empty()) {
+            EXPECT_THAT(Log::lines(), testing::IsEmpty());
+        } else {
+            ASSERT_EQ(Log::lines().size(), 1u);
+            EXPECT_THAT(Log::lines()[0],
+                        testing::StartsWith("Bindings file " + file + ": " + c.line));
+        }
+        EXPECT_EQ(slurp(file), text) << "the file stays as it was until the player saves";
+        EXPECT_FALSE(fs::exists(file + ".damaged"));
+    }
+}
+
+TEST_F(BindingsFile, OddBindingsCostOnlyThemselvesAndUnknownFieldsAreKept) {
+    std::ofstream(file, std::ios::binary)
+        << R"({"bindings": {"Reload": ["t", "T", 4, "pad_x"], "Jump": ["j"], "Pause": "p"},
+               "extra": {"mine": [1, 2]}})";
+    Log::clear();
+    EXPECT_TRUE(devices.loadBindings());
+    EXPECT_EQ(devices.bindings().find("Reload")->inputs, (std::vector<std::string>{"t", "pad_x"}));
+    EXPECT_EQ(devices.bindings().find("Pause")->inputs, smallBindings().find("Pause")->inputs);
+    EXPECT_EQ(Log::lines().size(), 4u) << "one line for each odd value";
+    ASSERT_TRUE(devices.saveBindings());
+    EXPECT_THAT(slurp(file), testing::HasSubstr(R"("mine": [)")) << "an unknown field is kept";
+    ASSERT_TRUE(devices.loadBindings());
+    EXPECT_EQ(devices.bindings().otherFields.count("extra"), 1u);
+}
+
+// A program that keeps the look settings in a file of its own (the game's settings page) leaves
+// them out of the bindings file, and keeps any it finds there as they stood, unused.
+TEST_F(BindingsFile, LookSettingsOwnedElsewhereAreNeitherReadNorWrittenHere) {
+    BindingSet owned = smallBindings();
+    owned.lookSettingsInFile = false;
+    devices.setDefaults(owned);
+    std::ofstream(file, std::ios::binary) << R"({"mouseSensitivity": 2, "deadZone": 0.5})";
+    Log::clear();
+    ASSERT_TRUE(devices.loadBindings());
+    EXPECT_THAT(Log::lines(),
+                testing::ElementsAre(testing::HasSubstr("\"deadZone\" is the settings file's"),
+                                     testing::HasSubstr("\"mouseSensitivity\" is the settings")));
+    EXPECT_FLOAT_EQ(devices.bindings().mouseSensitivity, owned.mouseSensitivity);
+    EXPECT_FLOAT_EQ(devices.bindings().deadZone, owned.deadZone);
+    devices.setMouseSensitivity(0.3f);
+    ASSERT_TRUE(devices.saveBindings());
+    EXPECT_THAT(slurp(file), testing::HasSubstr(R"("mouseSensitivity": 2)")) << "kept as it stood";
+    EXPECT_THAT(slurp(file), testing::Not(testing::HasSubstr("0.3")));
 }
 
 // --- Game controllers, through SDL's own layer with virtual devices ---

@@ -1,6 +1,7 @@
 // Path agents on a real Detour mesh in a headless world: planning, walking, status, enabling,
 // steering around each other, scale and time.
 #include <DetourCrowd.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +148,51 @@ TEST_F(NavAgentTest, UnreachableTargetGivesAPartialPathAndOffMeshOnesNone) {
     EXPECT_TRUE(
         Log::contains("NavMeshAgent on 'agent': setDestination on an agent that is not "
                       "enabled"));
+}
+
+// An agent that left the mesh while it was off (an attack hop over an edge, a push) is put back
+// on the mesh's nearest point when it is on again, with a line; one far from any mesh waits.
+TEST_F(NavAgentTest, AnAgentThatLeftTheMeshIsPutBackOnItsNearestPoint) {
+    NavGeometry g;
+    addFloor(g, 0, 0, 20, 20);
+    bake(g);
+    const struct {
+        Vec3 left;
+        bool putBack;
+        bool said;  // with a line: it stood past the reach of the plain ground search
+    } cases[] = {
+        {{26, 0, 10}, true, true},     // beside the floor, past its edge
+        {{10, -11, 10}, true, false},  // fallen under it
+        {{60, 0, 10}, false, false},   // nowhere near
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.left.x) + ", " + std::to_string(c.left.y));
+        NavMeshAgent& agent = spawn({10, 0, 10});
+        frames(1);
+        ASSERT_TRUE(agent.isOnNavMesh());
+        agent.setEnabled(false);
+        agent.object().setPosition(c.left);
+        Log::clear();
+        agent.setEnabled(true);
+        frames(1);
+        EXPECT_EQ(agent.isOnNavMesh(), c.putBack);
+        Vec3 p = agent.object().position();
+        if (c.putBack) {
+            EXPECT_LE(p.x, 20.01f);
+            EXPECT_NEAR(p.y, 0, 0.3f);
+            ASSERT_EQ(Log::lines().size(), c.said ? 1u : 0u);
+            if (c.said) {
+                EXPECT_THAT(Log::lines()[0],
+                            ::testing::StartsWith(
+                                "Navigation: agent \"agent\": off the navigation mesh at ("));
+            }
+            EXPECT_TRUE(agent.setDestination({2, 0, 2}));
+        } else {
+            EXPECT_EQ(p, c.left) << "too far to be put back: it waits";
+        }
+        world->destroy(agent.object());
+        frames(1);
+    }
 }
 
 TEST_F(NavAgentTest, DisabledMidPathThenMovedResumesFromTheNewPlace) {
@@ -365,6 +411,52 @@ TEST_F(NavAgentTest, BakesLazilyAgainWhenDirtyAndDropsTheMeshOnUnload) {
     frames(1);
     EXPECT_EQ(bakes, 3) << "the next scene's first agent update bakes its own";
     EXPECT_TRUE(next.isOnNavMesh());
+}
+
+// A scene whose agents start disabled (as a level's turkeys do): the mesh bakes in the background
+// from the frame that made them, and the first need takes it only if the level is still what it
+// baked; either way the agent gets the path a bake at that moment would give.
+TEST_F(NavAgentTest, BakesInTheBackgroundFromTheFrameThatMadeTheAgents) {
+    for (bool wallAfterStart : {false, true}) {
+        SCOPED_TRACE(wallAfterStart ? "the level changed after the bake began" : "unchanged");
+        bool withWall = false;
+        int gathered = 0;
+        nav().setGeometrySource([&](World&, NavGeometry& g) {
+            ++gathered;
+            addFloor(g, 0, 0, 20, 20);
+            if (withWall)
+                addBox(g, {10, 1, 10}, {2, 2, 12});
+        });
+        NavMeshAgent& agent = spawn({4, 0, 10});
+        agent.setEnabled(false);
+        EXPECT_FALSE(nav().backgroundBakeRunning()) << "nothing starts inside the frame";
+        frames(1);
+        EXPECT_TRUE(nav().backgroundBakeRunning());
+        EXPECT_FALSE(nav().hasMesh()) << "the mesh is taken at the first need, not before";
+        EXPECT_EQ(gathered, 1);
+        frames(3);
+        withWall = wallAfterStart;
+
+        agent.setEnabled(true);
+        ASSERT_TRUE(agent.setDestination({16, 0, 10}));
+        EXPECT_FALSE(nav().backgroundBakeRunning());
+        EXPECT_EQ(gathered, 2) << "the level is gathered again to compare";
+        if (wallAfterStart) {
+            EXPECT_GE(agent.pathCorners().size(), 3u) << "the wall there at the first need counts";
+        } else {
+            EXPECT_EQ(agent.pathCorners().size(), 2u) << "open floor: straight across";
+        }
+        const std::string& line = Log::lines().back();
+        EXPECT_EQ(line.rfind("Navigation: baked ", 0), 0u) << line;
+        EXPECT_EQ(line.find(", in the background from frame ") != std::string::npos,
+                  !wallAfterStart)
+            << line;
+        if (wallAfterStart) {
+            EXPECT_NE(Log::lines().end()[-2].find("baking again"), std::string::npos);
+        }
+        world->unloadScene();
+        EXPECT_FALSE(nav().hasMesh());
+    }
 }
 
 }  // namespace

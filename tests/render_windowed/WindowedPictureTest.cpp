@@ -1,7 +1,8 @@
 // The windowed game's picture, taken under a virtual display: every level scene from the player's
 // start shows its sky above and its ground below, a turkey in front of the camera is where the
-// camera puts it, and a higher quality level draws more (shadows, grass) than the lowest. The
-// pictures stay in the build folder (screenshots/) for a person to look at.
+// camera puts it, and a higher quality level draws more (shadows, grass) than the lowest; a timed
+// playback measures every pass. The pictures stay in the build folder (screenshots/) for a person
+// to look at.
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -262,6 +263,48 @@ TEST_F(WindowedPicture, TheLowestLevelDrawsNeitherShadowsNorGrass) {
     EXPECT_GT(counts[1].triangles, counts[0].triangles + 3000);
     EXPECT_GT(counts[1].drawCalls, counts[0].drawCalls);
     EXPECT_GT(counts[0].triangles, 1000);  // the lowest level still draws the level
+}
+
+TEST_F(WindowedPicture, ATimedPlaybackTimesEveryPassAndLeavesOutTheOnesAskedFor) {
+    // A short recording of the render yard, played back timed with the passes measured.
+    std::string fixture = "--assets " + std::string(WATTLE_FIXTURES_DIR) + " --scene RenderYard";
+    std::string demo = (work / "yard.demo").string(), prefs = (work / "prefs.json").string();
+    std::string rec = std::string(WATTLE_BINARY) + " --headless " + fixture + " --prefs " + prefs +
+                      " --record " + demo + " --exec " + script("rec.txt", "frames 20\n") +
+                      " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(rec.c_str()), 0) << rec;
+    auto timed = [&](const std::string& env) {
+        std::string cmd =
+            env + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' " +
+            std::string(WATTLE_BINARY) + " " + fixture + " --timedemo " + demo +
+            " --width 640 --height 360 --prefs " + prefs + " >" + (work / "out").string() + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << slurp(work / "out");
+        return slurp(work / "out");
+    };
+    std::string out = timed("WATTLE_PASS_TIMES=1");
+    if (out.find("Cannot open a window") != std::string::npos)
+        GTEST_SKIP() << out;
+    if (out.find("no timer queries") != std::string::npos)
+        GTEST_SKIP() << "this display has no timer queries";
+    for (const char* pass : {"shadow map", "opaque", "terrain and grass", "sky", "see-through",
+                             "particles and lines", "in hand", "upscale", "interface"}) {
+        SCOPED_TRACE(pass);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            out, m,
+            std::regex("pass " + std::string(pass) + R"( +([0-9.]+) ms GPU \((\d+) frames\))")))
+            << out;
+        EXPECT_GT(std::stoi(m[2]), 10);  // the results come in while it plays
+    }
+    // Without the opaque objects and the terrain, fewer calls a frame; a wrong name is named.
+    auto calls = [](const std::string& text) {
+        std::smatch m;
+        return std::regex_search(text, m, std::regex(R"(([0-9.]+) draw calls)")) ? std::stod(m[1])
+                                                                                 : -1.0;
+    };
+    std::string fewer = timed("WATTLE_SKIP_PASSES=opaque,terrain\\ and\\ grass,nonsense");
+    EXPECT_LT(calls(fewer), calls(out) - 1) << fewer;
+    EXPECT_NE(fewer.find("no pass is called \"nonsense\""), std::string::npos) << fewer;
 }
 
 }  // namespace

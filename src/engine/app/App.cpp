@@ -484,6 +484,12 @@ void App::printTimedemo(std::vector<double> times, double seconds, long long dra
                       static_cast<double>(drawCalls) / times.size(),
                       static_cast<double>(triangles) / times.size());
         out_ << line << '\n';
+        if (auto* w = dynamic_cast<WindowedBackend*>(backend_.get()))
+            for (const PassTime& t : w->passTimes()) {
+                std::snprintf(line, sizeof line, "pass %-20s %8.3f ms GPU (%d frames)",
+                              t.pass.c_str(), t.milliseconds, t.frames);
+                out_ << line << '\n';
+            }
     }
     out_.flush();
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/app/DisplaySettings.h"
+#include "engine/app/GameWords.h"
 #include "engine/app/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -76,13 +77,40 @@ bool WindowedBackend::open(std::string& error) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>();
+    renderer_->setViewOwnerTag(gameWords().playerTag);
     if (!renderer_->init(error)) {
         error = "the renderer cannot start: " + error;
         return false;
     }
+    measurePasses();
     setVsync(settings_.vsync && fixedFrameDelta_ <= 0);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+// For the renderer's benchmark: WATTLE_PASS_TIMES=1 times every pass on the GPU,
+// WATTLE_SKIP_PASSES=sky,grass leaves the named passes out (their cost shows in the frame rate).
+void WindowedBackend::measurePasses() {
+    if (const char* on = std::getenv("WATTLE_PASS_TIMES"); on && *on && *on != '0') {
+        if (!renderer_->startPassTiming())
+            Log::line("WATTLE_PASS_TIMES: this context has no timer queries");
+    }
+    if (const char* skip = std::getenv("WATTLE_SKIP_PASSES"); skip && *skip) {
+        std::vector<std::string> names;
+        std::string all(skip);
+        for (std::size_t at = 0; at <= all.size();) {
+            std::size_t comma = std::min(all.find(',', at), all.size());
+            if (comma > at)
+                names.push_back(all.substr(at, comma - at));
+            at = comma + 1;
+        }
+        for (const std::string& n : names) {
+            std::vector<std::string> known = renderer_->passNames();
+            if (std::find(known.begin(), known.end(), n) == known.end())
+                Log::line("WATTLE_SKIP_PASSES: no pass is called \"" + n + "\"");
+        }
+        renderer_->skipPasses(names);
+    }
 }
 
 void WindowedBackend::setVsync(bool on) {

@@ -43,6 +43,10 @@ public:
     RenderStats lastFrameStats() const {
         return renderer_ ? renderer_->lastFrame() : RenderStats{};
     }
+    // GPU time of each pass, when WATTLE_PASS_TIMES was set and the context has timer queries.
+    std::vector<PassTime> passTimes() const {
+        return renderer_ ? renderer_->passTimes() : std::vector<PassTime>{};
+    }
     // Where F12 pictures go: the user's pictures folder, or the data folder without one.
     static std::string picturesFolder();
 
@@ -52,6 +56,7 @@ public:
     std::function<void()> onFocusLost;
 
 private:
+    void measurePasses();
     // Takes a change of the world's DisplaySettings to the window.
     void followDisplaySettings(World& world);
     void keepFrame(int width, int height);

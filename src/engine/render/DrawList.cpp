@@ -39,9 +39,9 @@ Vec3 meshHalfExtents(int mesh) {
 void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject* noShadows,
                       std::vector<DrawItem>& out) {
     out.clear();
-    for (Primitive* p : world.findComponents<Primitive>()) {
+    for (Primitive* p : world.active<Primitive>()) {
         const SceneObject& o = p->object();
-        if (!p->enabled() || o.stored() || o.destroyPending())
+        if (o.destroyPending())
             continue;
         float opacity = o.worldOpacity() * p->color.a;
         if (opacity <= 0.001f)
@@ -60,10 +60,10 @@ void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject
         item.castsShadow = !(noShadows && (&o == noShadows || o.isDescendantOf(*noShadows)));
         out.push_back(item);
     }
-    for (MeshModel* m : world.findComponents<MeshModel>()) {
+    for (MeshModel* m : world.active<MeshModel>()) {
         const SceneObject& o = m->object();
         Vec3 lo, hi;
-        if (!m->enabled() || !m->usable() || o.stored() || o.destroyPending() || !m->bounds(lo, hi))
+        if (!m->usable() || o.destroyPending() || !m->bounds(lo, hi))
             continue;
         float opacity = o.worldOpacity() * m->color.a;
         if (opacity <= 0.001f)

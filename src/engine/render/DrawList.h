@@ -56,8 +56,8 @@ int meshIndexOf(const std::string& shape);
 // Half extents of a unit primitive mesh, before any size or scale.
 Vec3 meshHalfExtents(int mesh);
 
-// Every shown, enabled Primitive and usable MeshModel of the world. Objects below `camera` are in
-// hand; objects below `noShadows` (the player) cast no shadow. Either may be null.
+// Every active Primitive and usable MeshModel (the world keeps them registered). Objects below
+// `camera` are in hand; objects below `noShadows` (the player) cast no shadow. Either may be null.
 void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject* noShadows,
                       std::vector<DrawItem>& out);
 

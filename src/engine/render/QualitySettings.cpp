@@ -7,11 +7,11 @@
 namespace wattle {
 
 QualitySettings qualitySettings(int level) {
-    // Shadow size, soft, MSAA, render scale, draw distance (m). The default (2) keeps a phone's
-    // budget: soft shadows, 80 % of the window's width and height (scaled up), no MSAA; the top
-    // levels spend on edges and range.
+    // Shadow size, soft, MSAA, render scale, draw distance (m), ground lit a pixel. The default
+    // (2) keeps a phone's budget: soft shadows, 80 % of the window's width and height (scaled up),
+    // no MSAA; the top levels spend on edges and range; the lowest lights the ground a vertex.
     static const std::array<QualitySettings, 6> table{{
-        {0, false, 0, 0.5f, 70},
+        {0, false, 0, 0.5f, 70, false},
         {512, false, 0, 0.7f, 90},
         {1024, true, 0, 0.8f, 110},
         {2048, true, 2, 1.0f, 140},

@@ -1,24 +1,23 @@
 #pragma once
-// Draws a world with OpenGL ES 3 into the current context's window framebuffer: a sun with a
-// shadow map, hemisphere ambient, fog into a sky gradient with a sun disc, procedural materials,
-// instanced primitives, the terrain with its grass, particles, line ribbons, then the objects in
-// hand over the world, then the overlays (RenderOverlays). Settings follow GraphicsQuality.
-#include <map>
+// Draws a world with OpenGL ES 3 into the current context's window framebuffer, as a short list
+// of passes: the sun's shadow map, the opaque objects (instanced), the terrain with its grass,
+// the sky, the see-through objects, particles and line ribbons, the objects in hand over the
+// world, then the picture scaled to the window with the overlays (RenderOverlays) on top.
+// Settings follow GraphicsQuality.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/PassTimer.h"
+#include "engine/render/RenderStats.h"
 
 namespace wattle {
 
 class World;
-class Terrain;
-
-struct RenderStats {
-    int drawCalls = 0;
-    long long triangles = 0;  // every pass, shadows included
-};
+class RenderPass;
+struct RenderContext;
+class Environment;
+struct DrawItem;
 
 class Renderer {
 public:
@@ -29,13 +28,26 @@ public:
 
     // Compiles the shaders and uploads the meshes; false with a reason when the GL cannot.
     bool init(std::string& error);
+    // The tag of the body the camera belongs to (the game names it): that body casts no shadow.
+    void setViewOwnerTag(std::string tag) { ownerTag_ = std::move(tag); }
     void render(World& world, int width, int height);
-    const RenderStats& lastFrame() const { return stats_; }
+    const RenderStats& lastFrame() const;
+
+    // Measuring the passes: GPU time from timer queries (false when the context has none), and
+    // leaving passes out by name, for telling their cost from the frame rate where it has not.
+    bool startPassTiming();
+    std::vector<PassTime> passTimes() const { return timer_.results(); }
+    void skipPasses(const std::vector<std::string>& names);
+    std::vector<std::string> passNames() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    RenderStats stats_;
+    std::unique_ptr<RenderContext> ctx_;
+    std::vector<std::unique_ptr<RenderPass>> passes_;  // in drawing order, the interface last
+    std::unique_ptr<Environment> fallback_;  // the light of a scene without an environment
+    std::unique_ptr<std::vector<DrawItem>> items_;
+    std::string ownerTag_;
+    PassTimer timer_;
+    std::vector<bool> skipped_;  // by pass
 };
 
 }  // namespace wattle

@@ -5,12 +5,15 @@
 
 namespace wattle::shaders {
 
-// Pieces several programs share: a line "//@grade" or "//@noise" in a source stands for them
-// (see spliceShared).
+// Pieces several programs share: a line "//@grade", "//@noise", "//@instance", "//@lighting" or
+// "//@surface" in a source stands for them (see spliceShared).
 inline const char* kGrade = R"(vec3 grade(vec3 c) {
-    // A soft shoulder above 0.8 keeps sunlit colours from clipping; a touch more saturation.
-    vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    // A soft shoulder above 0.8 keeps sunlit colours from clipping (worked out only where a
+    // channel is above it); a touch more saturation.
+    if (any(greaterThan(c, vec3(0.8)))) {
+        vec3 over = max(c - 0.8, 0.0);
+        c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
+    }
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
 }
@@ -28,20 +31,9 @@ float vnoise(vec2 x) {
 }
 )";
 
-// A source with its shared pieces put in place of their marker lines.
-inline std::string spliceShared(const char* source) {
-    std::string s(source);
-    for (auto [marker, piece] :
-         {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise}})
-        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
-            s.replace(at, std::char_traits<char>::length(marker), piece);
-    return s;
-}
-
-// Instanced primitives: per-vertex position (0), normal (1) and colour (8, white unless a model
-// has its own); per-instance model matrix (2 to 5), colour (6) and parameters (7: emission).
-inline const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
+// The vertex inputs of an instanced mesh: position (0), normal (1), the model matrix's columns (2
+// to 5), colour (6) and parameters (7: emission).
+inline const char* kInstanceInputs = R"(layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
 layout(location = 2) in vec4 i_m0;
 layout(location = 3) in vec4 i_m1;
@@ -49,63 +41,32 @@ layout(location = 4) in vec4 i_m2;
 layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_params;
-layout(location = 8) in vec4 a_color;
-uniform mat4 u_viewProj;
-uniform mat4 u_lightViewProj;
-out vec3 v_world;
-out vec3 v_nrm;
-out vec3 v_tex;
-out vec4 v_color;
-out float v_emit;
-out vec4 v_light;
-out float v_patch;
-//@noise
-void main() {
-    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
-    vec4 w = m * vec4(a_pos, 1.0);
-    vec3 s = max(vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)), vec3(1e-4));
-    // For a rotation times a scale the inverse transpose is the rotation over the scale.
-    v_nrm = mat3(m) * (a_nrm / (s * s));
-    v_tex = a_pos * s;
-    v_world = w.xyz;
-    v_color = i_color * a_color;
-    v_emit = i_params.x;
-    v_light = u_lightViewProj * w;
-    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel.
-    v_patch = vnoise(w.xz * 0.11);
-    gl_Position = u_viewProj * w;
-}
+)";
+// The frame's view and light, one uniform buffer every program reads (LightingBlock has the same
+// layout on the CPU side). Precisions are spelled out so both stages declare the same block.
+inline const char* kLightingBlock = R"(layout(std140) uniform Lighting {
+    highp mat4 u_viewProj;
+    highp mat4 u_lightViewProj;
+    highp vec3 u_eye;
+    highp float u_ambient;
+    highp vec3 u_sunDir;
+    highp float u_texel;
+    highp vec3 u_sunColor;
+    highp int u_shadowMode;
+    highp vec3 u_skyTop;
+    highp vec3 u_skyHorizon;
+    highp vec3 u_ground;
+    highp vec3 u_fogColor;
+    highp vec2 u_fog;
+    highp vec3 u_pointPos;
+    highp float u_pointRange;
+    highp vec3 u_pointColor;  // 0 when no point light shows
+};
 )";
 
-inline const char* kLitFragment = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 v_world;
-in vec3 v_nrm;
-in vec3 v_tex;
-in vec4 v_color;
-in float v_emit;
-in vec4 v_light;
-uniform vec3 u_eye;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_skyTop;
-uniform vec3 u_skyHorizon;
-uniform vec3 u_ground;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;
-uniform float u_ambient;
-uniform vec3 u_pointPos;
-uniform vec3 u_pointColor;  // 0 when no point light shows
-uniform float u_pointRange;
-uniform int u_material;
-uniform int u_shadowMode;
-uniform float u_texel;
-uniform sampler2DShadow u_shadowMap;
-out vec4 o_color;
-
-in float v_patch;
-float hash(vec3 p) {
+// The procedural materials and the sun's shadow, for the programs that shade the scene's
+// surfaces per pixel. Needs v_patch, v_light, u_material, u_shadowMap and the lighting block.
+inline const char* kSurface = R"(float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
@@ -190,6 +151,69 @@ float shadowAt() {
     sum += texture(u_shadowMap, s + vec3(-t, -t, 0.0));
     return sum * 0.25;
 }
+)";
+
+// A source with its shared pieces put in place of their marker lines.
+inline std::string spliceShared(const char* source) {
+    std::string s(source);
+    for (auto [marker, piece] :
+         {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise},
+          std::pair{"//@instance\n", kInstanceInputs}, std::pair{"//@lighting\n", kLightingBlock},
+          std::pair{"//@surface\n", kSurface}})
+        for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
+            s.replace(at, std::char_traits<char>::length(marker), piece);
+    return s;
+}
+
+// Instanced primitives: the instance inputs, and a colour a vertex (8, white unless a model has its
+// own).
+inline const char* kLitVertex = R"(#version 300 es
+//@instance
+layout(location = 8) in vec4 a_color;
+//@lighting
+uniform highp int u_material;  // both stages read it
+out vec3 v_world;
+out vec3 v_nrm;
+out vec3 v_tex;
+out vec4 v_color;
+out float v_emit;
+out vec4 v_light;
+out float v_patch;
+//@noise
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    vec3 s = max(vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)), vec3(1e-4));
+    // For a rotation times a scale the inverse transpose is the rotation over the scale.
+    v_nrm = mat3(m) * (a_nrm / (s * s));
+    v_tex = a_pos * s;
+    v_world = w.xyz;
+    v_color = i_color * a_color;
+    v_emit = i_params.x;
+    v_light = u_lightViewProj * w;
+    // Large patches of darker grass vary slowly: worked out a vertex, not a pixel, and only for
+    // grass.
+    v_patch = u_material == 1 ? vnoise(w.xz * 0.11) : 0.0;
+    gl_Position = u_viewProj * w;
+}
+)";
+
+inline const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_nrm;
+in vec3 v_tex;
+in vec4 v_color;
+in float v_emit;
+in vec4 v_light;
+//@lighting
+uniform highp int u_material;
+uniform sampler2DShadow u_shadowMap;
+out vec4 o_color;
+
+in float v_patch;
+//@surface
 //@grade
 void main() {
     vec3 n = normalize(v_nrm);
@@ -202,7 +226,8 @@ void main() {
     vec3 v = normalize(u_eye - v_world);
     vec3 h = normalize(v + u_sunDir);
     float sp = pow(max(dot(n, h), 0.0), shine > 0.2 ? 40.0 : 12.0) * shine * ndl * sh;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * 0.12;
     vec3 c = base * (amb + u_sunColor * ndl * sh) + u_sunColor * sp + u_skyHorizon * rim * base +
              base * v_emit;
     vec3 lp = u_pointPos - v_world;
@@ -220,22 +245,8 @@ void main() {
 // the ground's patches, a dark root and a light tip; the pixel only adds the sun's shadow and fog.
 // Same instance layout as the lit program.
 inline const char* kGrassVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec3 a_nrm;
-layout(location = 2) in vec4 i_m0;
-layout(location = 3) in vec4 i_m1;
-layout(location = 4) in vec4 i_m2;
-layout(location = 5) in vec4 i_m3;
-layout(location = 6) in vec4 i_color;
-uniform mat4 u_viewProj;
-uniform mat4 u_lightViewProj;
-uniform vec3 u_eye;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_skyTop;
-uniform vec3 u_skyHorizon;
-uniform vec3 u_ground;
-uniform float u_ambient;
+//@instance
+//@lighting
 out vec3 v_amb;
 out vec3 v_sun;
 out vec4 v_light;
@@ -249,7 +260,8 @@ void main() {
     vec3 base = mix(i_color.rgb, i_color.rgb * vec3(0.7, 0.84, 0.6), patchy * 0.6);
     base *= mix(0.5, 1.1, clamp(a_pos.y * 3.0 * length(m[1].xyz), 0.0, 1.0));
     vec3 v = normalize(u_eye - w.xyz);
-    float rim = pow(1.0 - abs(dot(n, v)), 3.0) * 0.12;
+    float facing = 1.0 - abs(dot(n, v));
+    float rim = facing * facing * facing * 0.12;
     v_amb = base * (mix(u_ground, u_skyTop, n.y * 0.5 + 0.5) * u_ambient + u_skyHorizon * rim);
     v_sun = base * u_sunColor * max(dot(n, u_sunDir), 0.0);
     v_light = u_lightViewProj * w;
@@ -265,9 +277,7 @@ in vec3 v_amb;
 in vec3 v_sun;
 in vec4 v_light;
 in float v_dist;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;
-uniform int u_shadowMode;
+//@lighting
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 //@grade
@@ -285,12 +295,8 @@ void main() {
 )";
 
 inline const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 2) in vec4 i_m0;
-layout(location = 3) in vec4 i_m1;
-layout(location = 4) in vec4 i_m2;
-layout(location = 5) in vec4 i_m3;
-uniform mat4 u_viewProj;
+//@instance
+uniform mat4 u_viewProj;  // the sun's
 void main() { gl_Position = u_viewProj * mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0); }
 )";
 
@@ -317,10 +323,7 @@ uniform vec3 u_right;
 uniform vec3 u_up;
 uniform vec3 u_forward;
 uniform vec2 u_tanHalf;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_skyTop;
-uniform vec3 u_skyHorizon;
+//@lighting
 out vec4 o_color;
 //@grade
 void main() {
@@ -329,7 +332,8 @@ void main() {
     vec3 c = mix(u_skyHorizon, u_skyTop, t);
     if (d.y < 0.0) c = u_skyHorizon * (1.0 - min(-d.y, 1.0) * 0.25);
     float s = dot(d, u_sunDir);
-    c += u_sunColor * (smoothstep(0.9994, 0.9997, s) * 1.5 + pow(max(s, 0.0), 300.0) * 0.35);
+    // The glow falls below a 255th of the sun's colour beyond about 10 degrees from it.
+    if (s > 0.98) c += u_sunColor * (smoothstep(0.9994, 0.9997, s) * 1.5 + pow(s, 300.0) * 0.35);
     o_color = vec4(grade(c), 1.0);
 }
 )";
@@ -339,7 +343,7 @@ inline const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_corner;
 layout(location = 2) in vec4 i_posSize;
 layout(location = 3) in vec4 i_color;
-uniform mat4 u_viewProj;
+//@lighting
 uniform vec3 u_right;
 uniform vec3 u_up;
 out vec2 v_corner;
@@ -368,7 +372,7 @@ void main() {
 inline const char* kLineVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_color;
-uniform mat4 u_viewProj;
+//@lighting
 out vec4 v_color;
 void main() {
     v_color = a_color;

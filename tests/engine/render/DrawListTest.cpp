@@ -1,12 +1,14 @@
 // Gathering a scene's primitives into batches: one batch a mesh and material, culled by view and
 // distance, see-through objects sorted farthest first, the objects in hand kept apart and the
-// player's own body out of the shadow pass.
+// player's own body (the topmost object above the camera with the tag the game names) out of the
+// shadow pass.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameSetup.h"
 #include "engine/render/Primitive.h"
 #include "support/TestWorld.h"
 
@@ -107,6 +109,33 @@ TEST_F(DrawList, HandAndBodyGoToTheirOwnPasses) {
     EXPECT_EQ(instances(shadow), 1u);  // the turkey only
     ASSERT_EQ(hand.size(), 1u);
     EXPECT_EQ(hand[0].material, MaterialKind::Metal);
+}
+
+TEST_F(DrawList, TheViewsOwnerIsTheTopmostObjectWithTheGameTagAboveTheCamera) {
+    // Rider (tagged) > Mount (tagged) > Head > Eyes (the camera); Stray is tagged but elsewhere.
+    SceneObject& rider = world->createObject("Rider");
+    SceneObject& mount = world->createObject("Mount", &rider);
+    SceneObject& head = world->createObject("Head", &mount);
+    SceneObject& eyes = world->createObject("Eyes", &head);
+    SceneObject& lone = world->createObject("Lone");
+    world->createObject("Stray").setTag("Hero");
+    rider.setTag("Hero");
+    mount.setTag("Hero");
+    lone.setTag("Hero");
+    struct Case {
+        const SceneObject* camera;
+        std::string tag;
+        const SceneObject* owner;
+    };
+    const Case cases[] = {
+        {&eyes, "Hero", &rider},                              // the topmost of two tagged ancestors
+        {&head, "Hero", &rider},     {&lone, "Hero", &lone},  // the camera's own object
+        {&eyes, "Villain", nullptr}, {&eyes, "", nullptr},    // the game named no owner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera->name() + " / " + c.tag);
+        EXPECT_EQ(viewOwner(*c.camera, c.tag), c.owner);
+    }
 }
 
 TEST_F(DrawList, UnknownMaterialsAreDrawnPlainWithALogLine) {

@@ -1,0 +1,27 @@
+#pragma once
+// Particles (every emitter in one call) and line ribbons (each segment a quad turned to the
+// eye), blended over the world without writing depth.
+#include <vector>
+
+#include "engine/render/RenderPass.h"
+
+namespace wattle {
+
+class EffectsPass : public RenderPass {
+public:
+    const char* name() const override { return "particles and lines"; }
+    ~EffectsPass() override;
+    bool init(RenderContext& ctx, std::string& error) override;
+    void draw(RenderContext& ctx, FrameView& frame) override;
+
+private:
+    void drawParticles(RenderContext& ctx, const FrameView& f);
+    void drawLines(RenderContext& ctx, const FrameView& f);
+
+    GlProgram particle_, line_;
+    GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+    GLuint lineVao_ = 0, lineBuffer_ = 0;
+    std::vector<float> parts_, lines_;
+};
+
+}  // namespace wattle

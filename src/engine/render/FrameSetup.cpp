@@ -1,0 +1,165 @@
+#include "engine/render/FrameSetup.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsQuality.h"
+#include "engine/render/PointLight.h"
+#include "engine/render/Terrain.h"
+
+namespace wattle {
+
+namespace {
+
+constexpr float kShadowRange = 45;  // units of the view covered by the shadow map
+
+// An orthographic view from the sun over the near part of the view; no shadows (mode 0) when
+// the map is off or the sun is down.
+void aimShadows(const ShadowMap& map, FrameView& f) {
+    if (map.size() <= 0 || f.env->sunElevation <= 0)
+        return;
+    f.shadowMode = f.q.softShadows ? 2 : 1;
+    float range = std::min(kShadowRange, f.q.drawDistance);
+    Vec3 centre = f.eye + Vec3{f.forward.x, 0, f.forward.z}.normalized() * (range * 0.45f);
+    // Whole texels, so the edges do not crawl as the camera moves.
+    float texel = 2 * range / static_cast<float>(map.size());
+    Quat lightRot =
+        Quat::lookRotation(-f.sunDir, std::abs(f.sunDir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    Mat4 lightView = Mat4::view(centre + f.sunDir * 150, lightRot);
+    auto snap = [&](float v) { return std::floor(v / texel) * texel; };
+    Vec3 lc = lightView.transformPoint(centre);
+    lightView.at(0, 3) += snap(lc.x) - lc.x;
+    lightView.at(1, 3) += snap(lc.y) - lc.y;
+    f.lightViewProj = Mat4::orthographic(range, range, 1, 300) * lightView;
+    f.shadowCentre = centre;
+    f.shadowRange = range;
+}
+
+// One point light a frame: the strongest the eye is within range of, so a brief flash costs one
+// more term in the lit shader.
+void addPointLight(World& world, Vec3 eye, LightingValues& lighting) {
+    const PointLight* best = nullptr;
+    float bestPower = 0;
+    for (const PointLight* l : world.active<PointLight>()) {
+        if (l->range <= 0)
+            continue;
+        float near = 1 - distance(l->object().position(), eye) / l->range;
+        float power = near * l->intensity * l->object().worldOpacity();
+        if (power > bestPower) {
+            best = l;
+            bestPower = power;
+        }
+    }
+    if (!best)
+        return;
+    float k = best->intensity * best->object().worldOpacity();
+    setVec(lighting.pointPos, best->object().position());
+    lighting.pointRange = best->range;
+    setVec(lighting.pointColor, Vec3{best->color.r * k, best->color.g * k, best->color.b * k});
+}
+
+void uploadLighting(RenderContext& ctx, const FrameView& f) {
+    const Environment& env = *f.env;
+    LightingValues world;
+    world.viewProj = f.viewProj.m;
+    world.lightViewProj = f.lightViewProj.m;
+    setVec(world.eye, f.eye);
+    world.ambient = env.ambientIntensity;
+    setVec(world.sunDir, f.sunDir);
+    world.texel = ctx.shadow.size() > 0 ? 1.0f / static_cast<float>(ctx.shadow.size()) : 0.0f;
+    setVec(world.sunColor, f.sun);
+    world.shadowMode = f.shadowMode;
+    setVec(world.skyTop, env.skyTop);
+    setVec(world.skyHorizon, env.skyHorizon);
+    setVec(world.ground, env.groundColor);
+    setVec(world.fogColor, f.fog);
+    float fogEnd = env.fogEnd > 0 ? env.fogEnd : f.q.drawDistance;
+    world.fog[0] = env.fogStart;
+    world.fog[1] = std::max(fogEnd, env.fogStart + 1);
+    addPointLight(f.world, f.eye, world);
+    // In hand: its own projection, no shadow and no fog.
+    LightingValues hand = world;
+    hand.viewProj = (f.camera->viewModelProjection(f.aspect) * f.view).m;
+    hand.shadowMode = 0;
+    hand.fog[0] = 1e6f;
+    hand.fog[1] = 2e6f;
+    ctx.lighting.upload(world, hand);
+}
+
+}  // namespace
+
+const SceneObject* viewOwner(const SceneObject& camera, const std::string& tag) {
+    if (tag.empty())
+        return nullptr;
+    const SceneObject* owner = nullptr;
+    for (const SceneObject* o = &camera; o; o = o->parent())
+        if (o->hasTag(tag))
+            owner = o;
+    return owner;
+}
+
+void setUpFrame(RenderContext& ctx, FrameView& f, const Environment& fallback,
+                const std::string& ownerTag, int width, int height) {
+    World& world = f.world;
+    f.width = std::max(width, 1);
+    f.height = std::max(height, 1);
+    const Environment* env = world.firstActive<Environment>();
+    f.env = env ? env : &fallback;
+    f.fog = f.env->fogColor.a > 0 ? f.env->fogColor : f.env->skyHorizon;
+    GraphicsQuality& gq = GraphicsQuality::of(world);
+    f.q = qualitySettings(gq.currentLevel());
+    f.costly = qualitySettings(gq.expensiveLevel());
+    f.camera = world.firstActive<Camera>();
+    if (!f.camera)
+        return;
+
+    f.targetWidth = std::max(1, static_cast<int>(std::lround(f.width * f.q.renderScale)));
+    f.targetHeight = std::max(1, static_cast<int>(std::lround(f.height * f.q.renderScale)));
+    ctx.target.ensure(f.targetWidth, f.targetHeight, f.costly.msaaSamples, ctx.maxSamples, f.width,
+                      f.height);
+    f.aspect = static_cast<float>(f.targetWidth) / static_cast<float>(f.targetHeight);
+    const SceneObject& camObj = f.camera->object();
+    f.eye = camObj.position();
+    Quat camRot = camObj.rotation();
+    f.forward = camRot * Vec3::forward();
+    f.right = camRot * Vec3::right();
+    f.up = camRot * Vec3::up();
+    float farClip = std::min(f.camera->farClip, f.q.drawDistance + 20);
+    f.view = f.camera->viewMatrix();
+    Mat4 proj = Mat4::perspective(f.camera->fieldOfView, f.aspect, f.camera->nearClip, farClip);
+    f.viewProj = proj * f.view;
+    f.frustum = Frustum(f.viewProj);
+    f.sunDir = f.env->sunDirection();
+    const Environment& e = *f.env;
+    f.sun = {e.sunColor.r * e.sunIntensity, e.sunColor.g * e.sunIntensity,
+             e.sunColor.b * e.sunIntensity, 1};
+
+    // The camera's owner casts no shadow; without one, the camera's own object.
+    const SceneObject* owner = viewOwner(camObj, ownerTag);
+    gatherPrimitives(world, &camObj, owner ? owner : &camObj, *f.items);
+    f.terrains = world.active<Terrain>();
+
+    ctx.shadow.ensure(f.costly.shadowMapSize, f.q.softShadows);
+    aimShadows(ctx.shadow, f);
+    uploadLighting(ctx, f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the view mirrors the world (see Mat4::view)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, ctx.shadow.texture());
+    glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());
+    glViewport(0, 0, f.targetWidth, f.targetHeight);
+    glClearColor(f.fog.r, f.fog.g, f.fog.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace wattle

@@ -1,0 +1,134 @@
+#include "engine/render/InstanceDrawer.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/MeshModel.h"
+
+namespace wattle {
+
+InstanceDrawer::~InstanceDrawer() {
+    for (GpuMesh& m : shapes_) release(m);
+    for (auto& [k, g] : models_) release(g);
+    if (instanceBuffer_)
+        glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void InstanceDrawer::init() {
+    // Low-polygon versions of the primitives: the look is faceted on purpose, and it keeps a
+    // level's triangles within a phone's budget.
+    for (std::string_view name : primitives::names()) {
+        Mesh m;
+        if (name == "sphere")
+            m = primitives::sphere(12, 8);
+        else if (name == "capsule")
+            m = primitives::capsule(0.5f, 2.0f, 12, 3);
+        else if (name == "cylinder")
+            m = primitives::cylinder(12);
+        else if (name == "cone")
+            m = primitives::cone(12);
+        else
+            m = *primitives::byName(name);
+        shapes_.push_back(upload(m));
+    }
+    glGenBuffers(1, &instanceBuffer_);
+}
+
+void InstanceDrawer::beginFrame() {
+    frame_ += 1;
+    // About ten seconds at 60 frames a second.
+    for (auto it = models_.begin(); it != models_.end();)
+        if (frame_ - it->second.lastFrame > 600) {
+            release(it->second);
+            it = models_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+// Points the instance attributes of the bound vertex array at `offset` bytes of the shared
+// instance buffer.
+void InstanceDrawer::pointInstances(std::size_t offset) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 0; a < 6; ++a)
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(offset + a * 16));
+}
+
+const GpuMesh& InstanceDrawer::meshOf(const DrawBatch& b) {
+    if (!b.source)
+        return shapes_[static_cast<std::size_t>(b.mesh)];
+    GpuMesh& g = models_[b.modelKey];
+    if (!g.vao) {
+        Mesh mesh;
+        std::vector<Color> colors;
+        std::string error;
+        if (b.source->buildMesh(mesh, colors, error))
+            g = upload(mesh, &colors);
+    }
+    g.lastFrame = frame_;
+    return g;
+}
+
+void InstanceDrawer::drawBatches(const std::vector<DrawBatch>& list, GLint materialAt,
+                                 bool blendSeeThrough, RenderStats& stats) {
+    if (list.empty())
+        return;
+    std::size_t total = 0;
+    for (const DrawBatch& b : list) total += b.instances.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(DrawInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    std::size_t at = 0;
+    for (const DrawBatch& b : list) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(DrawInstance)),
+                        static_cast<GLsizeiptr>(b.instances.size() * sizeof(DrawInstance)),
+                        b.instances.data());
+        at += b.instances.size();
+    }
+    at = 0;
+    bool blending = false;
+    for (const DrawBatch& b : list) {
+        if (blendSeeThrough && b.transparent != blending) {
+            blending = b.transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+        }
+        const GpuMesh& m = meshOf(b);
+        glBindVertexArray(m.vao);
+        pointInstances(at * sizeof(DrawInstance));
+        if (materialAt >= 0)
+            glUniform1i(materialAt, static_cast<int>(b.material));
+        auto n = static_cast<GLsizei>(b.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, n);
+        stats.count(m.indexCount, n);
+        at += b.instances.size();
+    }
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+}
+
+void InstanceDrawer::drawInstances(const GpuMesh& mesh, const DrawInstance* instances,
+                                   std::size_t count, RenderStats& stats) {
+    if (count == 0)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(DrawInstance)), instances,
+                 GL_STREAM_DRAW);
+    glBindVertexArray(mesh.vao);
+    pointInstances(0);
+    auto n = static_cast<GLsizei>(count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, n);
+    stats.count(mesh.indexCount, n);
+    glBindVertexArray(0);
+}
+
+}  // namespace wattle

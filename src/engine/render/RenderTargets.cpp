@@ -1,0 +1,120 @@
+#include "engine/render/RenderTargets.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace wattle {
+
+void SceneTarget::drop() {
+    GLuint fbos[] = {fbo_, resolveFbo_};
+    GLuint rbs[] = {color_, depth_, resolveColor_};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(3, rbs);
+    fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
+    width_ = height_ = 0;
+    samples_ = -1;
+    direct_ = false;
+}
+
+void SceneTarget::ensure(int w, int h, int samples, int maxSamples, int windowW, int windowH) {
+    samples = std::max(0, std::min(samples, maxSamples));
+    bool direct = samples == 0 && w == windowW && h == windowH;
+    if ((fbo_ || direct_) && width_ == w && height_ == h && samples_ == samples &&
+        direct_ == direct)
+        return;
+    drop();
+    width_ = w;
+    height_ = h;
+    samples_ = samples;
+    direct_ = direct;
+    if (direct)
+        return;
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (samples > 0) {
+        // A multisampled picture is resolved at its own size before it is scaled.
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  resolveColor_);
+    }
+}
+
+void SceneTarget::present(int w, int h) {
+    if (direct_)
+        return;  // already there
+    GLuint source = fbo_;
+    if (samples_ > 0 && resolveDirect_ && width_ == w && height_ == h) {
+        glGetError();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glGetError() == GL_NO_ERROR)
+            return;
+        resolveDirect_ = false;
+        Log::line(
+            "Anti-aliasing: the window's format differs from the picture's; resolving "
+            "through a copy");
+    }
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        source = resolveFbo_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      width_ == w && height_ == h ? GL_NEAREST : GL_LINEAR);
+}
+
+void ShadowMap::drop() {
+    if (fbo_)
+        glDeleteFramebuffers(1, &fbo_);
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+    fbo_ = texture_ = 0;
+    size_ = 0;
+}
+
+void ShadowMap::ensure(int size, bool soft) {
+    if (size != size_) {
+        drop();
+        if (size <= 0)
+            return;
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        size_ = size;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+}  // namespace wattle

@@ -1,0 +1,53 @@
+#pragma once
+// The framebuffers a frame draws into besides the window: the 3D picture at its render scale
+// (multisampled, with a resolve buffer, when anti-aliasing is on) and the sun's shadow map.
+#include <GLES3/gl3.h>
+
+namespace wattle {
+
+class SceneTarget {
+public:
+    SceneTarget() = default;
+    ~SceneTarget() { drop(); }
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+
+    // Remade only when the size or the samples (clamped to `maxSamples`) change. A picture the
+    // window's size without anti-aliasing is drawn straight into the window's framebuffer.
+    void ensure(int w, int h, int samples, int maxSamples, int windowW, int windowH);
+    // Onto the window's framebuffer of w x h pixels: resolved (straight into the window when the
+    // sizes match and the driver allows it), then scaled when the picture is smaller.
+    void present(int w, int h);
+
+    GLuint fbo() const { return fbo_; }
+    int samples() const { return samples_; }
+
+private:
+    void drop();
+    bool direct_ = false;        // drawn into the window itself
+    bool resolveDirect_ = true;  // a resolve into the window works (cleared on its first error)
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+    int width_ = 0, height_ = 0, samples_ = -1;
+};
+
+class ShadowMap {
+public:
+    ShadowMap() = default;
+    ~ShadowMap() { drop(); }
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    // `size` texels a side (0: none); filtered comparisons when `soft`.
+    void ensure(int size, bool soft);
+    int size() const { return size_; }
+    GLuint fbo() const { return fbo_; }
+    GLuint texture() const { return texture_; }
+
+private:
+    void drop();
+    GLuint fbo_ = 0, texture_ = 0;
+    int size_ = 0;
+};
+
+}  // namespace wattle

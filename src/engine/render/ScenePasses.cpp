@@ -1,0 +1,68 @@
+#include "engine/render/ScenePasses.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/render/Shaders.h"
+
+namespace wattle {
+
+bool ShadowPass::init(RenderContext&, std::string& error) {
+    return depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error);
+}
+
+void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
+    if (f.shadowMode == 0)
+        return;
+    buildBatches(*f.items, DrawPass::Shadow, Frustum(f.lightViewProj), f.shadowCentre,
+                 f.shadowRange * 2, batches_);
+    glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadow.fbo());
+    glViewport(0, 0, ctx.shadow.size(), ctx.shadow.size());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    depth_.use();
+    depth_.set("u_viewProj", f.lightViewProj);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    ctx.instances.drawBatches(batches_, -1, false, ctx.stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());
+    glViewport(0, 0, f.targetWidth, f.targetHeight);
+}
+
+bool OpaquePass::init(RenderContext& ctx, std::string& error) {
+    if (!ctx.lit.build(shaders::kLitVertex, shaders::kLitFragment, error))
+        return false;
+    ctx.lighting.attach(ctx.lit.id());
+    return true;
+}
+
+void OpaquePass::draw(RenderContext& ctx, FrameView& f) {
+    buildBatches(*f.items, DrawPass::World, f.frustum, f.eye, f.q.drawDistance, batches_);
+    auto firstBlended = std::find_if(batches_.begin(), batches_.end(),
+                                     [](const DrawBatch& b) { return b.transparent; });
+    f.seeThrough.assign(std::make_move_iterator(firstBlended),
+                        std::make_move_iterator(batches_.end()));
+    batches_.erase(firstBlended, batches_.end());
+    ctx.lit.use();
+    ctx.instances.drawBatches(batches_, ctx.lit.at("u_material"), false, ctx.stats);
+}
+
+void SeeThroughPass::draw(RenderContext& ctx, FrameView& f) {
+    ctx.lit.use();
+    ctx.instances.drawBatches(f.seeThrough, ctx.lit.at("u_material"), true, ctx.stats);
+}
+
+void ViewModelPass::draw(RenderContext& ctx, FrameView& f) {
+    buildBatches(*f.items, DrawPass::ViewModel, f.frustum, f.eye, f.q.drawDistance, batches_);
+    if (batches_.empty())
+        return;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    ctx.lit.use();
+    ctx.lighting.bind(LightingBlock::Slot::ViewModel);
+    ctx.instances.drawBatches(batches_, ctx.lit.at("u_material"), true, ctx.stats);
+    ctx.lighting.bind(LightingBlock::Slot::World);
+}
+
+}  // namespace wattle

@@ -1,0 +1,20 @@
+#pragma once
+// The sky behind everything drawn so far: one triangle at the far plane, so only the pixels the
+// world left uncovered are shaded.
+#include "engine/render/RenderPass.h"
+
+namespace wattle {
+
+class SkyPass : public RenderPass {
+public:
+    const char* name() const override { return "sky"; }
+    ~SkyPass() override;
+    bool init(RenderContext& ctx, std::string& error) override;
+    void draw(RenderContext& ctx, FrameView& frame) override;
+
+private:
+    GlProgram sky_;
+    GLuint vao_ = 0;
+};
+
+}  // namespace wattle

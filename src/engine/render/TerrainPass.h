@@ -1,0 +1,46 @@
+#pragma once
+// The ground: each terrain's mesh (uploaded again only when its shape or place changes) and its
+// grass clumps up to the detail distance, thinned and widened with distance. Grass goes first, so
+// the ground's pixels under the blades fail the depth test instead of being shaded twice.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/render/RenderPass.h"
+
+namespace wattle {
+
+class TerrainPass : public RenderPass {
+public:
+    const char* name() const override { return "terrain and grass"; }
+    ~TerrainPass() override;
+    bool init(RenderContext& ctx, std::string& error) override;
+    void draw(RenderContext& ctx, FrameView& frame) override;
+
+    // Grass instances (world space) in square cells, for cheap distance and view tests.
+    struct Cell {
+        Vec3 centre;
+        float radius = 0;
+        std::vector<DrawInstance> clumps;
+        std::vector<Vec3> positions;
+        std::vector<float> ranks;  // 0..1: the farther, the fewer clumps are drawn
+    };
+    struct Uploaded {
+        std::uint64_t key = 0;
+        GpuMesh mesh;
+        std::vector<Cell> cells;
+        bool seen = false;
+    };
+
+private:
+    Uploaded& uploaded(const Terrain& t);
+    void drawGrass(RenderContext& ctx, const FrameView& f);
+
+    GlProgram grass_;
+    GlProgram pixelLit_, vertexLit_;  // the ground, by quality level
+    GpuMesh clump_;
+    std::map<const Terrain*, Uploaded> terrains_;
+    std::vector<DrawInstance> blades_;
+};
+
+}  // namespace wattle

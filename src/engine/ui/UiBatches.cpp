@@ -1,0 +1,134 @@
+#include "engine/ui/UiBatches.h"
+
+#include <algorithm>
+
+#include "engine/ui/Fonts.h"
+
+namespace wattle {
+
+namespace {
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+    // A pixel of margin: edges that only touch may share an anti-aliased pixel.
+    return a.x < b.x + b.w + 1 && b.x < a.x + a.w + 1 && a.y < b.y + b.h + 1 && b.y < a.y + a.h + 1;
+}
+
+// The batch a command of `program` and `atlas` covering `cover` joins: the latest one of the same
+// kind that nothing drawn after it overlaps, or a new one at the end.
+UiBatch& batchFor(std::vector<UiBatch>& batches, UiProgram program, const FontAtlas* atlas,
+                  const ScreenRect& cover) {
+    for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
+        if (it->program == program && it->atlas == atlas) {
+            it->covers.push_back(cover);
+            return *it;
+        }
+        if (std::any_of(it->covers.begin(), it->covers.end(),
+                        [&](const ScreenRect& c) { return overlaps(c, cover); }))
+            break;
+    }
+    batches.push_back({program, atlas, {}, {cover}});
+    return batches.back();
+}
+
+void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
+    const ScreenRect& r = c.rect;
+    UiVertex base{};
+    base.w = r.w;
+    base.h = r.h;
+    base.r = c.color.r, base.g = c.color.g, base.b = c.color.b, base.a = c.color.a;
+    base.or_ = c.outlineColor.r, base.og = c.outlineColor.g, base.ob = c.outlineColor.b;
+    base.oa = c.outlineColor.a;
+    base.p0 = ring ? c.fraction : c.radius;
+    base.p1 = ring ? c.thickness : c.outline;
+    auto corner = [&](float fx, float fy) {
+        UiVertex v = base;
+        v.x = r.x + fx * r.w;
+        v.y = r.y + fy * r.h;
+        v.lx = fx * r.w;
+        v.ly = fy * r.h;
+        out.push_back(v);
+    };
+    corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 0), corner(1, 1), corner(0, 1);
+}
+
+// The glyph triangles of a text command (its outline first, as four offset copies), and the box
+// they cover.
+void textVertices(const DrawCommand& c, const FontAtlas& atlas, std::vector<UiVertex>& out,
+                  ScreenRect& cover) {
+    Fonts& fonts = Fonts::instance();
+    // Baseline so the line's ascent and descent sit centred in the rectangle.
+    float baseline = c.rect.cy() + (atlas.ascent + atlas.descent) / 2;
+    float slant = c.italic ? c.pixelSize * 0.2f : 0;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto glyphs = [&](float ox, float oy, Color col) {
+        fonts.layout(c.text, c.pixelSize, c.bold, c.rect.x + ox, baseline + oy,
+                     [&](const GlyphQuad& q) {
+                         auto v = [&](float x, float y, float u, float t, float lean) {
+                             UiVertex e{};
+                             e.x = x + lean;
+                             e.y = y;
+                             e.r = col.r, e.g = col.g, e.b = col.b, e.a = col.a;
+                             e.u = u, e.v = t;
+                             out.push_back(e);
+                             x0 = std::min(x0, e.x), x1 = std::max(x1, e.x);
+                             y0 = std::min(y0, e.y), y1 = std::max(y1, e.y);
+                         };
+                         v(q.x0, q.y0, q.s0, q.t0, slant), v(q.x1, q.y0, q.s1, q.t0, slant);
+                         v(q.x1, q.y1, q.s1, q.t1, 0), v(q.x0, q.y0, q.s0, q.t0, slant);
+                         v(q.x1, q.y1, q.s1, q.t1, 0), v(q.x0, q.y1, q.s0, q.t1, 0);
+                     });
+    };
+    if (c.outline > 0 && c.outlineColor.a > 0) {
+        float o = c.outline;
+        glyphs(-o, 0, c.outlineColor), glyphs(o, 0, c.outlineColor);
+        glyphs(0, -o, c.outlineColor), glyphs(0, o, c.outlineColor);
+    }
+    glyphs(0, 0, c.color);
+    cover = x1 >= x0 ? ScreenRect{x0, y0, x1 - x0, y1 - y0} : ScreenRect{};
+}
+
+}  // namespace
+
+std::vector<UiBatch> buildUiBatches(const DrawList& list) {
+    std::vector<UiBatch> batches;
+    std::vector<UiVertex> glyphs;
+    Fonts& fonts = Fonts::instance();
+    for (const DrawCommand& c : list) {
+        bool outlined = c.outline > 0 && c.outlineColor.a > 0;
+        if (c.color.a <= 0 && !outlined)
+            continue;  // leaves every pixel as it was
+        switch (c.kind) {
+            case DrawCommand::Kind::Rect: {
+                if (c.rect.w <= 0 || c.rect.h <= 0)
+                    break;
+                // An outline 0 wide, or one of no colour, is the same as none.
+                bool rounded = c.radius > 0 || (c.outline > 0 && c.outlineColor != c.color);
+                UiProgram p = rounded ? UiProgram::Rounded : UiProgram::Flat;
+                addQuad(batchFor(batches, p, nullptr, c.rect).vertices, c, false);
+                break;
+            }
+            case DrawCommand::Kind::Ring:
+                if (c.rect.w > 0 && c.rect.h > 0)
+                    addQuad(batchFor(batches, UiProgram::Ring, nullptr, c.rect).vertices, c, true);
+                break;
+            case DrawCommand::Kind::Text: {
+                if (!fonts.loaded() || c.text.empty())
+                    break;
+                const FontAtlas* atlas = fonts.atlas(c.pixelSize, c.bold);
+                if (!atlas)
+                    break;
+                glyphs.clear();
+                ScreenRect cover;
+                textVertices(c, *atlas, glyphs, cover);
+                if (glyphs.empty())
+                    break;
+                UiBatch& b = batchFor(batches, UiProgram::Text, atlas, cover);
+                b.vertices.insert(b.vertices.end(), glyphs.begin(), glyphs.end());
+                break;
+            }
+        }
+    }
+    return batches;
+}
+
+}  // namespace wattle

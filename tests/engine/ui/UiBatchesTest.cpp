@@ -1,0 +1,113 @@
+// Turning the interface's draw list into draw calls: each kind of draw to its own program, text
+// of one font atlas in one call, later commands moved into an earlier call only past what they do
+// not overlap (so the picture is that of the list drawn in order), nothing for what leaves no
+// mark.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Fonts.h"
+#include "engine/ui/UiBatches.h"
+
+namespace wattle::test {
+namespace {
+
+class UiBatches : public ::testing::Test {
+protected:
+    UiBatches() {
+        std::string error;
+        Fonts::instance().load({}, error);
+    }
+    static DrawCommand rect(ScreenRect r, float radius = 0, Color color = {1, 1, 1, 0.5f}) {
+        DrawCommand c;
+        c.rect = r;
+        c.radius = radius;
+        c.color = color;
+        return c;
+    }
+    static DrawCommand text(ScreenRect r, const std::string& s, float size = 20) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        c.rect = r;
+        c.text = s;
+        c.pixelSize = size;
+        c.color = {1, 1, 1, 1};
+        c.outline = 1;
+        c.outlineColor = {0, 0, 0, 0.6f};
+        return c;
+    }
+    static std::vector<UiProgram> programs(const std::vector<UiBatch>& batches) {
+        std::vector<UiProgram> out;
+        for (const UiBatch& b : batches) out.push_back(b.program);
+        return out;
+    }
+};
+
+TEST_F(UiBatches, EachKindOfDrawGoesToItsOwnProgram) {
+    if (!Fonts::instance().loaded())
+        GTEST_SKIP() << "no fonts";
+    DrawCommand ring;
+    ring.kind = DrawCommand::Kind::Ring;
+    ring.rect = {0, 200, 50, 50};
+    ring.color = {1, 1, 1, 1};
+    ring.fraction = 0.3f;
+    ring.thickness = 6;
+    DrawCommand outlineOnly = rect({0, 300, 50, 50});
+    outlineOnly.color = {0, 0, 0, 0};
+    outlineOnly.outline = 3;
+    outlineOnly.outlineColor = {1, 1, 0, 1};
+    struct Case {
+        const char* what;
+        DrawCommand command;
+        std::vector<UiProgram> programs;
+    };
+    const Case cases[] = {
+        {"square panel", rect({0, 0, 100, 40}), {UiProgram::Flat}},
+        {"rounded button", rect({0, 50, 100, 40}, 8), {UiProgram::Rounded}},
+        {"focus outline", outlineOnly, {UiProgram::Rounded}},
+        {"ring", ring, {UiProgram::Ring}},
+        {"label", text({0, 100, 200, 30}, "Score"), {UiProgram::Text}},
+        {"faded out panel", rect({0, 0, 100, 40}, 8, {1, 1, 1, 0}), {}},
+        {"empty label", text({0, 100, 200, 30}, ""), {}},
+        {"zero-sized panel", rect({0, 0, 0, 40}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UiBatch> batches = buildUiBatches({c.command});
+        EXPECT_EQ(programs(batches), c.programs);
+        for (const UiBatch& b : batches) EXPECT_EQ(b.vertices.size() % 3, 0u);
+    }
+    // Text: the outline's four copies under the glyphs, six vertices a glyph each.
+    std::vector<UiBatch> label = buildUiBatches({text({0, 100, 200, 30}, "Ab")});
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].vertices.size(), 5u * 2 * 6);
+    EXPECT_NE(label[0].atlas, nullptr);
+}
+
+TEST_F(UiBatches, CommandsJoinAnEarlierCallOnlyPastWhatTheyDoNotOverlap) {
+    if (!Fonts::instance().loaded())
+        GTEST_SKIP() << "no fonts";
+    using P = UiProgram;
+    // A HUD: a panel with two labels on it, then a bar far away, then a third label.
+    DrawList hud{rect({0, 0, 400, 100}), text({10, 10, 150, 30}, "Score: 0"),
+                 rect({600, 600, 200, 20}), text({10, 50, 150, 30}, "Level: 1"),
+                 text({600, 10, 150, 30}, "x 4")};
+    std::vector<UiBatch> b = buildUiBatches(hud);
+    EXPECT_EQ(programs(b), (std::vector<P>{P::Flat, P::Text}));
+    EXPECT_EQ(b[1].covers.size(), 3u);  // every label in one call
+
+    // A panel drawn over the first label hides it: the second label, on the panel, may not be
+    // drawn before the panel.
+    DrawList menu{text({10, 10, 150, 30}, "Behind"), rect({0, 0, 400, 100}),
+                  text({10, 50, 150, 30}, "On top")};
+    EXPECT_EQ(programs(buildUiBatches(menu)), (std::vector<P>{P::Text, P::Flat, P::Text}));
+
+    // Another size is another atlas: its own call, in its place.
+    DrawList sizes{text({0, 0, 150, 30}, "Small", 16), text({0, 40, 150, 40}, "Big", 32),
+                   text({0, 90, 150, 30}, "Small again", 16)};
+    std::vector<UiBatch> s = buildUiBatches(sizes);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_NE(s[0].atlas, s[1].atlas);
+    EXPECT_EQ(s[0].covers.size(), 2u);
+}
+
+}  // namespace
+}  // namespace wattle::test

@@ -1,0 +1,114 @@
+// The content checker on the game's own assets (clean) and on copies of them with one fault
+// each: a fixture under tests/fixtures/content/ adds small files or patches a game file (JSON
+// patch), and the report must name the file, the object and the fault.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "game/content/ContentCheck.h"
+
+namespace wattle::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+
+// A copy of the game's assets with the fixture applied.
+fs::path brokenAssets(const std::string& fixture) {
+    fs::path dir = fs::temp_directory_path() / ("wattle-content-" + fixture);
+    fs::remove_all(dir);
+    fs::copy(WATTLE_ASSETS_DIR, dir, fs::copy_options::recursive);
+    json f = readJson(fs::path(WATTLE_FIXTURES_DIR) / "content" / (fixture + ".json"));
+    const json files = f.value("files", json::object());
+    const json patches = f.value("patches", json::object());
+    for (auto& [file, content] : files.items()) std::ofstream(dir / file) << content.dump(2);
+    for (auto& [file, patch] : patches.items()) {
+        json doc = readJson(dir / file).patch(patch);
+        std::ofstream(dir / file) << doc.dump(2);
+    }
+    return dir;
+}
+
+std::string run(const fs::path& assets, int& status) {
+    std::ostringstream out;
+    status = checkContent(assets, out);
+    return out.str();
+}
+
+TEST(ContentCheck, TheGameOwnAssetsAreClean) {
+    Log::setStderr(false);
+    int status = -1;
+    std::string out = run(WATTLE_ASSETS_DIR, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("check-content: 0 faults"), std::string::npos) << out;
+}
+
+TEST(ContentCheck, AFolderWithoutContentCannotBeChecked) {
+    Log::setStderr(false);
+    int status = -1;
+    std::string out = run(fs::temp_directory_path() / "wattle-no-such-assets", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("not an assets folder"), std::string::npos) << out;
+}
+
+struct FaultCase {
+    const char* fixture;
+    const char* line;  // what the report must say, file and object included
+};
+
+const FaultCase kFaults[] = {
+    {"unknown_component", "templates/Crate.json: Crate: type: unknown component type \"Crat\""},
+    {"unknown_field", "templates/Crate.json: Crate: colour: unknown field of Primitive"},
+    {"broken_template", "templates/Crate.json: Crate/Lid: template: unknown template \"CrateLid\""},
+    {"broken_sound", "templates/Crate.json: Crate: AudioPlayer.clip: unknown clip \"CrateCreak\""},
+    {"broken_clip", "templates/Crate.json: Crate: Animation.clips[0]: unknown clip \"CrateOpen\""},
+    {"broken_mesh", "templates/Crate.json: Crate: Primitive.shape: unknown mesh \"dodecahedron\""},
+    {"broken_scene_name",
+     "templates/Crate.json: Crate: OBBDownload.nextScene: unknown scene \"Cellar\""},
+    {"out_of_range", "templates/Crate.json: Crate: RigidBody.mass: 0 is outside its range"},
+    {"missing_fader", "scenes/Level2.json: lacks the fader"},
+    {"missing_pause_panel",
+     "scenes/Level2.json: GameController: GameController.PauseMenu: no pause"},
+    {"panel_reference",
+     "scenes/Level2.json: LevelComplete: UI_LevelComplete.gamecontroller: not this level's"},
+    {"missing_layout", "scenes/Level2.json: GameController: GameController.Levels[7]: no layout 8"},
+    {"marker_off_mesh",
+     "scenes/Level2.json: Layout3/MedKit 9: layout 3: marker off the navigation mesh"},
+    {"marker_unreachable",
+     "scenes/Level2.json: Layout3/MedKit 9: layout 3: unreachable from the player start"},
+    {"turkey_at_start", "scenes/Level2.json: Layout3/Turkey 9: layout 3: only 4.2 units from"},
+    {"template_missing_component",
+     "templates/Turkey.json: Turkey: has no NavMeshAgent (copied as GameController.TurkeyPrefab)"},
+    {"spit_into_ground",
+     "templates/SpitTurkey.json: SpitTurkey/Spit: the spit point points into the ground"},
+    {"muzzle_into_ground",
+     "templates/Pistol.json: Pistol/Model/Muzzle: the muzzle points into the ground"},
+    {"over_budget", "scenes/Level2.json: Layout3: layout 3: "},
+    {"off_the_curve",
+     "scenes/Level2.json: Layout8: 4 \"SpitTurkey\" markers, the curve (curve.json) has 3"},
+};
+
+TEST(ContentCheck, EachFaultIsReportedWithItsFileAndObject) {
+    Log::setStderr(false);
+    for (const FaultCase& c : kFaults) {
+        SCOPED_TRACE(c.fixture);
+        fs::path assets = brokenAssets(c.fixture);
+        int status = -1;
+        std::string out = run(assets, status);
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << "expected: " << c.line << "\n" << out;
+        fs::remove_all(assets);
+    }
+}
+
+}  // namespace
+}  // namespace wattle::test

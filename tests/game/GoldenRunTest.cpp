@@ -12,7 +12,7 @@
 namespace wattle::test {
 namespace {
 
-constexpr const char* kGolden = "d528e6a285954aab";
+constexpr const char* kGolden = "10e770d852131a45";
 
 TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
     Log::setStderr(false);

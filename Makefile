@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: play test deps configure build bench bench-render clean sanitize-test fuzz ci
+.PHONY: play test deps screenshots configure build bench bench-render clean sanitize-test fuzz ci
 
 deps:
 	@scripts/install-deps
@@ -48,7 +48,14 @@ bench-render: build
 clean:
 	rm -rf build
 
-# Soak: the autoplay bot through 100 levels under the sanitizers (scripts/soak N for fewer).
+# Soak: the autoplay bot through 100 levels under the sanitizers at seed 1, then the 12 fixed
+# layouts at seeds 2 and 3 (scripts/soak N for fewer levels, SOAK_SEED for another seed).
 .PHONY: soak
 soak: deps
-	@scripts/soak
+	@SOAK_SEED=1 scripts/soak
+	@SOAK_SEED=2 scripts/soak 12
+	@SOAK_SEED=3 scripts/soak 12
+
+# The README's pictures (docs/screenshots/), taken by the game in a window under Xvfb.
+screenshots: build
+	@scripts/screenshots $(BUILD_DIR)

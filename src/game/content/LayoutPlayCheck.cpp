@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -64,7 +65,9 @@ void checkLayout(const ContentSet& set, int n, ContentReport& report) {
     GameController* gc = GameController::of(*world);
     if (!gc || static_cast<std::size_t>(n) > gc->Levels.size() || !gc->Levels[n - 1])
         return;
+    // Read before the level starts: a level that cannot start leaves its scene, layout and all.
     const SceneObject& layout = *gc->Levels[n - 1].get();
+    const std::string layoutName = layout.name();
     std::vector<Marker> markers;
     Vec3 start;
     bool hasStart = false;
@@ -83,16 +86,24 @@ void checkLayout(const ContentSet& set, int n, ContentReport& report) {
     }
 
     world->step(1.0f / 60);  // the level start: the layout copied, markers replaced
+    if (world->scenes().activeScene() != sceneName || world->scenes().switchPending()) {
+        report.add(
+            file, layoutName,
+            "layout " + std::to_string(n) + ": the level does not start (" +
+                (Log::lines().empty() ? std::string("no reason logged") : Log::lines().back()) +
+                ")");
+        return;
+    }
     NavigationService& nav = NavigationService::of(*world);
     if (!nav.ensureMesh()) {
-        report.add(file, layout.name(), "layout " + std::to_string(n) + ": no navigation mesh");
+        report.add(file, layoutName, "layout " + std::to_string(n) + ": no navigation mesh");
         return;
     }
     Vec3 startOnMesh;
     bool startOk =
         hasStart && nav.projectToMesh(start, startOnMesh) && flat(startOnMesh, start) < kOnMesh;
     if (hasStart && !startOk)
-        report.add(file, layout.name() + "/PlayerStart",
+        report.add(file, layoutName + "/PlayerStart",
                    "layout " + std::to_string(n) + ": the player start is off the navigation mesh");
     for (const Marker& m : markers) {
         std::string where = "layout " + std::to_string(n) + ": ";
@@ -119,7 +130,7 @@ void checkLayout(const ContentSet& set, int n, ContentReport& report) {
     for (SceneObject* t : world->findAllWithTag("Enemy")) t->setShown(false);
     FrameCostEstimate cost = estimateCostliestFrame(*world);
     if (cost.triangles > kTriangleBudget || cost.drawCalls > kDrawCallBudget)
-        report.add(file, layout.name(),
+        report.add(file, layoutName,
                    "layout " + std::to_string(n) + ": " + std::to_string(cost.triangles) +
                        " triangles and " + std::to_string(cost.drawCalls) +
                        " draw calls in its costliest frame from the player start (turkeys left "

@@ -97,18 +97,24 @@ const FaultCase kFaults[] = {
      "scenes/Level2.json: Layout8: 4 \"SpitTurkey\" markers, the curve (curve.json) has 3"},
 };
 
-TEST(ContentCheck, EachFaultIsReportedWithItsFileAndObject) {
+// One case per fixture, so the cases run side by side.
+class ContentFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ContentFault, IsReportedWithItsFileAndObject) {
     Log::setStderr(false);
-    for (const FaultCase& c : kFaults) {
-        SCOPED_TRACE(c.fixture);
-        fs::path assets = brokenAssets(c.fixture);
-        int status = -1;
-        std::string out = run(assets, status);
-        EXPECT_EQ(status, 1) << out;
-        EXPECT_NE(out.find(c.line), std::string::npos) << "expected: " << c.line << "\n" << out;
-        fs::remove_all(assets);
-    }
+    const FaultCase& c = GetParam();
+    fs::path assets = brokenAssets(c.fixture);
+    int status = -1;
+    std::string out = run(assets, status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find(c.line), std::string::npos) << "expected: " << c.line << "\n" << out;
+    fs::remove_all(assets);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachFixture, ContentFault, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.fixture);
+                         });
 
 }  // namespace
 }  // namespace wattle::test

@@ -24,6 +24,7 @@ namespace wattle {
 namespace {
 constexpr float kMaxTurn = 12;          // degrees a frame, each way
 constexpr float kEngageRange = 22;      // units: stand and shoot from here
+constexpr float kKnifeRange = 12;       // units: a thrown knife drops short from farther
 constexpr float kShotRange = 60;        // units: no shot beyond
 constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
 constexpr float kCornerReached = 0.6f;  // units, flat distance
@@ -223,7 +224,9 @@ BotInput LevelPilot::step(World& world, float dt) {
     Vec3 walk;
     if (kit) {
         walk = walkTowards(world, feet, kit->position(), dt);
-    } else if (target && (!inSight || inSightD > kEngageRange)) {
+    } else if (target && (!inSight ||
+                          inSightD > (knife && GameController::UsingSecondWeapon ? kKnifeRange
+                                                                                 : kEngageRange))) {
         walk = walkTowards(world, feet, target->feet, dt);
     }
     const Turkey* charger = nullptr;

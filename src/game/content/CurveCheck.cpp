@@ -15,6 +15,32 @@ namespace wattle {
 namespace {
 constexpr const char* kCurveFile = "curve.json";
 
+// The names the table uses for the weapon identifiers and the level scenes.
+const char* const kWeaponNames[] = {"Pistol", "MP5",       "Knife", "Scar",
+                                    "AK74",   "Remington", "SVD",   "MAC10"};
+std::string placeOf(const std::string& scene) {
+    if (scene == "Level1")
+        return "Farmyard";
+    if (scene == "Level2")
+        return "Barn";
+    if (scene == "Level3")
+        return "Wooded valley";
+    if (scene == "Level4")
+        return "Village square";
+    return scene;
+}
+
+// The weapon a level is balanced for: the newest one unlocked by then, else the pistol alone.
+std::string weaponFor(int level) {
+    int weapon = GameController::WPN_None, since = 0;
+    for (const SelectWeapon::Unlock& u : SelectWeapon::unlockTable())
+        if (u.level <= level && u.level >= since) {
+            weapon = u.weapon;
+            since = u.level;
+        }
+    return weapon >= 0 && weapon < 8 ? kWeaponNames[weapon] : "?";
+}
+
 int count(const SceneObject& layout, const char* tag) {
     std::vector<const SceneObject*> found;
     collectTagged(layout, tag, found);
@@ -72,7 +98,17 @@ void checkCurve(const ContentSet& set, ContentReport& report) {
             report.add(kCurveFile, "", "no row for layout " + std::to_string(n));
             continue;
         }
-        const LoadedFile* f = set.scene(SelectWeapon::sceneForLayout(n));
+        std::string at = "layout " + std::to_string(n) + ": ";
+        std::string scene = SelectWeapon::sceneForLayout(n);
+        if (row->place != placeOf(scene))
+            report.add(
+                kCurveFile, "",
+                at + "it is played in the " + placeOf(scene) + ", not \"" + row->place + "\"");
+        if (row->weapon != weaponFor(n))
+            report.add(kCurveFile, "",
+                       at + "the weapon that unlocks there is " + weaponFor(n) + ", not \"" +
+                           row->weapon + "\"");
+        const LoadedFile* f = set.scene(scene);
         GameController* gc = f ? findController(f->roots) : nullptr;
         const SceneObject* layout = gc && static_cast<std::size_t>(n) <= gc->Levels.size()
                                         ? gc->Levels[n - 1].get()

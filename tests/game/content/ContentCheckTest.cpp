@@ -95,6 +95,7 @@ const FaultCase kFaults[] = {
     {"over_budget", "scenes/Level2.json: Layout3: layout 3: "},
     {"off_the_curve",
      "scenes/Level2.json: Layout8: 4 \"SpitTurkey\" markers, the curve (curve.json) has 3"},
+    {"curve_weapon", "curve.json: layout 3: the weapon that unlocks there is MP5, not \"Scar\""},
 };
 
 // One case per fixture, so the cases run side by side.

@@ -2,8 +2,11 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR = build/$(PRESET)
+# The build's own make runs below this one and would print every directory it enters: the
+# progress lines are enough. (Passed on to it through MAKEFLAGS.)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: play test deps screenshots configure build bench bench-render clean sanitize-test fuzz ci
+.PHONY: play test deps screenshots configure build bench bench-render readme-performance clean sanitize-test fuzz ci
 
 deps:
 	@scripts/install-deps
@@ -44,6 +47,12 @@ ci: test sanitize-test fuzz
 bench-render: build
 	@scripts/install-deps --bench
 	@bench/render/bench-render.sh $(BUILD_DIR)/wattle
+
+# The README's Performance section, written from a fresh `make bench` and `make bench-render`
+# (scripts/readme-performance; it leaves the README alone when either fails).
+readme-performance: build
+	@scripts/install-deps --bench
+	@scripts/readme-performance --build $(BUILD_DIR)
 
 clean:
 	rm -rf build

@@ -16,7 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "game/state/GlobalVars.h"
-#include "game/turkeys/EnemyAI.h"
+#include "game/turkeys/TurkeyKinds.h"
 
 namespace wattle {
 namespace {

@@ -5,17 +5,20 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/app/StartHooks.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ServiceRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/player/Bullet.h"
-#include "game/player/Grenade.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/Grenade.h"
 
 namespace wattle {
 namespace {
@@ -47,11 +50,16 @@ void buildYard(World& world) {
     }
 }
 
+// The world as the program sets it up (its services, and the game's start: collision layers,
+// tags), so the game's templates load as they do in play.
 class Yard {
 public:
     Yard() {
         Log::setStderr(false);
+        TypeRegistry::instance().resetStatics();
         world.scenes().setAssetsRoot(WATTLE_ASSETS_DIR);
+        installServices(world, ServiceContext{true});
+        runStartHooks(world);
         buildYard(world);
         world.step(Clock::kFixedStep);
     }

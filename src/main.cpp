@@ -1,8 +1,17 @@
 #include <CLI/CLI.hpp>
 
+#ifdef _WIN32
+#include <io.h>
+#define WATTLE_ISATTY(fd) _isatty(fd)
+#else
+#include <unistd.h>
+#define WATTLE_ISATTY(fd) isatty(fd)
+#endif
+
 #include "engine/app/App.h"
 #include "engine/app/OptionChecks.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/Log.h"
 #include "game/content/ContentCheck.h"
 #include "platform/AppVersion.h"
 
@@ -13,6 +22,10 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("Wattle ") + wattle::appVersion(),
                          "Print the version and exit");
     cli.add_flag("--headless", options.headless, "Run without window or sound");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose,
+                 "On a terminal, print every log line, not only warnings and errors (the log "
+                 "file always gets them all)");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first");
     auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")
                        ->check(CLI::NonNegativeNumber);
@@ -50,7 +63,8 @@ int main(int argc, char** argv) {
     auto* full = cli.add_flag("--fullscreen", options.fullscreen, "Start full screen");
     bool windowedFlag = false;
     cli.add_flag("--windowed", windowedFlag, "Start in a window (the default)")->excludes(full);
-    cli.add_option("--quality", options.quality, "Graphics quality level to start with (0 to 5)")
+    cli.add_option("--quality", options.quality,
+                   "Graphics quality level for the whole run (0 to 5); the saved one is kept")
         ->check(CLI::Range(0, 5));
     std::vector<std::string> shot;
     cli.add_option("--screenshot-after", shot,
@@ -77,6 +91,9 @@ int main(int argc, char** argv) {
         int status = cli.exit(e);
         return status == 0 ? 0 : wattle::kExitBadInput;
     }
+    // A player at a terminal sees what went wrong, not the game's running commentary; a pipe or
+    // a file (tests, scripts) gets every line as before.
+    wattle::Log::setStderrWarningsOnly(!verbose && WATTLE_ISATTY(2));
     if (checkContent) {
         std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
         return wattle::checkContent(assets, std::cout);

@@ -106,6 +106,19 @@ TEST_F(Platform, OnlyWebAndStoreAddressesAreOpened) {
     EXPECT_TRUE(Log::contains("Would open https://example.org"));
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// SDL reports success on Linux whether or not xdg-open exists; the opener finds out itself.
+TEST_F(Platform, WithoutXdgOpenTheSystemOpenerSaysItCannot) {
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    setenv("PATH", dir.c_str(), 1);  // a folder without xdg-open
+    SystemAddressOpener opener;
+    EXPECT_FALSE(opener.open("https://example.org"));
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(Log::contains("Cannot open https://example.org: no xdg-open on this system"));
+}
+#endif
+
 TEST_F(Platform, AnInstalledProgramFindsItsAssetsBesideIt) {
     fs::path bin = dir / "usr" / "bin";
     fs::create_directories(bin);

@@ -77,11 +77,24 @@ protected:
             GTEST_SKIP() << out;
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     }
-    // A copy of the game's assets with one object of one file hidden.
+    // A copy of the game's assets with one object of one file hidden (none for an empty name),
+    // and the title's camera standing still, so that two pictures differ only by that object.
     fs::path assetsWithout(const std::string& file, const std::string& object) {
-        fs::path copy = dir / ("assets-" + fs::path(file).stem().string());
+        fs::path copy = dir / ("assets-" + fs::path(file).stem().string() + "-" +
+                               (object.empty() ? "all" : "without"));
         fs::remove_all(copy);
         fs::copy(WATTLE_ASSETS_DIR, copy, fs::copy_options::recursive);
+        {
+            nlohmann::json title = nlohmann::json::parse(slurp(copy / "scenes/Title.json"));
+            for (auto& o : title["objects"])
+                if (o.contains("components"))
+                    for (auto& c : o["components"])
+                        if (c.value("type", "") == "TitleCameraDrift")
+                            c["degreesPerSecond"] = 0;
+            std::ofstream(copy / "scenes/Title.json") << title.dump(1);
+        }
+        if (object.empty())
+            return copy;
         nlohmann::json j = nlohmann::json::parse(slurp(copy / file));
         bool found = false;
         std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& o) {
@@ -151,7 +164,7 @@ TEST_F(InterfaceWindowed, LabelsAreDrawnWhereTheLayoutPutsThem) {
         SCOPED_TRACE(c.scene);
         fs::path with = shots / (std::string("interface-") + c.scene + ".png");
         fs::path without = dir / "without.png";
-        shoot(WATTLE_ASSETS_DIR, c.scene, with);
+        shoot(assetsWithout(c.file, ""), c.scene, with);
         shoot(assetsWithout(c.file, c.object), c.scene, without);
         Picture a, b;
         ASSERT_TRUE(load(with, a));

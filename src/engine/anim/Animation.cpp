@@ -32,7 +32,7 @@ void Animation::ensureReady() {
         auto clip = ClipLibrary::get(root, name, error, first);
         if (!clip) {
             if (first)
-                logLine(error);
+                logWarning(error);
             continue;
         }
         State s;
@@ -41,8 +41,8 @@ void Animation::ensureReady() {
         for (const ClipTrack& track : clip->tracks) {
             SceneObject* target = track.target.empty() ? &self : self.findChild(track.target);
             if (!target) {
-                logLine("object \"" + objectPath(self) + "\": clip \"" + name + "\" moves \"" +
-                        track.target + "\", which is not below it; that track is left out");
+                logWarning("object \"" + objectPath(self) + "\": clip \"" + name + "\" moves \"" +
+                           track.target + "\", which is not below it; that track is left out");
                 s.channelOf.push_back(-1);
                 continue;
             }

@@ -32,33 +32,12 @@
 #include "engine/input/ActionInput.h"
 #include "engine/input/InputDevices.h"
 #include "engine/render/GraphicsQuality.h"
+#include "platform/AppExit.h"
 #include "platform/AssetLocation.h"
 
 namespace wattle {
 
 namespace fs = std::filesystem;
-
-namespace {
-// What a player does at the controls, as opposed to what the window does by itself.
-bool isPlayerInput(const SDL_Event& e) {
-    constexpr int kStickWake = 8000;  // of 32767: a deliberate push, not drift
-    constexpr int kMouseWake = 2;     // pixels in one motion event
-    switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEWHEEL:
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_FINGERDOWN:
-            return true;
-        case SDL_MOUSEMOTION:
-            return std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > kMouseWake;
-        case SDL_CONTROLLERAXISMOTION:
-            return std::abs(e.caxis.value) > kStickWake;
-        default:
-            return false;
-    }
-}
-}  // namespace
 
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
@@ -67,10 +46,10 @@ App::~App() {
     if (recorder_) {
         std::string error;
         if (!recorder_->finish(error))
-            Log::line(error);
+            Log::warning(error);
     }
     recorder_.reset();
-    driver_.reset();  // before the world: a driver puts back what it borrowed
+    driver_.reset();     // before the world: a driver puts back what it borrowed
     interface_.reset();  // its GL objects go before the context does
     console_.reset();
     world_.reset();
@@ -84,12 +63,12 @@ bool App::start() {
     // The log file lives beside the preferences, in the user's data folder.
     std::string prefs = options_.prefs.empty() ? PrefStore::defaultPath() : options_.prefs;
     if (std::error_code dirError; fs::is_directory(prefs, dirError)) {
-        Log::line("Preferences file " + prefs + " is a folder, not a file");
+        Log::warning("Preferences file " + prefs + " is a folder, not a file");
         exitStatus_ = kExitBadInput;
         return false;
     }
     if (!std::isfinite(options_.frameDelta) || options_.frameDelta <= 0) {
-        Log::line("the frame delta must be a finite number of seconds above 0");
+        Log::warning("the frame delta must be a finite number of seconds above 0");
         exitStatus_ = kExitBadInput;
         return false;
     }
@@ -125,8 +104,8 @@ bool App::start() {
             options_.fixedDelta ? options_.frameDelta : 0, window);
         std::string error;
         if (!windowed->open(error)) {
-            Log::line("Cannot open a window (" + error +
-                      "); run without one: wattle --headless --frames N");
+            Log::warning("Cannot open a window (" + error +
+                         "); run without one: wattle --headless --frames N");
             exitStatus_ = kExitBadInput;
             return false;
         }
@@ -142,8 +121,8 @@ bool App::start() {
     world_->scenes().setAssetsRoot(assets);
     world_->scenes().waitForBackgroundReads = options_.headless || options_.fixedDelta;
     installServices(*world_, ServiceContext{options_.headless});
-    if (options_.quality >= 0)
-        GraphicsQuality::of(*world_).setQualityLevel(options_.quality, true);
+    if (options_.quality >= 0)  // for the whole run, whatever the settings or a demo say
+        GraphicsQuality::of(*world_).holdLevel(options_.quality);
     if (options_.screenshotAfter >= 0)
         backend_->keepFrames(true);
     runStartHooks(*world_);
@@ -154,20 +133,22 @@ bool App::start() {
         SDL_GetWindowSize(windowed->window(), &w, &h);
         devices.setWindowSize(w, h);
         devices.openControllers();
+        devices.setTouchScreen(SDL_GetNumTouchDevices() > 0);
         // The interface takes what is its own (clicks on widgets, menu keys, the console).
         interface_ = std::make_unique<InterfaceLayer>(*world_, windowed->window());
         std::string uiError;
         if (!interface_->init(assets, uiError))
-            logLine("interface: " + uiError + "; menus and the heads-up display are not drawn");
+            logWarning("interface: " + uiError + "; menus and the heads-up display are not drawn");
         interface_->runCommand = [this](const std::string& line) {
-            ConsoleResult r = console().executeLine(line);
-            if (r.status == ConsoleResult::Status::Quit)
-                return std::string("quit");
-            return r.message;
+            bool quit = false;
+            std::string answer = console().answerLine(line, quit);
+            if (quit)
+                quit_ = true;  // as in a script: the game ends after this frame
+            return answer;
         };
         RenderOverlays::of(*world_).add([this](int w, int h) { interface_->draw(w, h); });
         windowed->onEvent = [this, &devices](const SDL_Event& e) {
-            if (driver_ && isPlayerInput(e) && driver_->deviceInput(*world_))
+            if (driver_ && wake_.isPlayerInput(e) && driver_->deviceInput(*world_))
                 return;
             if (!interface_->handle(e))
                 devices.handle(e);
@@ -189,7 +170,7 @@ bool App::start() {
 
     std::string scene = options_.scene.empty() ? world_->scenes().firstScene() : options_.scene;
     if (scene.empty()) {
-        Log::line(assets + "/scenes: no scenes to start with");
+        Log::warning(assets + "/scenes: no scenes to start with");
         exitStatus_ = kExitBadInput;
         return false;
     }
@@ -199,7 +180,7 @@ bool App::start() {
         for (const ConsoleCommand& c : script_->commands) {
             std::string error;
             if (!console_->check(c, error)) {
-                Log::line(script_->file + ":" + std::to_string(c.line) + ": " + error);
+                Log::warning(script_->file + ":" + std::to_string(c.line) + ": " + error);
                 exitStatus_ = kExitBadInput;
                 return false;
             }
@@ -211,7 +192,7 @@ bool App::start() {
         std::string error;
         if (!recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs, error)) {
             recorder_.reset();
-            Log::line(error);
+            Log::warning(error);
             exitStatus_ = kExitBadInput;
             return false;
         }
@@ -223,7 +204,7 @@ bool App::start() {
     try {
         world_->scenes().loadNow(scene);
     } catch (const ContentError& e) {
-        Log::line(e.what());
+        Log::warning(e.what());
         exitStatus_ = kExitBadInput;
         return false;
     }
@@ -265,6 +246,8 @@ bool App::frameWithDelta(const float* delta) {
         stopReason_ = "the run stopped: " + world_->scenes().lastError();
         return false;
     }
+    if (takeAppExitRequest())
+        quit_ = true;
     if (quit_)
         stopReason_ = "the run was asked to quit";
     return !quit_;
@@ -275,14 +258,14 @@ int App::run() {
     ConsoleScript script;
     bool scripted = !options_.exec.empty();
     if (scripted && !loadConsoleScript(options_.exec, script, error)) {
-        Log::line(error);
+        Log::warning(error);
         return kExitBadInput;
     }
     std::unique_ptr<DemoPlayer> player;
     if (!options_.play.empty()) {
         Demo demo;
         if (!readDemo(options_.play, demo, error)) {
-            Log::line(error);
+            Log::warning(error);
             return kExitBadInput;
         }
         options_.seed = demo.seed;
@@ -313,7 +296,7 @@ int App::run() {
         std::string message;
         int status = runConsoleScript(*console_, script, message);
         if (!message.empty())
-            Log::line(message);
+            Log::warning(message);
         return finish(status);
     }
     for (long long n = 1; options_.frames < 0 || n < options_.frames; ++n)
@@ -335,7 +318,7 @@ int App::playBack(DemoPlayer& player) {
     while (!player.done()) {
         float delta = 0;
         if (!player.feedNext(*world_, *console_, delta, error)) {
-            Log::line(error);
+            Log::warning(error);
             return kExitBadInput;
         }
         if (player.quitPlayed()) {
@@ -352,14 +335,14 @@ int App::playBack(DemoPlayer& player) {
         if (!more) {
             if (exitStatus_ == kExitOk)
                 return kExitOk;  // the window was closed
-            Log::line(options_.play + ": the playback stopped at frame " +
-                      std::to_string(player.frame()) + ": " + stopReason_);
+            Log::warning(options_.play + ": the playback stopped at frame " +
+                         std::to_string(player.frame()) + ": " + stopReason_);
             return exitStatus_;
         }
     }
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     if (!player.feedTail(*world_, *console_, error)) {
-        Log::line(error);
+        Log::warning(error);
         return kExitBadInput;
     }
     input.setLiveInputBlocked(false);
@@ -367,11 +350,29 @@ int App::playBack(DemoPlayer& player) {
     int status = kExitOk;
     std::string state = stateFingerprint(*world_);
     if (state != player.demo().state) {
-        Log::line(options_.play + ": the playback ended in another state than the recording (" +
-                  state + ", recorded " + player.demo().state + ")");
+        Log::warning(options_.play + ": the playback ended in another state than the recording (" +
+                     state + ", recorded " + player.demo().state + ")");
         status = kExitExpectationFailed;
     }
     if (options_.timedemo) {
+        // The longest frames and where they fell (counting from 1), for finding hitches: the
+        // first is on the output line, the three longest in the log.
+        std::vector<std::size_t> longest(times.size());
+        for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = i;
+        std::size_t shown = std::min<std::size_t>(3, longest.size());
+        std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(shown),
+                          longest.end(),
+                          [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
+        std::string hitches = "timedemo: longest frames:";
+        for (std::size_t i = 0; i < shown; ++i) {
+            char part[64];
+            std::snprintf(part, sizeof part, "%s %.3f ms (frame %zu)", i ? "," : "",
+                          times[longest[i]] * 1000, longest[i] + 1);
+            hitches += part;
+        }
+        std::size_t longestAt = shown ? longest[0] + 1 : 0;
+        if (shown)
+            Log::line(hitches);
         std::sort(times.begin(), times.end());
         auto at = [&](double q) {
             if (times.empty())
@@ -382,9 +383,10 @@ int App::playBack(DemoPlayer& player) {
         };
         char line[200];
         std::snprintf(line, sizeof line,
-                      "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms",
+                      "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms, "
+                      "longest %.3f ms (frame %zu)",
                       times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0,
-                      at(0.5) * 1000, at(0.99) * 1000);
+                      at(0.5) * 1000, at(0.99) * 1000, at(1.0) * 1000, longestAt);
         out_ << line << '\n';
         if (window && !times.empty()) {
             std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
@@ -405,7 +407,7 @@ void App::takeDueScreenshot(float delta) {
         return;
     std::string error;
     if (!screenshot(options_.screenshotFile, error)) {
-        Log::line(error);
+        Log::warning(error);
         exitStatus_ = kExitBadInput;
     } else if (auto* w = dynamic_cast<WindowedBackend*>(backend_.get())) {
         RenderStats s = w->lastFrameStats();
@@ -423,7 +425,7 @@ int App::finish(int status) {
     if (recorder_) {
         std::string error;
         if (!recorder_->finish(error)) {
-            Log::line(error);
+            Log::warning(error);
             if (status == kExitOk)
                 status = kExitBadInput;
         }

@@ -10,6 +10,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/app/Console.h"
+#include "engine/app/PlayerInputWake.h"
 #include "engine/core/World.h"
 
 namespace wattle {
@@ -36,7 +37,7 @@ struct AppOptions {
     int width = 1280;              // window size
     int height = 720;
     bool fullscreen = false;
-    int quality = -1;            // graphics-quality level to start with; -1: the default
+    int quality = -1;            // graphics-quality level held for the whole run; -1: the saved one
     float screenshotAfter = -1;  // seconds of frame time; then a picture and quit
     std::string screenshotFile;
     bool bot = false;    // the game plays itself (FrameDriver.h)
@@ -97,6 +98,7 @@ private:
     std::optional<std::string> playPrefs_;
     const ConsoleScript* script_ = nullptr;  // checked by start(), then run by run()
     bool quit_ = false;
+    PlayerInputWake wake_;
     double runTime_ = 0;  // frame time so far, for --screenshot-after
     int exitStatus_ = kExitOk;
     std::string stopReason_ = "the run stopped";

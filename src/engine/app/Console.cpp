@@ -118,6 +118,22 @@ void Console::clearLog() {
 void Console::print(const std::string& text) {
     out_ << text << '\n';
     out_.flush();
+    if (onPrint)
+        onPrint(text);
+}
+
+std::string Console::answerLine(std::string_view line, bool& quit) {
+    std::string shown;
+    auto add = [&shown](const std::string& text) {
+        if (!text.empty())
+            shown += (shown.empty() ? "" : "\n") + text;
+    };
+    onPrint = add;
+    ConsoleResult r = executeLine(line);
+    onPrint = nullptr;
+    quit = r.status == ConsoleResult::Status::Quit;
+    add(r.message);
+    return shown;
 }
 
 void Console::noteState(const ConsoleCommand& command) {
@@ -261,7 +277,9 @@ bool Console::readLabel(const std::string& ref, std::string& text, std::string& 
     }
     std::string* label = labelText(*object);
     if (!label) {
-        error = "\"" + objectPath(*object) + "\" has no label (no component with a text field)";
+        error = '"';  // appended, not `"\"" + std::string&&`, which trips a false -Wrestrict
+        error += objectPath(*object);
+        error += "\" has no label (no component with a text field)";
         return false;
     }
     text = *label;

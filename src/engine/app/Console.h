@@ -47,6 +47,8 @@ class Console {
 public:
     // What commands print goes to `out`.
     Console(ConsoleHost& host, std::ostream& out);
+    // Also handed each printed line while set (the on-screen console shows them).
+    std::function<void(const std::string&)> onPrint;
 
     // Checks a parsed command against the game before it runs: fields, classes, operations,
     // messages, scenes, keys, clips and value kinds. Nothing is changed.
@@ -55,6 +57,9 @@ public:
     ConsoleResult execute(const ConsoleCommand& command);
     // Parses, checks and runs one typed line (the in-game console, demos).
     ConsoleResult executeLine(std::string_view line);
+    // The same for the on-screen console: what the command printed (a `get`'s value) and its
+    // message, one line each, as the console shows them. `quit` tells a quit command.
+    std::string answerLine(std::string_view line, bool& quit);
 
     // `expect log` and `expect nolog` look at the lines logged from here on.
     void clearLog();

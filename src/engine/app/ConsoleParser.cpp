@@ -81,10 +81,18 @@ const char* compareOpText(CompareOp op) {
 
 std::string shortForLog(std::string_view line) {
     constexpr std::size_t kMax = 80;  // characters; a log line stays one readable line
-    if (line.size() <= kMax)
-        return "\"" + std::string(line) + "\"";
-    return "\"" + std::string(line.substr(0, kMax)) + "...\" (" + std::to_string(line.size()) +
-           " characters)";
+    // Built by appending: `"literal" + std::string&&` trips a false -Wrestrict in GCC 12.
+    std::string out = "\"";
+    if (line.size() <= kMax) {
+        out += line;
+        out += '"';
+        return out;
+    }
+    out += line.substr(0, kMax);
+    out += "...\" (";
+    out += std::to_string(line.size());
+    out += " characters)";
+    return out;
 }
 
 std::string cutReason(std::string reason) {

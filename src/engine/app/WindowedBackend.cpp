@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +16,11 @@
 #include "engine/core/World.h"
 
 namespace wattle {
+
+namespace {
+// Set as the program's statics are made, just before main: the start the first frame counts from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -162,6 +169,16 @@ void WindowedBackend::present(World& world) {
         saveF12Picture(w, h);
     }
     SDL_GL_SwapWindow(window_);
+    if (!firstShown_) {  // how long the player looked at nothing
+        firstShown_ = true;
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "Window: the first frame was shown %.0f ms after the start",
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                kProgramStart)
+                          .count());
+        Log::line(line);
+    }
 }
 
 std::string WindowedBackend::picturesFolder() {
@@ -199,7 +216,7 @@ void WindowedBackend::saveF12Picture(int w, int h) {
     if (writePng(file.string(), w, h, rgba, error))
         Log::line("Screenshot saved to " + file.string());
     else
-        Log::line(error);
+        Log::warning(error);
 }
 
 void WindowedBackend::keepFrame(int w, int h) {

@@ -69,6 +69,7 @@ private:
     bool followedVsync_ = true;
     bool toggledByKey_ = false;  // F11 or Alt+Enter since the last frame
     bool pictureRequested_ = false;
+    bool firstShown_ = false;
     std::uint64_t lastCounter_ = 0;
     // The copy of the last finished frame: the back buffer is undefined once it is swapped.
     bool keepFrames_ = false;

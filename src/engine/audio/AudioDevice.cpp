@@ -22,7 +22,7 @@ bool AudioDevice::open() {
     if (open_)
         return true;
     std::string error;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!audioInit_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
     } else {
         audioInit_ = true;
@@ -31,10 +31,10 @@ bool AudioDevice::open() {
             error = Mix_GetError();
     }
     if (!error.empty()) {
-        Log::line("No sound device (" + error + "); the game runs silent");
-        if (audioInit_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioInit_ = false;
+        // A driver that started but found no device stays up until close(): stopping it now
+        // would wait for its device-watching thread (about 100 ms with ALSA) in the middle of
+        // the start.
+        Log::warning("No sound device (" + error + "); the game runs silent");
         return false;
     }
     Mix_AllocateChannels(kVoices);
@@ -45,8 +45,12 @@ bool AudioDevice::open() {
 }
 
 void AudioDevice::close() {
-    if (!open_)
+    if (!open_) {
+        if (audioInit_)  // the driver a failed open left up
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioInit_ = false;
         return;
+    }
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
     for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.second);
@@ -67,7 +71,7 @@ Mix_Chunk* AudioDevice::chunkFor(const std::shared_ptr<const Sound>& sound) {
     Mix_Chunk* chunk =
         Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
-        Log::line("Sound clip \"" + sound->name + "\" cannot be played: " + Mix_GetError());
+        Log::warning("Sound clip \"" + sound->name + "\" cannot be played: " + Mix_GetError());
         return nullptr;
     }
     chunks_.emplace(sound.get(), std::make_pair(sound, chunk));

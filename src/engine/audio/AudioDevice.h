@@ -29,7 +29,12 @@ public:
     AudioDevice() = default;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
-    ~AudioDevice() { close(); }
+    // An open device is closed; a driver a failed open left up goes with the process, so that
+    // no exit waits for it either.
+    ~AudioDevice() {
+        if (open_)
+            close();
+    }
 
     // The program's device, opened by the windowed app and closed at exit.
     static AudioDevice& shared();

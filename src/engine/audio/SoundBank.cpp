@@ -1,5 +1,9 @@
 #include "engine/audio/SoundBank.h"
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+
 #include "engine/audio/Synth.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
@@ -23,9 +27,19 @@ std::uint32_t nameSeed(std::string_view name) {
 }
 }  // namespace
 
+SoundBank::~SoundBank() {
+    finishLoading();
+}
+
 void SoundBank::setFolder(fs::path folder) {
+    finishLoading();
     folder_ = std::move(folder);
     entries_.clear();
+}
+
+void SoundBank::finishLoading() {
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
 }
 
 SoundBank::Entry& SoundBank::entry(std::string_view name) {
@@ -36,15 +50,15 @@ SoundBank::Entry& SoundBank::entry(std::string_view name) {
     fs::path file = folder_ / (std::string(name) + ".json");
     std::error_code ec;
     if (!plainName(name) || !fs::is_regular_file(file, ec)) {
-        Log::line("Sound clip \"" + std::string(name) + "\": no recipe " + file.string() +
-                  "; the clip is silent");
+        Log::warning("Sound clip \"" + std::string(name) + "\": no recipe " + file.string() +
+                     "; the clip is silent");
     } else {
         SoundRecipe recipe;
         std::string error;
         if (loadSoundRecipe(file.string(), recipe, error))
             e.recipe = std::move(recipe);
         else
-            Log::line(error + "; the clip is silent");
+            Log::warning(error + "; the clip is silent");
     }
     return entries_.emplace(std::string(name), std::move(e)).first->second;
 }
@@ -53,22 +67,71 @@ bool SoundBank::check(std::string_view name) {
     return entry(name).recipe.has_value();
 }
 
+namespace {
+std::shared_ptr<const Sound> makeSound(std::string name, const SoundRecipe& recipe) {
+    auto s = std::make_shared<Sound>();
+    s->samples = synthesise(recipe, nameSeed(name));
+    s->name = std::move(name);
+    return s;
+}
+
+// One clip for a worker: its own copies, so nothing is shared with the bank but the result.
+struct SynthJob {
+    std::string name;
+    SoundRecipe recipe;
+    std::promise<std::shared_ptr<const Sound>> done;
+};
+// Synthesis is a few milliseconds of arithmetic a clip; a handful of threads covers the bank
+// in a fraction of the time one would take.
+constexpr unsigned kMaxWorkers = 4;
+}  // namespace
+
 std::shared_ptr<const Sound> SoundBank::sound(std::string_view name) {
     Entry& e = entry(name);
     if (e.recipe && !e.sound) {
-        auto s = std::make_shared<Sound>();
-        s->name = std::string(name);
-        s->samples = synthesise(*e.recipe, nameSeed(name));
-        e.sound = std::move(s);
+        if (e.pending.valid()) {
+            e.sound = e.pending.get();
+            e.pending = {};
+        } else {
+            e.sound = makeSound(std::string(name), *e.recipe);
+        }
     }
     return e.sound;
 }
 
 void SoundBank::loadAll() {
+    auto jobs = std::make_shared<std::vector<SynthJob>>();
     std::error_code ec;
-    for (const auto& f : fs::directory_iterator(folder_, ec))
-        if (f.path().extension() == ".json")
-            sound(f.path().stem().string());
+    for (const auto& f : fs::directory_iterator(folder_, ec)) {
+        if (f.path().extension() != ".json")
+            continue;
+        std::string name = f.path().stem().string();
+        Entry& e = entry(name);
+        if (e.recipe && !e.sound && !e.pending.valid())
+            jobs->push_back({std::move(name), *e.recipe, {}});
+    }
+    if (jobs->empty())
+        return;
+    // Directory order is no order at all: sorted, every run hands the clips out alike.
+    std::sort(jobs->begin(), jobs->end(),
+              [](const SynthJob& a, const SynthJob& b) { return a.name < b.name; });
+    for (SynthJob& j : *jobs) entries_.find(j.name)->second.pending = j.done.get_future().share();
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t count = std::min<std::size_t>({jobs->size(), kMaxWorkers, cores});
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            workers_.emplace_back([jobs, next] {
+                for (std::size_t k = (*next)++; k < jobs->size(); k = (*next)++) {
+                    SynthJob& j = (*jobs)[k];
+                    j.done.set_value(makeSound(j.name, j.recipe));
+                }
+            });
+    } catch (const std::system_error&) {
+        // One worker gets through the whole list; with none, each clip is made on first use.
+        if (workers_.empty())
+            for (SynthJob& j : *jobs) entries_.find(j.name)->second.pending = {};
+    }
 }
 
 int renderSoundFile(const fs::path& soundsFolder, const std::string& name,
@@ -80,7 +143,7 @@ int renderSoundFile(const fs::path& soundsFolder, const std::string& name,
         return 2;  // the bank logged why
     std::string error;
     if (!writeWavFile(wavPath, s->samples, kSampleRate, error)) {
-        Log::line(error);
+        Log::warning(error);
         return 2;
     }
     return 0;

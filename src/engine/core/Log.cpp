@@ -8,6 +8,7 @@ namespace {
 struct LogState {
     std::vector<std::string> lines;
     bool toStderr = true;
+    bool stderrWarningsOnly = false;
     std::FILE* file = nullptr;
     ~LogState() {
         if (file)
@@ -23,17 +24,24 @@ LogState& state() {
 // Lines kept in memory for log expectations; a long session drops the oldest half at a time.
 constexpr std::size_t kKeptLines = 200000;
 
-void Log::line(std::string_view text) {
+static void write(std::string_view text, bool warning) {
     LogState& s = state();
     if (s.lines.size() >= kKeptLines)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
     s.lines.emplace_back(text);
-    if (s.toStderr)
+    if (s.toStderr && (warning || !s.stderrWarningsOnly))
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     if (s.file) {
         std::fprintf(s.file, "%.*s\n", static_cast<int>(text.size()), text.data());
         std::fflush(s.file);
     }
+}
+
+void Log::line(std::string_view text) {
+    write(text, false);
+}
+void Log::warning(std::string_view text) {
+    write(text, true);
 }
 
 const std::vector<std::string>& Log::lines() {
@@ -48,6 +56,9 @@ bool Log::contains(std::string_view text) {
 }
 void Log::setStderr(bool on) {
     state().toStderr = on;
+}
+void Log::setStderrWarningsOnly(bool on) {
+    state().stderrWarningsOnly = on;
 }
 
 bool Log::setFile(const std::string& path) {

@@ -46,7 +46,7 @@ bool PrefStore::open(const std::string& path) {
         return true;
     // A folder (or anything else that is not a file) is not ours to move.
     if (!fs::is_regular_file(path, ec)) {
-        Log::line("Preferences file " + path + " is not a file; using defaults");
+        Log::warning("Preferences file " + path + " is not a file; using defaults");
         return false;
     }
 
@@ -60,11 +60,11 @@ bool PrefStore::open(const std::string& path) {
     for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec)
-        Log::line("Preferences file " + path + " " + problem + "; could not move it aside (" +
-                  ec.message() + "); using defaults");
+        Log::warning("Preferences file " + path + " " + problem + "; could not move it aside (" +
+                     ec.message() + "); using defaults");
     else
-        Log::line("Preferences file " + path + " " + problem + "; kept as " + aside +
-                  "; using defaults");
+        Log::warning("Preferences file " + path + " " + problem + "; kept as " + aside +
+                     "; using defaults");
     return false;
 }
 
@@ -81,8 +81,8 @@ std::string PrefStore::readValues(const std::string& text, const std::string& na
                          : value.get<long long>() >= std::numeric_limits<int>::min() &&
                                value.get<long long>() <= std::numeric_limits<int>::max());
         if (!fits) {
-            Log::line("Preferences file " + name + ": \"" + key + "\" holds " + value.dump() +
-                      ", not a 32-bit integer; skipped");
+            Log::warning("Preferences file " + name + ": \"" + key + "\" holds " + value.dump() +
+                         ", not a 32-bit integer; skipped");
             skipped_[key] = value.dump();
             continue;
         }
@@ -100,7 +100,7 @@ bool PrefStore::openText(const std::string& text, const std::string& name) {
     if (problem.empty())
         return true;
     clear();
-    Log::line("Preferences file " + name + " " + problem + "; using defaults");
+    Log::warning("Preferences file " + name + " " + problem + "; using defaults");
     return false;
 }
 
@@ -119,7 +119,7 @@ bool PrefStore::save() {
     g_failBeforeRename = false;
     if (!writeFileAtomically(path_, data, error, stop)) {
         if (!stop)
-            Log::line("Preferences file " + error);
+            Log::warning("Preferences file " + error);
         return false;
     }
     return true;

@@ -54,8 +54,8 @@ void SceneManager::setAssetsRoot(fs::path root) {
                     std::find(found.begin(), found.end(), n.get<std::string>()) != found.end())
                     order_.push_back(n.get<std::string>());
         } else {
-            Log::line(orderFile.string() +
-                      ": expected {\"order\": [scene names]}; using file names");
+            Log::warning(orderFile.string() +
+                         ": expected {\"order\": [scene names]}; using file names");
         }
     }
     for (auto& n : found)
@@ -77,7 +77,7 @@ std::string SceneManager::firstScene() const {
 
 void SceneManager::fail(const std::string& message) {
     lastError_ = cutEchoedText(message);  // a scene name as typed may be huge
-    Log::line(lastError_);
+    Log::warning(lastError_);
 }
 
 void SceneManager::load(const std::string& name) {
@@ -88,8 +88,8 @@ void SceneManager::load(const std::string& name) {
     // The first way out asked for in a frame wins; a later one in the same frame is dropped.
     if (pending_) {
         if (*pending_ != name)
-            Log::line("scene \"" + name + "\" asked for while \"" + *pending_ +
-                      "\" is loading; keeping \"" + *pending_ + "\"");
+            Log::warning("scene \"" + name + "\" asked for while \"" + *pending_ +
+                         "\" is loading; keeping \"" + *pending_ + "\"");
         return;
     }
     pending_ = name;

@@ -150,6 +150,14 @@ ActionInput& ActionInput::of(World& world) {
     return world.addService(std::make_unique<ActionInput>());
 }
 
+ActionPlayer* ActionPlayerRef::get() const {
+    if (name_.empty())
+        return nullptr;
+    World* world = World::currentOrNull();
+    ActionInput* input = world ? world->service<ActionInput>() : nullptr;
+    return input ? input->findPlayer(name_) : nullptr;
+}
+
 ActionPlayer& ActionInput::player(std::string_view name) {
     if (ActionPlayer* p = findPlayer(name))
         return *p;
@@ -231,6 +239,7 @@ void ActionInput::replay(const InputEvent& event) {
 }
 
 void ActionInput::beginFrame() {
+    ++frames_;
     for (auto& source : frameSources_) source();
     if (onLatch)
         onLatch();

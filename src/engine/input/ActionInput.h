@@ -2,6 +2,7 @@
 // The action-input service: players by name, each with named actions (pressed, released or held
 // this frame) and named axes, and the raw keys of the keyboard. Devices, the console and demos
 // feed it; components read it through the player handle (GlobalVars.player).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +101,24 @@ private:
     int controllers_ = 0;
 };
 
+// A handle to an action player that is safe to keep across frames: it holds the player's name and
+// resolves in the current world's action-input service each time it is read, so it is null while
+// no world or no such player exists, never a pointer into a world that is gone.
+class ActionPlayerRef {
+public:
+    ActionPlayerRef() = default;
+    ActionPlayerRef(const ActionPlayer* player)  // NOLINT: a player converts to its handle
+        : name_(player ? player->name() : std::string()) {}
+
+    ActionPlayer* get() const;
+    ActionPlayer* operator->() const { return get(); }
+    operator ActionPlayer*() const { return get(); }  // NOLINT: reads as the player it names
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;  // empty: no player
+};
+
 class ActionInput : public WorldService {
 public:
     // The world's action-input service, added on first use.
@@ -127,6 +146,12 @@ public:
     void setPointerLocked(bool locked);
     bool pointerLocked() const { return pointerLocked_; }
     std::function<void(bool locked)> onPointerLock;
+    // The look runs with the pointer free and a click of the primary button will capture it
+    // again: the devices then keep that click (press and release) from the actions, so taking
+    // the pointer back never fires. Asked for anew each frame; it lapses once a frame passes
+    // without it (paused, a menu).
+    void offerPointerCapture() { captureOfferedAt_ = frames_; }
+    bool pointerCaptureOffered() const { return captureOfferedAt_ == frames_; }
 
     // Devices that feed values once a frame (mouse motion, sticks) run here at the start of
     // each frame, before it is latched, so what they feed belongs to that frame.
@@ -158,6 +183,8 @@ private:
     std::vector<std::function<void()>> frameSources_;
     bool liveBlocked_ = false;
     bool pointerLocked_ = false;
+    std::int64_t frames_ = 0;  // frames begun
+    std::int64_t captureOfferedAt_ = -1;
 };
 
 }  // namespace wattle

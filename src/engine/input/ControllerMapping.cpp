@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/InputNames.h"
 #include "engine/input/KeyNames.h"
 
 namespace wattle {
@@ -13,10 +14,13 @@ InputDevices& ControllerMapping::devices() const {
 std::vector<ControllerMapping::Row> ControllerMapping::rows() const {
     std::vector<Row> out;
     for (const Binding& b : devices().bindings().bindings) {
-        Row row{b.label(), "", ""};
+        Row row;
+        row.label = b.label();
         for (const std::string& i : b.inputs) {
-            std::string& list = isPadInputName(i) ? row.buttons : row.keys;
+            bool pad = isPadInputName(i);
+            std::string& list = pad ? row.buttons : row.keys;
             list += (list.empty() ? "" : ", ") + i;
+            (pad ? row.buttonList : row.keyList).push_back(i);
         }
         out.push_back(std::move(row));
     }
@@ -27,7 +31,7 @@ bool ControllerMapping::beginRebind(const std::string& label) {
     if (!devices().bindings().find(label))
         return false;
     Waiting = true;
-    Status = "Press a key or button for " + label + " (Escape cancels)";
+    Status = "Press a key or button for " + humanBindingLabel(label) + " (Escape cancels)";
     devices().captureNextInput([this, label](const std::string& input) {
         Waiting = false;
         if (input.empty()) {
@@ -35,7 +39,7 @@ bool ControllerMapping::beginRebind(const std::string& label) {
             return;
         }
         devices().rebind(label, input);
-        Status = label + " is now " + input;
+        Status = humanBindingLabel(label) + " is now " + humanInputName(input);
     });
     return true;
 }

@@ -20,9 +20,10 @@ public:
     std::string Status;
 
     struct Row {
-        std::string label;    // "Fire", "Move Horizontal +"
-        std::string keys;     // keyboard and mouse, comma separated
-        std::string buttons;  // controller buttons and triggers
+        std::string label;                             // "Fire", "Move Horizontal +"
+        std::string keys;                              // keyboard and mouse, comma separated
+        std::string buttons;                           // controller buttons and triggers
+        std::vector<std::string> keyList, buttonList;  // the same, one name each
     };
     std::vector<Row> rows() const;
 

@@ -77,11 +77,11 @@ bool InputDevices::loadBindings() {
     std::string error;
     std::string aside = moveFileAside(path_, error);
     if (aside.empty())
-        Log::line("Bindings file " + path_ + " " + why + "; could not move it aside (" + error +
-                  "); using the default bindings");
+        Log::warning("Bindings file " + path_ + " " + why + "; could not move it aside (" + error +
+                     "); using the default bindings");
     else
-        Log::line("Bindings file " + path_ + " " + why + "; kept as " + aside +
-                  "; using the default bindings");
+        Log::warning("Bindings file " + path_ + " " + why + "; kept as " + aside +
+                     "; using the default bindings");
     return false;
 }
 
@@ -90,7 +90,7 @@ bool InputDevices::saveBindings() {
         return false;
     std::string error;
     if (!writeFileAtomically(path_, writeBindings(bindings_), error)) {
-        Log::line("Bindings file " + error);
+        Log::warning("Bindings file " + error);
         return false;
     }
     return true;
@@ -133,7 +133,7 @@ bool InputDevices::openControllers() {
     if (controllersOpen_)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::line(std::string("Game controllers are not available: ") + SDL_GetError());
+        Log::warning(std::string("Game controllers are not available: ") + SDL_GetError());
         return false;
     }
     controllersOpen_ = true;
@@ -141,8 +141,8 @@ bool InputDevices::openControllers() {
         fs::path mappings = fs::path(path_).parent_path() / "gamecontrollerdb.txt";
         std::error_code ec;
         if (fs::exists(mappings, ec) && SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
-            Log::line("Controller mapping file " + mappings.string() +
-                      " cannot be read: " + SDL_GetError());
+            Log::warning("Controller mapping file " + mappings.string() +
+                         " cannot be read: " + SDL_GetError());
     }
     return true;
 }
@@ -152,25 +152,6 @@ void InputDevices::setWindowSize(int width, int height) {
         windowW_ = width;
         windowH_ = height;
     }
-}
-
-void InputDevices::setPointerLocked(bool locked) {
-    if (locked == pointerLocked_)
-        return;
-    pointerLocked_ = locked;
-    mouseX_ = mouseY_ = 0;
-    applyPointerLock();
-}
-
-void InputDevices::applyPointerLock() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
-    // Raw counts: no pointer acceleration, no scaling by the window.
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SYSTEM_SCALE, "0");
-    if (SDL_SetRelativeMouseMode(pointerLocked_ ? SDL_TRUE : SDL_FALSE) != 0)
-        Log::line(std::string("The pointer cannot be locked: ") + SDL_GetError());
 }
 
 void InputDevices::setTouchControlsShown(bool shown) {
@@ -298,8 +279,8 @@ void InputDevices::addController(int deviceIndex) {
         return;  // gone again, or the device events of one already opened
     SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
     if (!gc) {
-        Log::line("Controller " + std::to_string(deviceIndex) +
-                  " cannot be opened: " + SDL_GetError());
+        Log::warning("Controller " + std::to_string(deviceIndex) +
+                     " cannot be opened: " + SDL_GetError());
         return;
     }
     pads_[id].handle = gc;
@@ -449,6 +430,7 @@ void InputDevices::loseFocus() {
     }
     clearFingers();
     swallowed_.clear();
+    captureClick_ = false;
     mouseX_ = mouseY_ = 0;
     if (!bindings_.player.empty()) {
         input().player(bindings_.player).dropAll();
@@ -460,6 +442,7 @@ void InputDevices::loseFocus() {
 }
 
 void InputDevices::handle(const SDL_Event& e) {
+    noteDevice(e);
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -470,7 +453,7 @@ void InputDevices::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as mouse events; the touch controls have them already.
             if (e.button.which != SDL_TOUCH_MOUSEID)
-                keyInput(mouseInputName(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                mouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && pointerLocked_) {

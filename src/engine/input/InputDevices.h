@@ -71,6 +71,13 @@ public:
     void setPointerLocked(bool locked);
     bool pointerLocked() const { return pointerLocked_; }
 
+    // Touch where there is touch: on a device with a touch screen (the default; the windowed
+    // back end says when there is none) touch is always in use; elsewhere only from the first
+    // touch until keys, mouse or controller have been used with no touch for a while.
+    void setTouchScreen(bool present) { touchScreen_ = present; }
+    bool touchInUse() const { return touchScreen_ || touchSeen_; }
+    static constexpr double kTouchIdleSeconds = 10;  // real time without a touch
+
     // On-screen touch controls act (and are drawn) only while the game shows them.
     void setTouchControlsShown(bool shown);
     bool touchControlsShown() const { return touchShown_; }
@@ -105,6 +112,7 @@ private:
     ActionInput& input();
     void padInput(SDL_JoystickID id, const std::string& name, bool down);
     void keyInput(const std::string& name, bool down);
+    void mouseButton(Uint8 button, bool down);
     bool inputDown(const std::string& name) const;
     bool actionDown(const std::string& action) const;
     // Feeds every action whose state changed; those let go are released, or dropped silently.
@@ -113,6 +121,8 @@ private:
     void removeController(SDL_JoystickID id);
     void padAxis(SDL_JoystickID id, SDL_GameControllerAxis axis, Sint16 value);
     void touch(const SDL_TouchFingerEvent& e, bool down, bool up);
+    // Keeps touchInUse() up to date from each event.
+    void noteDevice(const SDL_Event& e);
     void loseFocus();
     void clearFingers();
     void applyPointerLock();
@@ -132,6 +142,7 @@ private:
     std::set<std::string> fed_;        // actions fed down
     std::set<std::string> swallowed_;  // captured inputs whose release is not the game's
     std::function<void(const std::string&)> capture_;
+    bool captureClick_ = false;  // the primary button is down from a click that took the pointer
 
     // What the devices last fed each axis: an axis is fed only when that changes, so a value
     // another feeder set (the console, an autoplay driver) holds while the devices are idle.
@@ -141,6 +152,9 @@ private:
     int windowW_ = 1280, windowH_ = 720;
     bool pointerLocked_ = false;
     bool touchShown_ = false;
+    bool touchScreen_ = true;
+    bool touchSeen_ = false;
+    double lastTouch_ = 0;  // real time of the last touch event
 };
 
 }  // namespace wattle

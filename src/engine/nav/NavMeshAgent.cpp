@@ -20,6 +20,10 @@ void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
     t.field("baseOffset", &NavMeshAgent::baseOffset);
 }
 
+void NavMeshAgent::onCreate() {
+    NavigationService::of(world()).agentCreated();
+}
+
 void NavMeshAgent::onActivate() {
     clearPathState();
     NavigationService::of(world()).registerAgent(*this);
@@ -44,8 +48,8 @@ void NavMeshAgent::clearPathState() {
 bool NavMeshAgent::setDestination(Vec3 target) {
     destination_ = target;
     if (!isActiveAndEnabled()) {
-        logLine("NavMeshAgent on '" + object().name() +
-                "': setDestination on an agent that is not enabled");
+        logWarning("NavMeshAgent on '" + object().name() +
+                   "': setDestination on an agent that is not enabled");
         clearPathState();
         return false;
     }

@@ -60,6 +60,7 @@ public:
     bool warp(Vec3 position);
 
 protected:
+    void onCreate() override;  // the scene's mesh can start baking at the end of this frame
     void onActivate() override;
     void onDeactivate() override;
 

@@ -14,6 +14,7 @@ namespace wattle {
 struct NavGeometry {
     std::vector<float> xyz;
     std::vector<int> indices;
+    bool operator==(const NavGeometry&) const = default;
 };
 
 // How a walkable area is cut into regions before it becomes polygons.
@@ -42,9 +43,14 @@ struct NavBakeSettings {
     float edgeMaxLength = 12.0f;        // world units along a wall before a polygon edge splits
     float edgeMaxError = 1.3f;          // cells a simplified wall may stray from the voxels
     int vertsPerPoly = 6;               // 3 to 6 (Detour's limit)
-    float detailSampleDistance = 6.0f;  // cells between height samples (0: none)
-    float detailSampleMaxError = 1.0f;  // voxel heights the detail surface may stray
+    // The detail surface the agents' heights come from. Samples 12 cells (3.6 units) apart bake
+    // the levels' rolling ground in about half the time that 6 cells took, with the same paths
+    // (every one of 200 random routes per level the same length) and the surface as near the
+    // ground (largest gap 0.56 to 0.75 units against 0.51 to 0.75).
+    float detailSampleDistance = 12.0f;  // cells between height samples (0: none)
+    float detailSampleMaxError = 1.0f;   // voxel heights the detail surface may stray
     NavPartition partition = NavPartition::Monotone;
+    bool operator==(const NavBakeSettings&) const = default;
 };
 
 struct NavMeshDeleter {

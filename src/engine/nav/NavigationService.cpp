@@ -6,7 +6,6 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,13 +23,11 @@ static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "32-bit polygon refere
 
 namespace {
 
-constexpr int kSearchNodes = 4096;    // A* node pool of the path query
 constexpr int kMaxSearchPath = 1024;  // polygons one path search may return
 // DetourCrowd's corridors hold 256 polygons and need one spare; longer paths are cut there and
 // the crowd plans the rest when the agent nears the cut.
 constexpr int kCorridorPolys = 255;
 constexpr int kMaxCorners = 256;
-constexpr int kFirstCrowdCapacity = 64;
 // How far around a point the mesh is looked for (world units): 2 to each side, from 4 below to 1
 // above. A surface up to kAboveTolerance above the point still counts as the ground under it
 // (the mesh floats a voxel or so over the geometry).
@@ -65,6 +62,7 @@ NavigationService::NavigationService(World& world)
 
 NavigationService::~NavigationService() {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+    dropBackgroundBake();
     dropMesh(false);
 }
 
@@ -80,99 +78,6 @@ void NavigationService::setGeometrySource(GeometrySource source) {
 
 void NavigationService::markDirty() {
     dirty_ = true;
-}
-
-// --- Baking ---
-
-bool NavigationService::bakeFromScene(World& world) {
-    NavGeometry geometry;
-    if (source_)
-        source_(world, geometry);
-    return bake(geometry);
-}
-
-bool NavigationService::bake(const NavGeometry& geometry) {
-    dirty_ = false;
-    bakeTried_ = true;
-    auto start = std::chrono::steady_clock::now();
-    NavBakeResult result = bakeNavMesh(geometry, settings_);
-    double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!result) {
-        logLine("Navigation: no mesh: " + result.error);
-        dropMesh(false);  // nothing to walk: no agent keeps a path
-        return false;
-    }
-    char line[160];
-    std::snprintf(line, sizeof line, "Navigation: baked %d polygons from %d triangles in %.1f ms",
-                  result.polygons, result.triangles, ms);
-    logLine(line);
-    return adopt(std::move(result));
-}
-
-bool NavigationService::adopt(NavBakeResult result) {
-    dropMesh(true);
-    mesh_ = std::move(result.mesh);
-    polygons_ = result.polygons;
-    query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kSearchNodes))) {
-        logLine("Navigation: no mesh: out of memory for the path query");
-        dropMesh(false);
-        return false;
-    }
-    int capacity = kFirstCrowdCapacity;
-    while (capacity < static_cast<int>(agents_.size())) capacity *= 2;
-    if (!makeCrowd(capacity)) {
-        logLine("Navigation: no mesh: out of memory for the crowd");
-        dropMesh(false);
-        return false;
-    }
-    // Agents waiting for a mesh go onto this one, and head again for where they were going.
-    for (NavMeshAgent* a : agents_) {
-        bool hadPath = a->hasPath_;
-        Vec3 destination = a->destination_;
-        a->clearPathState();
-        if (place(*a) && hadPath)
-            planPath(*a, destination);
-    }
-    return true;
-}
-
-void NavigationService::dropMesh(bool keepPaths) {
-    for (NavMeshAgent* a : agents_) {
-        a->crowdIndex_ = -1;
-        if (!keepPaths)
-            a->clearPathState();
-    }
-    if (crowd_)
-        dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
-    crowdCapacity_ = 0;
-    if (query_)
-        dtFreeNavMeshQuery(query_);
-    query_ = nullptr;
-    mesh_.reset();
-    polygons_ = 0;
-}
-
-bool NavigationService::ensureMesh() {
-    if (dirty_) {
-        dirty_ = false;
-        bakeTried_ = false;
-        if (mesh_)
-            dropMesh(true);
-    }
-    if (mesh_)
-        return true;
-    if (bakeTried_)
-        return false;
-    return bakeFromScene(world_);
-}
-
-void NavigationService::sceneUnloaded() {
-    dropMesh(false);
-    bakeTried_ = false;
-    dirty_ = false;
 }
 
 // --- The crowd ---
@@ -538,10 +443,15 @@ Vec3 NavigationService::velocityOf(const NavMeshAgent& agent) const {
 // --- The frame ---
 
 void NavigationService::afterFrameSteps() {
-    if (agents_.empty())
-        return;
     bool waiting = dirty_;
     for (NavMeshAgent* a : agents_) waiting = waiting || a->crowdIndex_ < 0;
+    // The frame that made the first agents (a level start) has its level in place: bake it
+    // while the level plays, unless an agent needs the mesh right now.
+    if (agentCreated_ && !(waiting && !agents_.empty()))
+        bakeInBackground();
+    agentCreated_ = false;
+    if (agents_.empty())
+        return;
     if (waiting && ensureMesh())
         for (NavMeshAgent* a : agents_) place(*a);
     float dt = world_.clock().frameDelta();

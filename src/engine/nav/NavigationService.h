@@ -1,13 +1,20 @@
 #pragma once
 // The navigation mesh of the scene and the crowd of path agents walking it.
 //
-// The mesh is baked lazily: the first time an agent needs it in a scene (a path request, a warp,
-// the first agent update), from the scene's static level geometry, so a level layout copied in at
-// level start is in it. markDirty() bakes again at the next need; a scene unload drops it.
+// The mesh is the bake of the scene's static level geometry as it stands the first time an agent
+// needs it in a scene (a path request, a warp, the first agent update). That bake starts early:
+// at the end of the frame that created the scene's first path agent (the level start, which
+// copies the layout and the turkeys in), on a worker thread, so no frame waits for it. The first
+// need takes its result when the geometry and settings are still what it baked, and bakes again
+// at once when not, so the mesh is the same whenever the bake ran. markDirty() bakes again at the
+// next need; a scene unload drops it.
 // Each frame, after the components' frame steps, one DetourCrowd update with the scaled frame
 // delta moves every enabled agent (a time scale of 0 stands everything still).
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,8 +53,12 @@ public:
     bool bake(const NavGeometry& geometry);
     void markDirty();
     bool hasMesh() const { return mesh_ != nullptr; }
-    // Bakes now unless a mesh is there or this scene's bake already failed.
+    // Bakes now unless a mesh is there or this scene's bake already failed; a bake under way in
+    // the background is waited for.
     bool ensureMesh();
+    // Starts the scene's bake in the background unless a mesh is there or one is under way.
+    void bakeInBackground();
+    bool backgroundBakeRunning() const { return pending_ != nullptr; }
 
     // The mesh point under `point` (or the nearest one within 2 units); false when none.
     bool projectToMesh(Vec3 point, Vec3& onMesh);
@@ -81,6 +92,12 @@ private:
     bool warp(NavMeshAgent& agent, Vec3 position);
 
     bool adopt(NavBakeResult result);
+    // Logs a bake's outcome and adopts its mesh; `how` ends the log line.
+    bool finishBake(NavBakeResult result, double ms, const std::string& how);
+    // Takes the background bake's result (waiting for it if need be); false without one.
+    bool takeBackgroundBake();
+    void dropBackgroundBake();
+    void agentCreated() { agentCreated_ = true; }
     // Drops mesh and crowd; `keepPaths` remembers the agents' destinations for the next mesh.
     void dropMesh(bool keepPaths);
     bool makeCrowd(int capacity);
@@ -106,6 +123,15 @@ private:
     int crowdCapacity_ = 0;
     bool bakeTried_ = false;  // this scene's bake ran (and failed if there is no mesh)
     bool dirty_ = false;
+    bool agentCreated_ = false;  // since the last frame's end
+    struct BackgroundBake {
+        NavGeometry geometry;  // what it bakes, to compare with the scene's when it is taken
+        NavBakeSettings settings;
+        std::int64_t frame = 0;
+        std::future<NavBakeResult> result;
+        double ms = 0;  // the bake's own time, written by the worker before the result is ready
+    };
+    std::unique_ptr<BackgroundBake> pending_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled
     std::vector<std::uint32_t> pathBuffer_;
     std::uint64_t stamp_ = 1;  // counts crowd updates; agents' cached corners carry it

@@ -77,8 +77,8 @@ bool MeshCollider::buildShape(Vec3 s, bool moving, ShapeBuild& out) const {
     std::string error;
     if (!localMesh(m, error)) {
         if (!reported_)
-            logLine("MeshCollider on '" + objectPath(object()) + "': " + error +
-                    "; the collider is left out");
+            logWarning("MeshCollider on '" + objectPath(object()) + "': " + error +
+                       "; the collider is left out");
         reported_ = true;
         return false;
     }

@@ -18,9 +18,17 @@ GraphicsQuality& GraphicsQuality::of(World& world) {
 }
 
 void GraphicsQuality::setQualityLevel(int index, bool applyExpensiveChanges) {
+    if (held_)
+        return;
     current_ = clampValue(index, 0, levelCount() - 1);
     if (applyExpensiveChanges)
         expensive_ = current_;
+}
+
+void GraphicsQuality::holdLevel(int index) {
+    held_ = false;
+    setQualityLevel(index, true);
+    held_ = true;
 }
 
 namespace {

@@ -25,8 +25,12 @@ public:
     // follow the current level at once when asked to, otherwise at the next scene load.
     int expensiveLevel() const { return expensive_; }
 
-    // Sets the current level, clamped to the list.
+    // Sets the current level, clamped to the list; while a level is held, nothing changes.
     void setQualityLevel(int index, bool applyExpensiveChanges);
+    // Sets the level, expensive settings too, and holds it for the rest of the run: a level
+    // chosen on the command line stands against the saved setting the menus and levels apply.
+    void holdLevel(int index);
+    bool held() const { return held_; }
 
     void sceneUnloaded() override { expensive_ = current_; }
 
@@ -34,6 +38,7 @@ private:
     std::vector<std::string> names_;
     int current_ = 2;
     int expensive_ = 2;
+    bool held_ = false;
 };
 
 }  // namespace wattle

@@ -90,8 +90,8 @@ void MeshModel::onCreate() {
     for (SceneObject* p = object().parent(); p; p = p->parent()) path = p->name() + "/" + path;
     MaterialKind kind{};
     if (!materialByName(material, kind)) {
-        logLine("object \"" + path + "\": MeshModel material \"" + material +
-                "\" is not known; drawn plain");
+        logWarning("object \"" + path + "\": MeshModel material \"" + material +
+                   "\" is not known; drawn plain");
         material = "plain";
     }
     Mesh mesh;
@@ -99,7 +99,7 @@ void MeshModel::onCreate() {
     std::string error;
     usable_ = buildMesh(mesh, vertexColors, error);
     if (!usable_)
-        logLine("object \"" + path + "\": MeshModel " + error + "; not drawn");
+        logWarning("object \"" + path + "\": MeshModel " + error + "; not drawn");
 }
 
 void MeshModel::describe(TypeBuilder<MeshModel>& t) {

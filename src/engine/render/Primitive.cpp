@@ -29,8 +29,8 @@ void Primitive::onCreate() {
         std::string names;
         for (std::string_view name : materialNames())
             names += (names.empty() ? "" : ", ") + std::string(name);
-        logLine("object \"" + path + "\": Primitive material \"" + material + "\" is not one of " +
-                names + "; drawn plain");
+        logWarning("object \"" + path + "\": Primitive material \"" + material +
+                   "\" is not one of " + names + "; drawn plain");
         material = "plain";
     }
     if (knownShape(shape))
@@ -38,8 +38,8 @@ void Primitive::onCreate() {
     std::string known;
     for (std::string_view name : primitives::names())
         known += (known.empty() ? "" : ", ") + std::string(name);
-    logLine("object \"" + path + "\": Primitive shape \"" + shape + "\" is not one of " + known +
-            "; drawn as a box");
+    logWarning("object \"" + path + "\": Primitive shape \"" + shape + "\" is not one of " + known +
+               "; drawn as a box");
     shape = "box";
 }
 

@@ -46,10 +46,10 @@ void Terrain::setCreateHook(CreateHook hook) {
 
 void Terrain::onCreate() {
     if (!heights.empty() && heights.size() != static_cast<std::size_t>(res()) * res()) {
-        logLine("object \"" + object().name() + "\": Terrain heights has " +
-                std::to_string(heights.size()) + " values, resolution " +
-                std::to_string(resolution) + " needs " + std::to_string(res() * res()) +
-                "; the height recipe is used instead");
+        logWarning("object \"" + object().name() + "\": Terrain heights has " +
+                   std::to_string(heights.size()) + " values, resolution " +
+                   std::to_string(resolution) + " needs " + std::to_string(res() * res()) +
+                   "; the height recipe is used instead");
     }
     if (createHook())
         createHook()(*this);

@@ -192,6 +192,7 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         DrawCommand c;
         c.rect = r;
         c.color = image->color;
+        c.radius = image->cornerRadius * s;
         c.source = source;
         if (button) {
             c.radius = kCornerRadius * s;
@@ -248,6 +249,13 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
             draw_.push_back(handle);
         }
     }
+    if (slider && !slider->valueFormat.empty()) {
+        // The number just right of the track, in a box as tall as the slider.
+        constexpr float kValueW = 120;                                        // reference pixels
+        ScreenRect box{r.x + r.w + r.h / 2 + 14 * s, r.y, kValueW * s, r.h};  // clear of the handle
+        drawText(slider->valueLabel(), false, Color{1, 1, 1, 1}, 24 * s, false, box, opacity,
+                 source + " value", true);
+    }
     if (toggle) {
         DrawCommand box;
         box.rect = r;
@@ -283,14 +291,23 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         drawText(t->text, true, t->color, t->fontSize * s, true, r, opacity, source);
 
     if ((button || toggle || slider) && isFocused) {
-        DrawCommand ring;
-        float pad = kFocusOutline * s;
+        // White inside a dark edge: it shows on the orange buttons, the dark ones and the sky.
+        float pad = kFocusOutline * s, edge = 2 * s;
+        float radius = (button ? kCornerRadius * s : 6 * s) + pad;
+        DrawCommand dark;
+        dark.rect = {r.x - pad - edge, r.y - pad - edge, r.w + 2 * (pad + edge),
+                     r.h + 2 * (pad + edge)};
+        dark.radius = radius + edge;
+        dark.color = {0, 0, 0, 0};
+        dark.outline = kFocusOutline * s + 2 * edge;
+        dark.outlineColor = withAlpha(Color{0.05f, 0.05f, 0.08f, 0.9f}, opacity);
+        dark.source = source;
+        draw_.push_back(dark);
+        DrawCommand ring = dark;
         ring.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-        ring.radius = (button ? kCornerRadius * s : 6 * s) + pad;
-        ring.color = {0, 0, 0, 0};
+        ring.radius = radius;
         ring.outline = kFocusOutline * s;
-        ring.outlineColor = withAlpha(kAccent, opacity);
-        ring.source = source;
+        ring.outlineColor = withAlpha(Color{1, 1, 1, 1}, opacity);
         draw_.push_back(ring);
     }
     if (button || toggle || slider) {
@@ -305,7 +322,8 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
 }
 
 void Canvas::drawText(const std::string& text, bool rich, Color colour, float size, bool bold,
-                      const ScreenRect& r, float opacity, const std::string& source) {
+                      const ScreenRect& r, float opacity, const std::string& source,
+                      bool leftAligned) {
     std::vector<TextRun> runs = rich ? parseMarkup(text, colour, size, bold)
                                      : std::vector<TextRun>{{text, colour, size, bold, false}};
     Fonts& fonts = Fonts::instance();
@@ -314,8 +332,8 @@ void Canvas::drawText(const std::string& text, bool rich, Color colour, float si
         total += fonts.measure(run.text, run.size, run.bold);
         tallest = std::max(tallest, run.size);
     }
-    // One line, centred in the rectangle.
-    float x = r.cx() - total / 2;
+    // One line, centred in the rectangle (or from its left edge).
+    float x = leftAligned ? r.x : r.cx() - total / 2;
     for (const TextRun& run : runs) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Text;

@@ -58,7 +58,8 @@ private:
     void place(SceneObject& o, const ScreenRect& parent, float opacity);
     void drawWidgets(SceneObject& o, const ScreenRect& r, float opacity);
     void drawText(const std::string& text, bool rich, Color colour, float size, bool bold,
-                  const ScreenRect& r, float opacity, const std::string& source);
+                  const ScreenRect& r, float opacity, const std::string& source,
+                  bool leftAligned = false);
 
     DrawList draw_;
     std::vector<Interactive> interactive_;

@@ -36,8 +36,14 @@ void ConsoleOverlay::submit(const std::function<std::string(const std::string&)>
     browse_ = history_.size();
     note("> " + command);
     std::string answer = run(command);
-    if (!answer.empty())
-        note(answer);
+    // One note a line: an answer may hold several.
+    for (std::size_t from = 0; from < answer.size();) {
+        std::size_t end = answer.find('\n', from);
+        if (end == std::string::npos)
+            end = answer.size();
+        note(answer.substr(from, end - from));
+        from = end + 1;
+    }
 }
 
 void ConsoleOverlay::historyUp() {

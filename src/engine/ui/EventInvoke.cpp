@@ -16,14 +16,14 @@ int invokeEvent(const EventBinding& binding, std::string_view source) {
         std::string what = std::string(source) + ": " + call.component + "." + call.operation;
         SceneObject* target = call.target.get();
         if (!target) {
-            logLine(what + " not run: its target object is gone");
+            logWarning(what + " not run: its target object is gone");
             continue;
         }
         const ComponentType* type = TypeRegistry::instance().find(call.component);
         const std::function<void(Component&)>* op =
             type ? type->operation(call.operation) : nullptr;
         if (!op) {
-            logLine(what + " not run: no such operation");
+            logWarning(what + " not run: no such operation");
             continue;
         }
         Component* receiver = nullptr;
@@ -33,7 +33,8 @@ int invokeEvent(const EventBinding& binding, std::string_view source) {
                 break;
             }
         if (!receiver) {
-            logLine(what + " not run: object \"" + target->name() + "\" has no " + call.component);
+            logWarning(what + " not run: object \"" + target->name() + "\" has no " +
+                       call.component);
             continue;
         }
         (*op)(*receiver);

@@ -4,6 +4,7 @@ namespace wattle {
 
 void Image::describe(TypeBuilder<Image>& t) {
     t.field("color", &Image::color);
+    t.field("cornerRadius", &Image::cornerRadius);
 }
 
 WATTLE_COMPONENT(Image);

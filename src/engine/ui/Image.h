@@ -9,6 +9,7 @@ namespace wattle {
 class Image : public Component {
 public:
     Color color{1, 1, 1, 1};
+    float cornerRadius = 0;  // reference pixels; half the shorter side draws a disc
 
     static void describe(TypeBuilder<Image>& t);
 };

@@ -130,6 +130,12 @@ void UiFocus::navigate(Direction d) {
         float sideways = std::abs(horizontal ? vy : vx);
         if (gapAcross > 0 && sideways >= ahead)
             continue;
+        // Out of line, it must lie wholly that way: a slider in the row above that starts where
+        // a checkbox starts is not to the checkbox's right, however far it reaches.
+        float nearEdge = horizontal ? (sign > 0 ? r.x - (f.x + f.w) : f.x - (r.x + r.w))
+                                    : (sign > 0 ? r.y - (f.y + f.h) : f.y - (r.y + r.h));
+        if (gapAcross > 0 && nearEdge < 0)
+            continue;
         // The gap to cross that way, with a step off to the side counting double.
         float gapAhead = horizontal ? std::max({0.0f, r.x - (f.x + f.w), f.x - (r.x + r.w)})
                                     : std::max({0.0f, r.y - (f.y + f.h), f.y - (r.y + r.h)});

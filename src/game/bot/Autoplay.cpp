@@ -11,6 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/flow/GameController.h"
 #include "game/flow/UI_LevelComplete.h"
 #include "game/frontend/TitleScreen.h"
@@ -51,8 +53,32 @@ Autoplay::~Autoplay() {
     }
 }
 
+void Autoplay::showCaption(World& world) {
+    if (request_.headless || caption_.get())
+        return;
+    SceneObject& caption = world.createObject("Demo Caption");
+    // Top centre, under the frame-rate counter and clear of the corners' counters.
+    caption.setLocalPosition({0, -56, 0});
+    UIRect& rect = caption.add<UIRect>();
+    rect.anchor = {0.5f, 1, 0};
+    rect.pivot = {0.5f, 1, 0};
+    Text& text = caption.add<Text>();
+    text.text = "Demo: press any key";
+    text.fontSize = 34;
+    text.color = {1.0f, 0.85f, 0.4f, 1};
+    world.keepAcrossLoads(caption);
+    caption_ = caption.ref();
+}
+
+void Autoplay::dropCaption(World& world) {
+    if (SceneObject* caption = caption_.get())
+        world.destroy(*caption);
+    caption_ = {};
+}
+
 void Autoplay::startPlaying(World& world) {
     scratch_.begin(world);
+    showCaption(world);
     playing_ = true;
     idle_ = 0;
     run_.reset();
@@ -61,6 +87,7 @@ void Autoplay::startPlaying(World& world) {
 }
 
 void Autoplay::stopPlaying(World& world) {
+    dropCaption(world);
     dropBotInput(ActionInput::of(world).player("Player0"));
     scratch_.end(world);
     playing_ = false;

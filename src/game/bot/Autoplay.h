@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/FrameDriver.h"
+#include "engine/core/ObjectRef.h"
 #include "game/bot/FrameCost.h"
 #include "game/bot/LevelPilot.h"
 #include "game/bot/MenuPilot.h"
@@ -54,6 +55,9 @@ private:
 
     void startPlaying(World& world);
     void stopPlaying(World& world);
+    // A windowed demonstration says so on screen, over every scene it passes through.
+    void showCaption(World& world);
+    void dropCaption(World& world);
     void track(World& world, float dt);
     void fail(World& world, const std::string& why);
     void printLevel(const LevelRun& run);
@@ -67,6 +71,7 @@ private:
     LevelPilot pilot_;
     FrameCost cost_;
     bool playing_ = false;
+    ObjectRef caption_;
     float idle_ = 0;  // real seconds on the title without input
     std::optional<LevelRun> run_;
     double offLevel_ = 0;  // game seconds since the last level scene

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "engine/app/StateDump.h"
 #include "engine/core/SceneObject.h"
@@ -12,12 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/KnifeThrow.h"
-#include "game/player/Shoot.h"
 #include "game/state/GlobalVars.h"
-#include "game/turkeys/EnemyAI.h"
-#include "game/turkeys/SmallTurkey.h"
-#include "game/turkeys/SpittingTurkeyAI.h"
+#include "game/turkeys/TurkeyKinds.h"
+#include "game/weapons/KnifeThrow.h"
+#include "game/weapons/Shoot.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
@@ -27,6 +25,7 @@ constexpr float kEngageRange = 22;      // units: stand and shoot from here
 constexpr float kKnifeRange = 12;       // units: a thrown knife drops short from farther
 constexpr float kShotRange = 60;        // units: no shot beyond
 constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
+constexpr float kChargeReach = 2;       // units: hops that hurt from this far are worth fleeing
 constexpr float kCornerReached = 0.6f;  // units, flat distance
 constexpr float kReplan = 0.5f;         // seconds between path plans
 constexpr float kStuckCheck = 1.5f;     // seconds between progress checks
@@ -67,7 +66,8 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
             continue;
         SceneObject& o = t->object();
         LevelPilot::Turkey turkey{&o, o.position(), o.position()};
-        turkey.charges = std::is_same_v<T, EnemyAI>;
+        const TurkeyKind& kind = T::kind();
+        turkey.charges = kind.attack == TurkeyAttack::Hop && kind.attackDistance >= kChargeReach;
         turkey.health = t->health();
         if (auto* cc = o.get<CharacterController>()) {
             float radius = 0, height = 0, step = 0, skin = 0;
@@ -83,7 +83,7 @@ void addTurkeys(World& world, std::vector<LevelPilot::Turkey>& out) {
 
 // Where the shot leaves: the muzzle of the gun in hand, the throw point for knives, else the eye.
 SceneObject* shotOrigin(World& world, SceneObject& body) {
-    if (GameController::UsingSecondWeapon && GlobalVars::SecondWeapon == GameController::WPN_Knife)
+    if (thrownWeaponInHand())
         if (auto* k = world.firstActive<KnifeThrow>())
             return &k->object();
     if (auto* s = world.firstActive<Shoot>())
@@ -108,9 +108,7 @@ SceneObject* nearestTagged(World& world, const char* tag, Vec3 from) {
 
 std::vector<LevelPilot::Turkey> LevelPilot::liveTurkeys(World& world) {
     std::vector<Turkey> out;
-    addTurkeys<EnemyAI>(world, out);
-    addTurkeys<SmallTurkey>(world, out);
-    addTurkeys<SpittingTurkeyAI>(world, out);
+    TurkeyKinds::each([&]<class T>() { addTurkeys<T>(world, out); });
     return out;
 }
 
@@ -182,58 +180,77 @@ BotInput LevelPilot::step(World& world, float dt) {
     reloadWait_ -= dt;
     swapWait_ -= dt;
 
-    Vec3 feet = body->position();
-    std::vector<Turkey> turkeys = liveTurkeys(world);
-    SceneObject* origin = shotOrigin(world, *body);
-    Vec3 from = origin->position();
+    Frame f;
+    f.feet = body->position();
+    f.turkeys = liveTurkeys(world);
+    f.origin = shotOrigin(world, *body);
+    f.from = f.origin->position();
+    pickTarget(world, f);
+    f.second = GlobalVars::SecondWeapon != GameController::WPN_None;
+    f.thrown = secondWeaponThrown();
+    f.secondDry = GlobalVars::Ammo2 < 1 && GlobalVars::Clips < 1;
 
-    // The turkey to shoot: the nearest one in the line of fire, else the nearest of all.
-    const Turkey* nearest = nullptr;
-    const Turkey* inSight = nullptr;
-    float nearestD = 1e30f, inSightD = 1e30f;
-    for (const Turkey& t : turkeys) {
-        float d = flatDistance(t.feet, feet);
-        if (d < nearestD) {
-            nearestD = d;
-            nearest = &t;
+    chooseWeapon(f, in);
+    Vec3 walk = chooseWalk(world, f, dt);
+    walk = unstick(*body, f.feet, walk, dt);
+    if (walk.lengthSquared() > 0)
+        steer(*body, walk, in);
+    look(f, walk, in);
+    fire(f, in);
+    reloadWhenQuiet(f, in);
+    return in;
+}
+
+// The turkey to shoot: the nearest one in the line of fire, else the nearest of all.
+void LevelPilot::pickTarget(World& world, Frame& f) const {
+    for (const Turkey& t : f.turkeys) {
+        float d = flatDistance(t.feet, f.feet);
+        if (d < f.nearestD) {
+            f.nearestD = d;
+            f.nearest = &t;
         }
-        if (d < inSightD && canHit(world, from, t)) {
-            inSightD = d;
-            inSight = &t;
+        if (d < f.inSightD && canHit(world, f.from, t)) {
+            f.inSightD = d;
+            f.inSight = &t;
         }
     }
-    const Turkey* target = inSight ? inSight : nearest;
+    f.target = f.inSight ? f.inSight : f.nearest;
+}
 
-    // Weapons: back to the second weapon when it has rounds, the pistol when it is dry.
-    bool second = GlobalVars::SecondWeapon != GameController::WPN_None;
-    bool knife = GlobalVars::SecondWeapon == GameController::WPN_Knife;
-    bool secondDry = GlobalVars::Ammo2 < 1 && GlobalVars::Clips < 1;
-    if (second && !knife && swapWait_ <= 0 && GameController::UsingSecondWeapon == secondDry) {
+// Back to the second weapon when it has rounds, the pistol when it is dry.
+void LevelPilot::chooseWeapon(const Frame& f, BotInput& in) {
+    if (f.second && !f.thrown && swapWait_ <= 0 &&
+        GameController::UsingSecondWeapon == f.secondDry) {
         in.swap = true;
         swapWait_ = kButtonWait;
     }
+}
 
-    // Where to walk: a medkit when hurt, ammunition when the second gun is dry, else the turkey
-    // unless it is in the line of fire already.
-    bool calm = nearestD > kKitDetourSafe;
+// Where to walk: a medkit when hurt, ammunition when the second gun is dry, else the turkey
+// unless it is in the line of fire already; away from a turkey that does not take the shots, or
+// from one hopping at the player's heels.
+Vec3 LevelPilot::chooseWalk(World& world, const Frame& f, float dt) {
+    bool calm = f.nearestD > kKitDetourSafe;
     SceneObject* kit = nullptr;
     if (GlobalVars::PlayerHealth < kHurt && calm)
-        kit = nearestTagged(world, "MedKit", feet);
-    if (!kit && second && !knife && secondDry && calm)
-        kit = nearestTagged(world, "Ammo", feet);
+        kit = nearestTagged(world, "MedKit", f.feet);
+    if (!kit && f.second && !f.thrown && f.secondDry && calm)
+        kit = nearestTagged(world, "Ammo", f.feet);
     Vec3 walk;
     if (kit) {
-        walk = walkTowards(world, feet, kit->position(), dt);
-    } else if (target && (!inSight ||
-                          inSightD > (knife && GameController::UsingSecondWeapon ? kKnifeRange
-                                                                                 : kEngageRange))) {
-        walk = walkTowards(world, feet, target->feet, dt);
+        walk = walkTowards(world, f.feet, kit->position(), dt);
+    } else if (f.target &&
+               (!f.inSight ||
+                f.inSightD >
+                    (f.thrown && GameController::UsingSecondWeapon ? kKnifeRange : kEngageRange))) {
+        walk = walkTowards(world, f.feet, f.target->feet, dt);
     }
     const Turkey* charger = nullptr;
-    for (const Turkey& t : turkeys)
-        if (t.charges && flatDistance(t.feet, feet) < kTooClose)
+    for (const Turkey& t : f.turkeys)
+        if (t.charges && flatDistance(t.feet, f.feet) < kTooClose)
             charger = &t;
     // Shots that do not tell (a turkey at the muzzle is not hit): step back and try again.
+    const Turkey* inSight = f.inSight;
     if (inSight && (inSight->object != lastTarget_.get() || inSight->health != lastHealth_)) {
         lastTarget_ = inSight->object->ref();
         lastHealth_ = inSight->health;
@@ -247,18 +264,21 @@ BotInput LevelPilot::step(World& world, float dt) {
     }
     if (stepBack_ > 0 && inSight) {
         stepBack_ -= dt;
-        Vec3 away = feet - inSight->feet;
+        Vec3 away = f.feet - inSight->feet;
         away.y = 0;
         walk = away.normalized();
     } else if (charger) {
-        // Back away from a hopping turkey at the player's heels, circling as it follows.
-        Vec3 away = feet - charger->feet;
+        // Circling as it follows.
+        Vec3 away = f.feet - charger->feet;
         away.y = 0;
         Vec3 side{away.z * sideSign_, 0, -away.x * sideSign_};
         walk = (away.normalized() + side.normalized() * 0.7f).normalized();
     }
+    return walk;
+}
 
-    // Stuck against something: a sidestep, then the plan again.
+// Stuck against something: a sidestep, then the plan again.
+Vec3 LevelPilot::unstick(const SceneObject& body, Vec3 feet, Vec3 walk, float dt) {
     bool walking = walk.lengthSquared() > 0;
     checkIn_ -= dt;
     if (checkIn_ <= 0) {
@@ -274,19 +294,20 @@ BotInput LevelPilot::step(World& world, float dt) {
     wantedToWalk_ = wantedToWalk_ || walking;
     if (sidestep_ > 0) {
         sidestep_ -= dt;
-        Vec3 r = body->right();
+        Vec3 r = body.right();
         walk = Vec3{r.x, 0, r.z}.normalized() * sideSign_ - walk * 0.5f;
         walk = walk.lengthSquared() > 0 ? walk.normalized() : walk;
     }
-    if (walk.lengthSquared() > 0)
-        steer(*body, walk, in);
+    return walk;
+}
 
-    // Look: at the target, else along the walk.
+// Look at the target, else along the walk.
+void LevelPilot::look(const Frame& f, Vec3 walk, BotInput& in) const {
     Aim aim;
-    if (target) {
-        aim = aimAt(*origin, target->aim);
+    if (f.target) {
+        aim = aimAt(*f.origin, f.target->aim);
     } else if (walk.lengthSquared() > 0) {
-        aim = aimAt(*origin, from + walk);
+        aim = aimAt(*f.origin, f.from + walk);
         aim.pitch = 0;
     }
     float turnX = std::clamp(aim.yaw, -kMaxTurn, kMaxTurn);
@@ -294,22 +315,24 @@ BotInput LevelPilot::step(World& world, float dt) {
     // The look axes turn 2 degrees a unit; inverted look mirrors the turn.
     in.lookX = (GlobalVars::InvertY == 1 ? -turnX : turnX) / 2;
     in.lookY = turnY / 2;
+}
 
-    // Fire once the shot would land: well inside the turkey's width of the aim line.
-    if (inSight) {
-        float distance = (inSight->aim - from).length();
+// Fire once the shot would land: well inside the turkey's width of the aim line; a grenade at a
+// group in reach.
+void LevelPilot::fire(const Frame& f, BotInput& in) {
+    if (const Turkey* inSight = f.inSight) {
+        float distance = (inSight->aim - f.from).length();
         float tolerance = std::max(0.3f, std::atan2(inSight->radius * 0.6f, distance) * kRadToDeg);
-        Aim err = aimAt(*origin, inSight->aim);
+        Aim err = aimAt(*f.origin, inSight->aim);
         if (std::abs(err.yaw) < tolerance && std::abs(err.pitch) < tolerance) {
             fireDown_ = !fireDown_;  // pressed, let go, pressed: every kind of trigger fires
             in.fire = fireDown_;
-            // A group in reach: a grenade.
             int group = 0;
-            for (const Turkey& t : turkeys)
+            for (const Turkey& t : f.turkeys)
                 if (flatDistance(t.feet, inSight->feet) < kGroupRadius)
                     ++group;
             if (GlobalVars::Grenades > 0 && grenadeWait_ <= 0 && group >= 2 &&
-                inSightD > kGrenadeMin && inSightD < kGrenadeMax) {
+                f.inSightD > kGrenadeMin && f.inSightD < kGrenadeMax) {
                 in.grenade = true;
                 grenadeWait_ = kGrenadeWait;
             }
@@ -317,19 +340,19 @@ BotInput LevelPilot::step(World& world, float dt) {
     }
     if (!in.fire)
         fireDown_ = false;
+}
 
-    // Reload in a quiet moment rather than in the middle of a fight.
-    if (!inSight && reloadWait_ <= 0) {
-        bool low =
-            GameController::UsingSecondWeapon
-                ? !knife && GlobalVars::Clips > 0 && GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
-                : GlobalVars::Ammo < 4;
-        if (low) {
-            in.reload = true;
-            reloadWait_ = kButtonWait * 4;
-        }
+// Reload in a quiet moment rather than in the middle of a fight.
+void LevelPilot::reloadWhenQuiet(const Frame& f, BotInput& in) {
+    if (f.inSight || reloadWait_ > 0)
+        return;
+    bool low = GameController::UsingSecondWeapon ? !f.thrown && GlobalVars::Clips > 0 &&
+                                                       GlobalVars::Ammo2 * 3 < GlobalVars::Ammo2Max
+                                                 : GlobalVars::Ammo < 4;
+    if (low) {
+        in.reload = true;
+        reloadWait_ = kButtonWait * 4;
     }
-    return in;
 }
 
 }  // namespace wattle

@@ -36,6 +36,18 @@ public:
     static std::vector<Turkey> liveTurkeys(World& world);
 
 private:
+    // What one frame's steps read of the scene.
+    struct Frame {
+        Vec3 feet;
+        std::vector<Turkey> turkeys;
+        SceneObject* origin = nullptr;  // where the shot leaves
+        Vec3 from;
+        const Turkey* nearest = nullptr;
+        const Turkey* inSight = nullptr;  // the nearest in the line of fire
+        const Turkey* target = nullptr;
+        float nearestD = 1e30f, inSightD = 1e30f;
+        bool second = false, thrown = false, secondDry = false;
+    };
     struct Aim {
         float yaw = 0;    // degrees to turn, right positive
         float pitch = 0;  // degrees to tilt, up positive
@@ -44,6 +56,14 @@ private:
     bool canHit(World& world, Vec3 from, const Turkey& t) const;
     Vec3 walkTowards(World& world, Vec3 feet, Vec3 goal, float dt);
     void steer(const SceneObject& body, Vec3 direction, BotInput& in) const;
+    // The steps of one frame, in the order they run.
+    void pickTarget(World& world, Frame& f) const;
+    void chooseWeapon(const Frame& f, BotInput& in);
+    Vec3 chooseWalk(World& world, const Frame& f, float dt);
+    Vec3 unstick(const SceneObject& body, Vec3 feet, Vec3 walk, float dt);
+    void look(const Frame& f, Vec3 walk, BotInput& in) const;
+    void fire(const Frame& f, BotInput& in);
+    void reloadWhenQuiet(const Frame& f, BotInput& in);
 
     Random random_;
     ObjectRef body_;

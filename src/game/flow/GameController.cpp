@@ -12,8 +12,8 @@
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Terrain.h"
 #include "game/flow/UI_LevelComplete.h"
-#include "game/player/WeaponCatalogue.h"
 #include "game/state/GlobalVars.h"
+#include "game/weapons/WeaponSwitching.h"
 
 namespace wattle {
 
@@ -24,7 +24,6 @@ constexpr float kDeathWait = 2.0f;             // seconds of game time, red over
 constexpr float kDetailDistancePerLevel = 20;  // world units of detail-object distance
 constexpr int kExtraGrenadesFromLevel = 8;
 constexpr int kExtraGrenades = 5;
-constexpr int kPistolMagazine = 8;
 
 // Truncates toward zero; values beyond the integer range saturate, NaN gives 0.
 int truncateToInt(float v) {
@@ -84,12 +83,11 @@ std::vector<std::string> GameController::missingForStart(const SceneObject* layo
     need(GunSlot.get(), "GunSlot");
     need(DefaultGun.get(), "DefaultGun");
     need(PlayerAnimate.get(), "PlayerAnimate");
-    if (const WeaponStats* s = secondWeaponStats(GlobalVars::SecondWeapon)) {
-        std::size_t i = static_cast<std::size_t>(s->gunIndex);
-        if (i >= Guns.size() || !Guns[i].get())
+    if (const Weapon* s = chosenSecondWeapon()) {
+        if (!secondWeaponModel(w, Guns, *s))
             missing.push_back("GameController.Guns has no model for second weapon " +
                               std::to_string(GlobalVars::SecondWeapon) + " (entry " +
-                              std::to_string(i) + ")");
+                              std::to_string(s->id - 1) + ")");
         if (s->anchor == WeaponAnchor::KnifeSlot)
             need(KnifeSlot.get(), "KnifeSlot");
     }
@@ -128,14 +126,14 @@ void GameController::onStart() {
     if (!missing.empty()) {
         std::string line = "scene \"" + w.scenes().activeScene() + "\": the level cannot start: ";
         for (std::size_t i = 0; i < missing.size(); ++i) line += (i ? "; " : "") + missing[i];
-        logLine(line + "; going back to \"Title\"");
+        logWarning(line + "; going back to \"Title\"");
         object().setShown(false);
         leaveFor("Title");
         return;
     }
     if (!object().get<AudioPlayer>())
-        logLine("scene \"" + w.scenes().activeScene() + "\": object \"" + object().name() +
-                "\" has no AudioPlayer; the death groan stays silent");
+        logWarning("scene \"" + w.scenes().activeScene() + "\": object \"" + object().name() +
+                   "\" has no AudioPlayer; the death groan stays silent");
     w.copy(*layout);  // where its template stands
 
     Screenfader = w.findWithTag("Fader");
@@ -160,13 +158,13 @@ void GameController::onStart() {
     }
 
     GlobalVars::PlayerHealth = GlobalVars::PlayerHealthMax;
-    GlobalVars::Ammo = kPistolMagazine;
+    GlobalVars::Ammo = pistol().magazine;
     GlobalVars::Clips = 0;
-    if (const StartingStock* stock = startingStock(GlobalVars::SecondWeapon)) {
+    if (const Weapon* stock = chosenSecondWeapon()) {
         GlobalVars::Ammo2Max = GlobalVars::Ammo2 = stock->magazine;
-        GlobalVars::ClipsPickup = GlobalVars::Clips = stock->spareClips;
-        GlobalVars::WeaponTimer = stock->shotTimer;
-        GlobalVars::WeaponSpread = stock->spread;
+        GlobalVars::ClipsPickup = GlobalVars::Clips = stock->clips;
+        GlobalVars::WeaponTimer = stock->rate;
+        GlobalVars::WeaponSpread = stock->startSpread;
     }
     GlobalVars::ShowMobileControls = true;
 }
@@ -234,8 +232,8 @@ void GameController::onFrame() {
         return;
     }
 
-    // Knives used up: the pistol comes back.
-    if (GlobalVars::SecondWeapon == WPN_Knife && GlobalVars::Ammo2 == 0 && UsingSecondWeapon) {
+    // Thrown weapons used up: the pistol comes back.
+    if (thrownWeaponInHand() && GlobalVars::Ammo2 == 0) {
         SwitchToDefaultWeapon();
         UsingSecondWeapon = false;
     }
@@ -269,6 +267,29 @@ void GameController::onFrame() {
 
     if (GlobalVars::SecondWeapon != WPN_None && actionPressed("SwapWeapon"))
         SwapWeapon();
+}
+
+// --- Weapons ---
+
+WeaponRig GameController::rig() const {
+    return {.gunSlot = GunSlot.get(),
+            .knifeSlot = KnifeSlot.get(),
+            .defaultGun = DefaultGun.get(),
+            .arms = PlayerAnimate.get(),
+            .guns = &Guns,
+            .owner = object().name()};
+}
+
+void GameController::SwitchToDefaultWeapon() {
+    switchToDefaultWeapon(world(), rig());
+}
+
+void GameController::SwitchToSecondWeapon() {
+    switchToSecondWeapon(world(), rig());
+}
+
+void GameController::SwapWeapon() {
+    swapWeapon(world(), rig());
 }
 
 // --- Ways out ---

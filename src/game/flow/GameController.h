@@ -9,24 +9,26 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/weapons/WeaponInHand.h"
+#include "game/weapons/Weapons.h"
 
 namespace wattle {
 
 class UI_LevelComplete;
 class SceneObject;
-struct WeaponStats;
+struct WeaponRig;
 
 class GameController : public Component {
 public:
-    // Weapon identifiers; GlobalVars::SecondWeapon holds one.
-    static constexpr int WPN_None = 0;
-    static constexpr int WPN_MP5 = 1;
-    static constexpr int WPN_Knife = 2;
-    static constexpr int WPN_Scar = 3;
-    static constexpr int WPN_AK74 = 4;
-    static constexpr int WPN_Remington = 5;
-    static constexpr int WPN_SVD = 6;
-    static constexpr int WPN_MAC10 = 7;
+    // Weapon identifiers (the weapon table's); GlobalVars::SecondWeapon holds one.
+    static constexpr int WPN_None = wattle::WPN_None;
+    static constexpr int WPN_MP5 = wattle::WPN_MP5;
+    static constexpr int WPN_Knife = wattle::WPN_Knife;
+    static constexpr int WPN_Scar = wattle::WPN_Scar;
+    static constexpr int WPN_AK74 = wattle::WPN_AK74;
+    static constexpr int WPN_Remington = wattle::WPN_Remington;
+    static constexpr int WPN_SVD = wattle::WPN_SVD;
+    static constexpr int WPN_MAC10 = wattle::WPN_MAC10;
 
     ObjectRef PauseMenu;
     ComponentRef<UI_LevelComplete> LevelComplete;
@@ -41,10 +43,10 @@ public:
     TemplateRef TurkeyPrefab;
     TemplateRef SpitTurkeyPrefab;
     TemplateRef SmallTurkeyPrefab;
-    // The second weapon, not the pistol, is in hand.
-    static inline bool UsingSecondWeapon = false;
+    // The second weapon, not the pistol, is in hand (kept with the weapons, which read it).
+    static inline bool& UsingSecondWeapon = WeaponInHand::UsingSecondWeapon;
     // The player's animation object, to which the weapons send their named messages.
-    static inline ObjectRef PlayerAnimator;
+    static inline ObjectRef& PlayerAnimator = WeaponInHand::PlayerAnimator;
     ClipRef DeathGroan;
 
     // Ways out of the level. The first one taken wins; each leaves the time scale at 1 and
@@ -62,7 +64,7 @@ public:
     // The level's controller, if it runs; panels leave through it.
     static GameController* of(World& world);
 
-    // Weapon switching (WeaponSwitching.cpp).
+    // Weapon switching, done by the weapons with this level's anchors and models.
     void SwitchToDefaultWeapon();
     void SwitchToSecondWeapon();
     void SwapWeapon();
@@ -98,11 +100,7 @@ private:
     bool actionReleased(const char* action) const;
     bool actionPressed(const char* action) const;
     void showRed();
-    void dropWeaponInHand();
-    // Copies a weapon model at a world position with the anchor's rotation, parents it to the
-    // anchor and turns it; the copy becomes GlobalVars::WeaponObject.
-    SceneObject* putInHand(SceneObject* model, SceneObject* anchor, bool defaultGunOffset,
-                           Vec3 localEuler);
+    WeaponRig rig() const;
 
     bool IsDead = false;
     float DeadTimer = 0;  // seconds of game time left before the death is resolved

@@ -10,8 +10,8 @@ namespace wattle {
 void PlayerStartPosition::onStart() {
     SceneObject* player = world().findWithTag("Player");
     if (!player) {
-        logLine("PlayerStartPosition on \"" + object().name() +
-                "\": no object tagged \"Player\" to place");
+        logWarning("PlayerStartPosition on \"" + object().name() +
+                   "\": no object tagged \"Player\" to place");
         return;
     }
     player->setPositionAndRotation(object().position(), object().rotation());

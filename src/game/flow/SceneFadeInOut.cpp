@@ -25,8 +25,8 @@ void SceneFadeInOut::onCreate() {
     Image* image = object().get<Image>();
     aguiTexture = image;
     if (!image) {
-        logLine("SceneFadeInOut on \"" + object().name() +
-                "\": no Image on the same object; the fader shows nothing");
+        logWarning("SceneFadeInOut on \"" + object().name() +
+                   "\": no Image on the same object; the fader shows nothing");
         return;
     }
     image->color = {0, 0, 0, Alpha};

@@ -12,8 +12,8 @@
 #include "engine/ui/RadialProgress.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameController.h"
 #include "game/state/GlobalVars.h"
+#include "game/weapons/Weapons.h"
 
 namespace wattle {
 
@@ -29,15 +29,18 @@ const char* const kLayoutScenes[kFixedLayouts] = {"Level1", "Level3", "Level2", 
                                                   "Level4", "Level4", "Level3", "Level4"};
 }  // namespace
 
+// The carousel: every weapon offered, in the order it unlocks.
 const std::vector<SelectWeapon::Unlock>& SelectWeapon::unlockTable() {
-    static const std::vector<Unlock> table = {
-        {GameController::WPN_MP5, 3, "Unlocks at Level 3"},
-        {GameController::WPN_Knife, 5, "Unlocks at Level 5"},
-        {GameController::WPN_Scar, 7, "Unlocks at Level 7"},
-        {GameController::WPN_Remington, 8, "Unlocks at Level 8"},
-        {GameController::WPN_MAC10, 9, "Unlocks at Level 9"},
-        {GameController::WPN_SVD, 11, "Unlocks at Level 11"},
-    };
+    static const std::vector<Unlock> table = [] {
+        std::vector<Unlock> rows;
+        for (const Weapon& w : allWeapons())
+            if (w.unlockLevel > 0)
+                rows.push_back(
+                    {w.id, w.unlockLevel, "Unlocks at Level " + std::to_string(w.unlockLevel)});
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Unlock& a, const Unlock& b) { return a.level < b.level; });
+        return rows;
+    }();
     return table;
 }
 
@@ -111,8 +114,8 @@ void SelectWeapon::DisplayCurrentWeapon() {
         SceneObject& copy = world().copy(*Guns[i].get(), slot->position(), slot->rotation(), slot);
         CurrentWeaponObject = copy.ref();
     } else {
-        logLine("SelectWeapon on \"" + object().name() + "\": no model in Guns for position " +
-                std::to_string(CurrentWeaponNumber));
+        logWarning("SelectWeapon on \"" + object().name() + "\": no model in Guns for position " +
+                   std::to_string(CurrentWeaponNumber));
     }
 }
 
@@ -158,7 +161,7 @@ void SelectWeapon::CLICK_Continue() {
         return;
     click();
     HideControls();
-    GlobalVars::SecondWeapon = GameController::WPN_None;
+    GlobalVars::SecondWeapon = WPN_None;
     GlobalVars::Grenades = kGrenadesPerLevel;
     LoadCurrentLevel();
 }

@@ -38,9 +38,9 @@ public:
 
     // One row of the unlock table.
     struct Unlock {
-        int weapon;  // GameController::WPN_*
+        int weapon;  // WPN_*
         int level;   // first level it can be taken
-        const char* caption;
+        std::string caption;
     };
     static const std::vector<Unlock>& unlockTable();
     // The level scene for a layout number; "Level1" for a number outside 1..12.

@@ -32,8 +32,8 @@ void UI_LevelComplete::ButtonClicked_Done() {
     if (GameController* gc = gamecontroller.get())
         gc->LoadNextLevel();
     else
-        logLine("UI_LevelComplete on \"" + object().name() +
-                "\": gamecontroller is not set; Done leads nowhere");
+        logWarning("UI_LevelComplete on \"" + object().name() +
+                   "\": gamecontroller is not set; Done leads nowhere");
 }
 
 void UI_LevelComplete::describe(TypeBuilder<UI_LevelComplete>& t) {

@@ -5,7 +5,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/ControllerMapping.h"
+#include "engine/input/InputNames.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 
 namespace wattle {
 
@@ -13,16 +16,10 @@ ControllerMapping* ControllerMappingWindow::mapping() const {
     return object().get<ControllerMapping>();
 }
 
-std::string ControllerMappingWindow::rowText(const std::string& label, const std::string& keys,
-                                             const std::string& buttons) {
-    return label + ": " + (keys.empty() ? "no key" : keys) + " | " +
-           (buttons.empty() ? "no button" : buttons);
-}
-
 void ControllerMappingWindow::onStart() {
     if (!mapping())
-        logLine("ControllerMappingWindow on \"" + object().name() +
-                "\": no ControllerMapping beside it");
+        logWarning("ControllerMappingWindow on \"" + object().name() +
+                   "\": no ControllerMapping beside it");
     refresh();
 }
 
@@ -36,7 +33,28 @@ void ControllerMappingWindow::onDeactivate() {
         m->cancelRebind();
 }
 
-// One line per binding, made the first time it is needed and kept up to date each frame (a
+// A row: a backing that marks the selection, and the three columns, each text beginning at its
+// column's left edge.
+SceneObject& ControllerMappingWindow::makeRow(SceneObject& parent, std::size_t index) {
+    SceneObject& row = world().createObject("Row " + std::to_string(index + 1), &parent);
+    row.setLocalPosition({0, -RowSpacing * static_cast<float>(index), 0});
+    UIRect& rect = row.add<UIRect>();
+    rect.size = {RowWidth, RowSpacing, 0};
+    row.add<Image>().color = {0, 0, 0, 0};
+    const std::pair<const char*, float> columns[] = {
+        {"Action", 0.0f}, {"Keys", KeysColumn}, {"Buttons", ButtonsColumn}};
+    for (auto [name, at] : columns) {
+        SceneObject& cell = world().createObject(name, &row);
+        cell.setLocalPosition({12, 0, 0});  // a little in from the column's edge
+        UIRect& r = cell.add<UIRect>();
+        r.anchor = {at, 0.5f, 0};
+        r.pivot = {0, 0.5f, 0};
+        cell.add<Text>().fontSize = FontSize;
+    }
+    return row;
+}
+
+// One row per binding, made the first time it is needed and kept up to date each frame (a
 // rebinding shows as soon as the key is pressed).
 void ControllerMappingWindow::refresh() {
     ControllerMapping* m = mapping();
@@ -45,26 +63,29 @@ void ControllerMappingWindow::refresh() {
         return;
     std::vector<ControllerMapping::Row> rows = m->rows();
     std::vector<SceneObject*> lines = parent->children();
-    for (std::size_t i = lines.size(); i < rows.size(); ++i) {
-        SceneObject& line = world().createObject("Row " + std::to_string(i + 1), parent);
-        line.setLocalPosition({0, -RowSpacing * static_cast<float>(i), 0});
-        line.add<Text>().fontSize = FontSize;
-        lines.push_back(&line);
-    }
+    for (std::size_t i = lines.size(); i < rows.size(); ++i) lines.push_back(&makeRow(*parent, i));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        Text* text = lines[i]->get<Text>();
         bool used = i < rows.size();
         lines[i]->setShown(used);
-        if (!used || !text)
+        if (!used)
             continue;
         bool selected = static_cast<int>(i) == m->Selected;
-        text->text =
-            (selected ? "> " : "  ") + rowText(rows[i].label, rows[i].keys, rows[i].buttons);
-        text->color = selected ? SelectedColour : RowColour;
+        if (Image* backing = lines[i]->get<Image>())
+            backing->color = selected ? SelectedBacking : Color{0, 0, 0, 0};
+        const std::string texts[] = {humanBindingLabel(rows[i].label),
+                                     humanInputList(rows[i].keyList, "no key"),
+                                     humanInputList(rows[i].buttonList, "no button")};
+        const char* names[] = {"Action", "Keys", "Buttons"};
+        for (int c = 0; c < 3; ++c)
+            if (SceneObject* cell = lines[i]->findChild(names[c]))
+                if (Text* text = cell->get<Text>()) {
+                    text->text = texts[c];
+                    text->color = selected ? SelectedColour : RowColour;
+                }
     }
     if (Text* status = StatusText.get())
         status->text = m->Status.empty()
-                           ? "Choose a line, then Rebind and press the new key or button"
+                           ? "Choose a row, then Rebind and press the new key or button"
                            : m->Status;
 }
 
@@ -123,6 +144,10 @@ void ControllerMappingWindow::describe(TypeBuilder<ControllerMappingWindow>& t) 
         .field("FontSize", &ControllerMappingWindow::FontSize)
         .field("RowColour", &ControllerMappingWindow::RowColour)
         .field("SelectedColour", &ControllerMappingWindow::SelectedColour)
+        .field("SelectedBacking", &ControllerMappingWindow::SelectedBacking)
+        .field("RowWidth", &ControllerMappingWindow::RowWidth)
+        .field("KeysColumn", &ControllerMappingWindow::KeysColumn)
+        .field("ButtonsColumn", &ControllerMappingWindow::ButtonsColumn)
         .operation("ButtonClicked_Next", &ControllerMappingWindow::ButtonClicked_Next)
         .operation("ButtonClicked_Previous", &ControllerMappingWindow::ButtonClicked_Previous)
         .operation("ButtonClicked_Rebind", &ControllerMappingWindow::ButtonClicked_Rebind)

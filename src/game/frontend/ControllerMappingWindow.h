@@ -1,9 +1,9 @@
 #pragma once
-// The controller-mapping window's face: one line of text per binding with its keys and
-// buttons (the selected one marked and coloured), the window's status line, and the buttons'
-// operations (select next or previous, rebind, restore the defaults, save, close), each with
-// the click sound. The bindings themselves are the ControllerMapping component's, on the same
-// object; the window keeps no copy.
+// The controller-mapping window's face: one row per binding, in three columns (the action, its
+// keys and mouse buttons, its controller buttons) under human names, the selected row marked, the
+// window's status line, and the buttons' operations (select next or previous, rebind, restore the
+// defaults, save, close), each with the click sound. The bindings themselves are the
+// ControllerMapping component's, on the same object; the window keeps no copy.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,6 +14,7 @@
 namespace wattle {
 
 class ControllerMapping;
+class SceneObject;
 class Text;
 
 class ControllerMappingWindow : public Component {
@@ -23,8 +24,14 @@ public:
     ClipRef ClickSound;
     float RowSpacing = 30;  // reference pixels between two lines
     int FontSize = 22;      // pixels at the reference screen height
+    float RowWidth = 1040;  // reference pixels
+    // Where the keys and the buttons columns begin, as fractions of the row's width (the action
+    // begins at its left edge).
+    float KeysColumn = 0.25f;
+    float ButtonsColumn = 0.6f;
     Color RowColour{0.85f, 0.85f, 0.85f, 1};
     Color SelectedColour{1.0f, 0.55f, 0.1f, 1};
+    Color SelectedBacking{1.0f, 0.55f, 0.1f, 0.18f};
 
     void ButtonClicked_Next();
     void ButtonClicked_Previous();
@@ -33,10 +40,6 @@ public:
     void ButtonClicked_Save();
     // Hides the window (a rebinding still waiting is cancelled).
     void ButtonClicked_Close();
-
-    // What a line shows for one binding: "Fire: mouse_left | pad_righttrigger".
-    static std::string rowText(const std::string& label, const std::string& keys,
-                               const std::string& buttons);
 
     static void describe(TypeBuilder<ControllerMappingWindow>& t);
 
@@ -49,6 +52,7 @@ private:
     ControllerMapping* mapping() const;
     void click();
     void refresh();
+    SceneObject& makeRow(SceneObject& parent, std::size_t index);
 };
 
 }  // namespace wattle

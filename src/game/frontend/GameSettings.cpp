@@ -1,6 +1,5 @@
 #include "game/frontend/GameSettings.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -104,11 +103,11 @@ GameSettings loadGameSettings(const std::string& path) {
     std::string error;
     std::string aside = moveFileAside(path, error);
     if (aside.empty())
-        Log::line("Settings file " + path + " " + problem + "; could not move it aside (" + error +
-                  "); using defaults");
+        Log::warning("Settings file " + path + " " + problem + "; could not move it aside (" +
+                     error + "); using defaults");
     else
-        Log::line("Settings file " + path + " " + problem + "; kept as " + aside +
-                  "; using defaults");
+        Log::warning("Settings file " + path + " " + problem + "; kept as " + aside +
+                     "; using defaults");
     return GameSettings{};
 }
 
@@ -124,7 +123,7 @@ bool saveGameSettings(const std::string& path, const GameSettings& settings) {
         fs::create_directories(target.parent_path(), ec);
     std::string error;
     if (!writeFileAtomically(path, data, error)) {
-        Log::line("Settings file " + path + " cannot be written: " + error);
+        Log::warning("Settings file " + path + " cannot be written: " + error);
         return false;
     }
     return true;

@@ -43,7 +43,7 @@ void openRebinding() {
         if (auto* any = w->findComponent<ControllerMappingWindow>(true))
             window = &any->object();
     if (!window) {
-        logLine("This screen has no controller-mapping window");
+        logWarning("This screen has no controller-mapping window");
         return;
     }
     window->setShown(true);
@@ -163,7 +163,9 @@ void GameWiring::followListener() {
 void GameWiring::afterFrameSteps() {
     followCamera();
     applyLook();
-    InputDevices::of(world_).setTouchControlsShown(GlobalVars::ShowMobileControls);
+    // Where the level wants them and there is touch (the platform's part of the rule).
+    InputDevices& devices = InputDevices::of(world_);
+    devices.setTouchControlsShown(GlobalVars::ShowMobileControls && devices.touchInUse());
     followListener();
 }
 

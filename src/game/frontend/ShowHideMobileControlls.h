@@ -1,6 +1,6 @@
 #pragma once
 // Shows the group of on-screen touch controls (the first child of this object) only while the
-// global record asks for them: in levels, not on menus.
+// global record asks for them (in levels, not on menus) and touch is in use on this device.
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"

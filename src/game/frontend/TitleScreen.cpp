@@ -8,9 +8,11 @@
 #include "engine/input/ActionInput.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "game/frontend/NumberFormat.h"
 #include "game/state/GlobalVars.h"
 #include "platform/AddressOpener.h"
+#include "platform/AppExit.h"
 #include "platform/AppVersion.h"
 #include "platform/RateThisApp.h"
 
@@ -30,11 +32,28 @@ void TitleScreen::onStart() {
     RateThisApp::instance().requestReview();
     if (RichText* t = VersionText.get())
         t->text = std::string("Version ") + appVersion();
+    if (SceneObject* o = QuitDialog.get())
+        o->setShown(false);
+    if (SceneObject* o = QuitButton.get())
+        o->setShown(platformOffersQuit());
+    if (Text* t = StatusText.get())
+        t->text.clear();
 }
 
 void TitleScreen::onFrame() {
-    if (ActionInput::of(world()).keyPressed("space"))
+    ActionInput& input = ActionInput::of(world());
+    if (input.keyPressed("space"))
         ButtonClick_Play();
+    // Escape asks to quit, and a second Escape takes the question back; the options panel and
+    // a starting game keep it for themselves.
+    SceneObject* dialog = QuitDialog.get();
+    SceneObject* options = GraphicsSettings.get();
+    if (input.keyPressed("escape") && dialog && !GameStarting && !(options && options->shown())) {
+        if (dialog->shown())
+            ButtonClick_QuitCancel();
+        else
+            ButtonClick_Quit();
+    }
     if (GameStarting) {
         StartGameTime -= deltaTime();
         if (StartGameTime <= 0) {
@@ -68,8 +87,27 @@ void TitleScreen::ButtonClick_GraphicsOptions() {
 
 void TitleScreen::ButtonClick_MoreGames() {
     logLine("More Games Clicked");
-    AddressOpener::instance().open(MoreGamesUri);
+    bool opened = AddressOpener::instance().open(MoreGamesUri);
+    if (Text* t = StatusText.get())
+        t->text = opened ? std::string() : CannotOpenText;
     click();
+}
+
+void TitleScreen::ButtonClick_Quit() {
+    click();
+    if (SceneObject* o = QuitDialog.get())
+        o->setShown(true);
+}
+
+void TitleScreen::ButtonClick_QuitConfirm() {
+    click();
+    requestAppExit();
+}
+
+void TitleScreen::ButtonClick_QuitCancel() {
+    click();
+    if (SceneObject* o = QuitDialog.get())
+        o->setShown(false);
 }
 
 void TitleScreen::describe(TypeBuilder<TitleScreen>& t) {
@@ -79,9 +117,16 @@ void TitleScreen::describe(TypeBuilder<TitleScreen>& t) {
         .field("HighScore", &TitleScreen::HighScore)
         .field("VersionText", &TitleScreen::VersionText)
         .field("MoreGamesUri", &TitleScreen::MoreGamesUri)
+        .field("QuitButton", &TitleScreen::QuitButton)
+        .field("QuitDialog", &TitleScreen::QuitDialog)
+        .field("StatusText", &TitleScreen::StatusText)
+        .field("CannotOpenText", &TitleScreen::CannotOpenText)
         .operation("ButtonClick_Play", &TitleScreen::ButtonClick_Play)
         .operation("ButtonClick_GraphicsOptions", &TitleScreen::ButtonClick_GraphicsOptions)
-        .operation("ButtonClick_MoreGames", &TitleScreen::ButtonClick_MoreGames);
+        .operation("ButtonClick_MoreGames", &TitleScreen::ButtonClick_MoreGames)
+        .operation("ButtonClick_Quit", &TitleScreen::ButtonClick_Quit)
+        .operation("ButtonClick_QuitConfirm", &TitleScreen::ButtonClick_QuitConfirm)
+        .operation("ButtonClick_QuitCancel", &TitleScreen::ButtonClick_QuitCancel);
 }
 
 WATTLE_COMPONENT(TitleScreen);

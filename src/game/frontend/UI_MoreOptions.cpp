@@ -68,7 +68,7 @@ void UI_MoreOptions::ButtonClicked_Rebinding() {
     if (SettingsApply::hooks().openRebinding)
         SettingsApply::hooks().openRebinding();
     else
-        logLine("Key and controller rebinding is not part of this build");
+        logWarning("Key and controller rebinding is not part of this build");
 }
 
 void UI_MoreOptions::ButtonClicked_Done() {

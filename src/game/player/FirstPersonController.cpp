@@ -26,9 +26,9 @@ void FirstPersonController::onStart() {
     SceneObject* camera = object().findChild(kCameraName);
     m_Camera = camera;
     if (!m_CharacterController || !camera) {
-        logLine("FirstPersonController on \"" + object().name() + "\": no " +
-                (m_CharacterController ? "\"Camera\" child" : "CharacterController") +
-                "; the player cannot move");
+        logWarning("FirstPersonController on \"" + object().name() + "\": no " +
+                   (m_CharacterController ? "\"Camera\" child" : "CharacterController") +
+                   "; the player cannot move");
         setEnabled(false);
         return;
     }
@@ -81,7 +81,7 @@ void FirstPersonController::onPhysicsStep() {
     if (!GlobalVars::CanMove() || !m_Camera)
         return;
     float step = world().clock().fixedDelta();
-    ActionPlayer* input = GlobalVars::player;
+    ActionPlayer* input = GlobalVars::player.get();
     float h = input ? input->axis("Move Horizontal") : 0;
     float v = input ? input->axis("Move Vertical") : 0;
     float speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;

@@ -38,7 +38,7 @@ bool MouseLook::aimAssistHolds() const {
 }
 
 void MouseLook::LookRotation(SceneObject& character, SceneObject& camera) {
-    ActionPlayer* input = GlobalVars::player;
+    ActionPlayer* input = GlobalVars::player.get();
     float yRot = input ? input->axis("Mouse X") * XSensitivity : 0;
     float xRot = input ? input->axis("Mouse Y") * YSensitivity : 0;
 
@@ -94,13 +94,26 @@ void MouseLook::UpdateCursorLock() {
 
 void MouseLook::InternalLockUpdate() {
     ActionInput& input = ActionInput::of(world());
-    if (input.keyReleased("escape"))
-        m_cursorIsLocked = false;
-    else if (input.keyReleased(kPrimaryButton))
+    // The first update after the look stood still (paused, or a level's first frame) takes the
+    // pointer back whatever went up this frame: the Escape that paused let it go, and the one
+    // that resumes must not let it go again, or the look would be dead until a click.
+    std::int64_t frame = world().clock().frame();
+    bool resumed = frame > m_lastLockFrame + 1;
+    m_lastLockFrame = frame;
+    if (resumed || m_resumeFrame == frame) {
+        m_resumeFrame = frame;
         m_cursorIsLocked = true;
-    // Unlocked, the pointer is freed and shown. Locked, the pointer stays captured for mouse
-    // look: a level starts captured, and a click after Escape captures it again.
+    } else if (input.keyReleased("escape")) {
+        m_cursorIsLocked = false;
+    } else if (input.keyReleased(kPrimaryButton)) {
+        m_cursorIsLocked = true;
+    }
+    // Unlocked, the pointer is freed and shown, and the click that captures it again is only
+    // that (the devices keep it from the actions, so it fires nothing). Locked, the pointer stays
+    // captured for mouse look.
     input.setPointerLocked(m_cursorIsLocked);
+    if (!m_cursorIsLocked)
+        input.offerPointerCapture();
 }
 
 }  // namespace wattle

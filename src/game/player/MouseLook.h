@@ -3,6 +3,8 @@
 // about its own horizontal axis, from the look axes "Mouse X" and "Mouse Y". Inverted look
 // mirrors the turn; the aim assist slows the view to a crawl while the weapon points at a turkey.
 // A plain object owned by the movement component, which calls it at set-up and each frame.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace wattle {
@@ -37,6 +39,9 @@ struct MouseLook {
 
 private:
     void InternalLockUpdate();
+    // Frames of the last cursor update and of the last resumption of the look.
+    std::int64_t m_lastLockFrame = -2;
+    std::int64_t m_resumeFrame = -2;
     bool aimAssistHolds() const;
 };
 

@@ -2,26 +2,12 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
-#include "game/flow/GameController.h"
-#include "game/state/GlobalVars.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
 const char* PlayerAnimate::holdClip() {
-    if (!GameController::UsingSecondWeapon)
-        return "MakarovHold";
-    switch (GlobalVars::SecondWeapon) {
-        case GameController::WPN_MP5:
-        case GameController::WPN_Scar:
-        case GameController::WPN_AK74:
-        case GameController::WPN_Remington:
-        case GameController::WPN_SVD:
-            return "MP5Hold";
-        case GameController::WPN_Knife:
-            return "KnifeHold";
-        default:
-            return "MakarovHold";  // the MAC10 and any value naming no weapon
-    }
+    return weaponInHand().holdClip;  // a value naming no weapon holds as the pistol does
 }
 
 void PlayerAnimate::play(const char* clip) {

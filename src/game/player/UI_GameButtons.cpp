@@ -1,8 +1,8 @@
 #include "game/player/UI_GameButtons.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/flow/GameController.h"
 #include "game/state/GlobalVars.h"
+#include "game/weapons/WeaponInHand.h"
 
 namespace wattle {
 
@@ -14,7 +14,7 @@ void show(const ObjectRef& ref, bool on) {
 }  // namespace
 
 void UI_GameButtons::onFrame() {
-    show(Reload, GlobalVars::Clips > 0 || !GameController::UsingSecondWeapon);
+    show(Reload, GlobalVars::Clips > 0 || !WeaponInHand::UsingSecondWeapon);
     show(Grenades, GlobalVars::Grenades > 0);
     show(SwapWeapon, GlobalVars::SecondWeapon > 0);
 }

@@ -88,7 +88,7 @@ void GlobalVars::describe(TypeBuilder<GlobalVars>& t) {
         .staticOperation("Save", &Save)
         .staticOperation("Load", &Load)
         // The handle is no registered field, so the registry's reset does not reach it.
-        .resetStatics([] { player = nullptr; });
+        .resetStatics([] { player = {}; });
 }
 
 WATTLE_RECORD(GlobalVars);

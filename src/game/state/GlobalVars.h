@@ -3,10 +3,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/ActionInput.h"
 
 namespace wattle {
-
-class ActionPlayer;
 
 struct GlobalVars {
     static inline int Lives = 3;
@@ -53,7 +52,8 @@ struct GlobalVars {
     static inline bool OnWood = false;
     static inline int AmmoBonus = 300;
     static inline int HealthBonus = 500;
-    static inline ActionPlayer* player = nullptr;
+    // The action-input player every reader of actions goes through; null until it is set.
+    static inline ActionPlayerRef player;
 
     // Adds to the score and raises the high score when the score passes it. Does not save.
     static void IncScore(int Amount);

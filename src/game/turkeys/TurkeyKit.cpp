@@ -79,7 +79,7 @@ std::vector<std::string> missingParts(const Parts& p, bool needPlayer, bool hasP
 void reportHarmless(const SceneObject& self, const std::vector<std::string>& missing) {
     std::string line = "turkey \"" + objectPath(self) + "\": ";
     for (std::size_t i = 0; i < missing.size(); ++i) line += (i ? ", " : "") + missing[i];
-    logLine(line + "; it stays where it is and does not attack");
+    logWarning(line + "; it stays where it is and does not attack");
 }
 
 void playCry(World& w, AudioPlayer* audio, const std::vector<ClipRef>& clips) {
@@ -152,8 +152,8 @@ void startAgent(NavMeshAgent& nav, const SceneObject& self, bool& offMeshReporte
     nav.resetPath();
     if (!nav.isOnNavMesh() && !offMeshReported) {
         offMeshReported = true;
-        logLine("turkey \"" + objectPath(self) +
-                "\": not on the navigation mesh; it waits where it stands");
+        logWarning("turkey \"" + objectPath(self) +
+                   "\": not on the navigation mesh; it waits where it stands");
     }
 }
 

@@ -92,6 +92,31 @@ TEST_F(ConsoleRun, SetAndGetReachTheRecordClassStaticsAndComponents) {
               "WeaponObject = null\n");
 }
 
+// What the on-screen console answers: the printed value, an error's message, and a quit.
+TEST_F(ConsoleRun, TheOnScreenAnswerHoldsWhatACommandPrintsAndTellsAQuit) {
+    struct Case {
+        const char* line;
+        const char* answer;
+        bool quit;
+    } cases[] = {
+        {"get Level", "Level = 8", false},
+        {"set Level 3", "", false},
+        {"get NoSuchField", "unknown field \"NoSuchField\"", false},
+        {"quit", "", true},
+    };
+    GlobalVars::Level = 8;
+    for (const Case& c : cases) {
+        bool quit = !c.quit;
+        std::string answer = console.answerLine(c.line, quit);
+        EXPECT_THAT(answer, HasSubstr(c.answer)) << c.line;
+        if (!*c.answer) {
+            EXPECT_EQ(answer, "") << c.line;
+        }
+        EXPECT_EQ(quit, c.quit) << c.line;
+    }
+    EXPECT_EQ(GlobalVars::Level, 3);
+}
+
 TEST_F(ConsoleRun, ExpectationsCompareAsDocumented) {
     AudioService::of(*world).play("Pop");
     struct Case {

@@ -168,7 +168,8 @@ TEST_F(Demos, TimedPlaybackPrintsOneLine) {
     ASSERT_TRUE(
         std::regex_match(p.out, m,
                          std::regex("(\\d+) frames, \\d+\\.\\d{3} s, \\d+\\.\\d fps, median "
-                                    "\\d+\\.\\d{3} ms, 99th percentile \\d+\\.\\d{3} ms\n")))
+                                    "\\d+\\.\\d{3} ms, 99th percentile \\d+\\.\\d{3} ms, longest "
+                                    "\\d+\\.\\d{3} ms \\(frame \\d+\\)\n")))
         << p.out;
     EXPECT_EQ(std::stoi(m[1]), frames);
 }

@@ -58,6 +58,29 @@ TEST_P(EveryRecipe, RendersCleanAtItsLoudness) {
 INSTANTIATE_TEST_SUITE_P(Sounds, EveryRecipe, ::testing::ValuesIn(recipeNames()),
                          [](const auto& info) { return info.param; });
 
+// The start hands the bank's clips to worker threads; what they make must be the very samples a
+// clip synthesised on its own first use has, whether a play waits for a worker or comes after.
+TEST(GameClips, ClipsMadeByTheWorkersAreTheSameAsThoseMadeOnFirstUse) {
+    Log::setStderr(false);
+    SoundBank onFirstUse, loaded;
+    onFirstUse.setFolder(kSounds);
+    loaded.setFolder(kSounds);
+    loaded.loadAll();
+    std::vector<std::string> names = recipeNames();
+    ASSERT_FALSE(names.empty());
+    // Asked for at once, the first clips are likely still being made: those plays wait.
+    for (const std::string& name : names) {
+        std::shared_ptr<const Sound> a = loaded.sound(name), b = onFirstUse.sound(name);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->name, name);
+        EXPECT_TRUE(a->samples == b->samples) << name << ": the samples differ";
+        EXPECT_EQ(loaded.sound(name), a) << name << ": made once and kept";
+    }
+    loaded.loadAll();  // nothing left to make: no worker starts
+    loaded.finishLoading();
+    Log::setStderr(true);
+}
+
 // The clip names the game's components play: each must have a working recipe.
 TEST(GameClips, EveryNamedClipHasARecipe) {
     const char* clips[] = {"PistolShot",

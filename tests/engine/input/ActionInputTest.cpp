@@ -105,6 +105,22 @@ TEST_F(Input, WhileADemoPlaysOnlyTheDemoFeeds) {
     EXPECT_EQ(input.player("Player1").controllerCount(), 2);
 }
 
+TEST_F(Input, APlayerHandleResolvesOnlyWhileItsWorldAndPlayerExist) {
+    ActionPlayerRef handle = &player;
+    EXPECT_EQ(handle.get(), &player);
+    EXPECT_EQ(ActionPlayerRef().get(), nullptr);
+    {
+        // A newer world is the current one: the handle finds that world's player, or none.
+        World next;
+        EXPECT_EQ(handle.get(), nullptr) << "no such player in the newer world yet";
+        ActionPlayer& there = ActionInput::of(next).player("Player0");
+        EXPECT_EQ(handle.get(), &there);
+    }
+    EXPECT_EQ(handle.get(), &player) << "back in the first world once the newer one is gone";
+    world.reset();
+    EXPECT_EQ(handle.get(), nullptr) << "never a pointer into a world that is gone";
+}
+
 TEST(KeyNames, TheConsoleAndDemosKnowTheseKeys) {
     for (const char* k : {"space", "escape", "return", "tab", "a", "z", "0", "9", "up", "f12",
                           "mouse_left", "wheel_down", "pad_a", "pad_start", "pad_righttrigger"})

@@ -114,6 +114,60 @@ TEST_F(Devices, KeysAndMouseButtonsHoldTheirActionsFrameByFrame) {
     }
 }
 
+// While the look offers to capture the pointer, the primary click only does that: the raw
+// button goes down and up, no action does. Not offered, or with the pointer captured, it fires.
+TEST_F(Devices, TheClickThatCapturesThePointerPressesNoAction) {
+    struct Case {
+        bool offered, locked;
+        std::string fire1, fire2;
+    } cases[] = {{true, false, "", ""}, {false, false, "PH", "R"}, {true, true, "PH", "R"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.offered ? "offered" : "not offered") +
+                     (c.locked ? ", captured" : ", free"));
+        input.setPointerLocked(c.locked);
+        if (c.offered)
+            input.offerPointerCapture();
+        feed({mouseButton(SDL_BUTTON_LEFT, true)});
+        frames(1);
+        EXPECT_EQ(read("Fire"), c.fire1);
+        EXPECT_TRUE(input.keyPressed("mouse_left"));
+        if (c.offered)
+            input.offerPointerCapture();
+        feed({mouseButton(SDL_BUTTON_LEFT, false)});
+        frames(1);
+        EXPECT_EQ(read("Fire"), c.fire2);
+        EXPECT_TRUE(input.keyReleased("mouse_left"));
+    }
+    // An offer lapses once a frame has passed without it.
+    input.setPointerLocked(false);
+    input.offerPointerCapture();
+    frames(1);
+    feed({mouseButton(SDL_BUTTON_LEFT, true)});
+    frames(1);
+    EXPECT_EQ(read("Fire"), "PH");
+}
+
+// With a touch screen touch is always in use. Without one it is from the first touch on, until
+// keys, mouse or controller are used when no touch has come for a while.
+TEST_F(Devices, TouchIsInUseOnlyWhereThereIsTouch) {
+    EXPECT_TRUE(devices.touchInUse()) << "a touch screen unless the platform says otherwise";
+    devices.setTouchScreen(false);
+    feed({mouseMotion(5, 0), keyEvent(SDLK_w, true), keyEvent(SDLK_w, false)});
+    EXPECT_FALSE(devices.touchInUse());
+    feed({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERUP, 1, 0.5f, 0.5f)});
+    EXPECT_TRUE(devices.touchInUse());
+    frames(9 * 60);
+    feed({keyEvent(SDLK_w, true), mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(devices.touchInUse()) << "9 s after the touch";
+    frames(2 * 60);
+    feed({mouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(devices.touchInUse()) << "a touch seen as the mouse is no mouse";
+    feed({keyEvent(SDLK_w, false)});
+    EXPECT_TRUE(devices.touchInUse()) << "a key going up is no new use";
+    feed({mouseMotion(5, 0)});
+    EXPECT_FALSE(devices.touchInUse()) << "11 s after the touch";
+}
+
 TEST_F(Devices, FocusLossDropsKeysActionsAndAxesSilentlyAndTellsTheGame) {
     int lost = 0;
     devices.onFocusLost = [&] { ++lost; };

@@ -367,6 +367,52 @@ TEST_F(NavAgentTest, BakesLazilyAgainWhenDirtyAndDropsTheMeshOnUnload) {
     EXPECT_TRUE(next.isOnNavMesh());
 }
 
+// A scene whose agents start disabled (as a level's turkeys do): the mesh bakes in the background
+// from the frame that made them, and the first need takes it only if the level is still what it
+// baked; either way the agent gets the path a bake at that moment would give.
+TEST_F(NavAgentTest, BakesInTheBackgroundFromTheFrameThatMadeTheAgents) {
+    for (bool wallAfterStart : {false, true}) {
+        SCOPED_TRACE(wallAfterStart ? "the level changed after the bake began" : "unchanged");
+        bool withWall = false;
+        int gathered = 0;
+        nav().setGeometrySource([&](World&, NavGeometry& g) {
+            ++gathered;
+            addFloor(g, 0, 0, 20, 20);
+            if (withWall)
+                addBox(g, {10, 1, 10}, {2, 2, 12});
+        });
+        NavMeshAgent& agent = spawn({4, 0, 10});
+        agent.setEnabled(false);
+        EXPECT_FALSE(nav().backgroundBakeRunning()) << "nothing starts inside the frame";
+        frames(1);
+        EXPECT_TRUE(nav().backgroundBakeRunning());
+        EXPECT_FALSE(nav().hasMesh()) << "the mesh is taken at the first need, not before";
+        EXPECT_EQ(gathered, 1);
+        frames(3);
+        withWall = wallAfterStart;
+
+        agent.setEnabled(true);
+        ASSERT_TRUE(agent.setDestination({16, 0, 10}));
+        EXPECT_FALSE(nav().backgroundBakeRunning());
+        EXPECT_EQ(gathered, 2) << "the level is gathered again to compare";
+        if (wallAfterStart) {
+            EXPECT_GE(agent.pathCorners().size(), 3u) << "the wall there at the first need counts";
+        } else {
+            EXPECT_EQ(agent.pathCorners().size(), 2u) << "open floor: straight across";
+        }
+        const std::string& line = Log::lines().back();
+        EXPECT_EQ(line.rfind("Navigation: baked ", 0), 0u) << line;
+        EXPECT_EQ(line.find(", in the background from frame ") != std::string::npos,
+                  !wallAfterStart)
+            << line;
+        if (wallAfterStart) {
+            EXPECT_NE(Log::lines().end()[-2].find("baking again"), std::string::npos);
+        }
+        world->unloadScene();
+        EXPECT_FALSE(nav().hasMesh());
+    }
+}
+
 }  // namespace
 }  // namespace wattle::test
 

@@ -114,6 +114,37 @@ TEST_F(Widgets, TheSliderStaysInItsRangeAndReportsEachChange) {
     EXPECT_FLOAT_EQ(s.normalizedValue(), 0);
 }
 
+TEST(SliderValue, TheNumberBesideTheTrackFollowsItsFormat) {
+    struct Case {
+        const char* format;
+        float scale;
+        int decimals;
+        bool cut;
+        float value;
+        const char* shown;
+    } cases[] = {
+        {"{0} %", 100, 0, true, 0.3f, "30 %"},  // cut, yet no 29 from 0.3 x 100
+        {"{0} %", 100, 0, true, 0.29f, "29 %"},
+        {"{0} %", 100, 0, false, 0.155f, "16 %"},  // rounded
+        {"{0}", 1, 0, true, 2.7f, "2"},            // the quality level 2.7 selects
+        {"{0}", 1, 0, true, 3.0f, "3"},
+        {"{0}", 1, 2, false, 1.0f, "1.00"},
+        {"x {0} y", 1, 0, false, 60, "x 60 y"},
+        {"no number", 1, 0, false, 5, "no number"},
+        {"", 1, 0, false, 5, ""},
+    };
+    for (const Case& c : cases) {
+        Slider s;
+        s.maxValue = 100;
+        s.valueFormat = c.format;
+        s.valueScale = c.scale;
+        s.valueDecimals = c.decimals;
+        s.valueCut = c.cut;
+        s.value = c.value;
+        EXPECT_EQ(s.valueLabel(), c.shown) << c.format << " " << c.value;
+    }
+}
+
 TEST_F(Widgets, TheToggleReportsChangesAndTheGroupAndRingClamp) {
     Toggle& t = widget<Toggle>("Invert");
     EXPECT_TRUE(t.click());

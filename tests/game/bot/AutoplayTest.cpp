@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/FrameCost.h"
 #include "game/frontend/GameSettings.h"
@@ -96,10 +98,16 @@ TEST_F(AutoplayTest, AttractModeStartsOnAnIdleTitleAndPutsTheRecordBackUntouched
     for (int i = 0; i < 2 * 60; ++i) frame();
     ASSERT_TRUE(bot.playing());
     EXPECT_EQ(GlobalVars::InvertY, 1) << "it plays with the player's look settings";
+    auto caption = [&]() -> std::string {
+        SceneObject* o = app.world().find("Demo Caption");
+        return o && o->shown() && o->get<Text>() ? o->get<Text>()->text : "";
+    };
+    EXPECT_EQ(caption(), "Demo: press any key");
 
     // It plays (with inverted look) until the first level is won; the level's save reaches no file.
     for (int i = 0; i < 60 * 60 && bot.levelsWon() == 0; ++i) frame();
     ASSERT_EQ(bot.levelsWon(), 1) << out.str();
+    EXPECT_EQ(caption(), "Demo: press any key") << "it stays through the scenes";
     EXPECT_GT(GlobalVars::HighScore, 1500);
     // A change of settings while it plays is the scratch copy's too.
     GlobalVars::GraphicsQuality = 4;
@@ -119,6 +127,7 @@ TEST_F(AutoplayTest, AttractModeStartsOnAnIdleTitleAndPutsTheRecordBackUntouched
     EXPECT_EQ(GameSettings::current(), mine);
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(app.world().scenes().activeScene(), "Title");
+    EXPECT_EQ(caption(), "") << "the game is the player's again";
     EXPECT_EQ(PrefStore::instance().path(), options.prefs);
     EXPECT_EQ(PrefStore::instance().getInt("HighScore"), 1500);
     EXPECT_FALSE(bot.deviceInput(app.world())) << "on the title an input is the player's";

@@ -116,5 +116,36 @@ TEST_F(Look, EscapeFreesThePointerAndAClickCapturesItAgain) {
     EXPECT_TRUE(keys.pointerLocked());
 }
 
+// Escape pauses and lets the pointer go; however the pause ends (the Escape that resumes going up
+// in the first frame of play again, or another way), the look takes the pointer back at once and
+// offers no capture click.
+TEST_F(Look, AfterAPauseThePointerIsTakenBackAtOnce) {
+    rig();
+    ActionInput& keys = ActionInput::of(*world);
+    for (bool escapeResumes : {true, false}) {
+        SCOPED_TRACE(escapeResumes ? "Escape resumes" : "the panel resumes");
+        keys.setKey("escape", true);
+        steps(1);
+        keys.setKey("escape", false);
+        steps(1);
+        ASSERT_FALSE(keys.pointerLocked());
+        EXPECT_TRUE(keys.pointerCaptureOffered());
+        GlobalVars::Paused = true;
+        steps(3);
+        EXPECT_FALSE(keys.pointerCaptureOffered());
+        if (escapeResumes)
+            keys.setKey("escape", true);
+        steps(1);
+        GlobalVars::Paused = false;
+        if (escapeResumes)
+            keys.setKey("escape", false);
+        steps(1);
+        EXPECT_TRUE(keys.pointerLocked());
+        EXPECT_FALSE(keys.pointerCaptureOffered());
+        steps(1);
+        EXPECT_TRUE(keys.pointerLocked());
+    }
+}
+
 }  // namespace
 }  // namespace wattle::test

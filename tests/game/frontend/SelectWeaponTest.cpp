@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RadialProgress.h"
 #include "engine/ui/RichText.h"
@@ -10,6 +11,7 @@
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SelectWeapon.h"
+#include "game/frontend/WeaponCard.h"
 
 namespace wattle::test {
 namespace {
@@ -46,6 +48,10 @@ TEST_F(WeaponSelect, TheUnlockTableByLevel) {
     };
     const char* captions[] = {"Unlocks at Level 3", "Unlocks at Level 5", "Unlocks at Level 7",
                               "Unlocks at Level 8", "Unlocks at Level 9", "Unlocks at Level 11"};
+    const char* names[] = {"MP5",    "Throwing knives", "SCAR", "Remington shotgun",
+                           "MAC-10", "SVD rifle"};
+    const int unlockLevels[] = {3, 5, 7, 8, 9, 11};
+    const int damages[] = {25, 75, 25, 100, 25, 125};
     const int weapons[] = {GameController::WPN_MP5,   GameController::WPN_Knife,
                            GameController::WPN_Scar,  GameController::WPN_Remington,
                            GameController::WPN_MAC10, GameController::WPN_SVD};
@@ -75,6 +81,18 @@ TEST_F(WeaponSelect, TheUnlockTableByLevel) {
             }
             ASSERT_NE(s.currentWeaponObject(), nullptr);
             EXPECT_EQ(s.currentWeaponObject()->parent(), s.WeaponSlot.get());
+            // The card beside the stand: name, unlock level, and the damage the weapon does.
+            frames(1);
+            WeaponCard* card = world->findComponent<WeaponCard>();
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->NameText->text, names[pos]);
+            EXPECT_EQ(card->UnlockedText->object().shown(), unlocked);
+            if (unlocked) {
+                EXPECT_EQ(card->UnlockedText->text,
+                          "Unlocked at level " + std::to_string(unlockLevels[pos]));
+            }
+            EXPECT_EQ(card->NumberLines->children().front()->get<Text>()->text,
+                      "Damage " + std::to_string(damages[pos]));
         }
         frames(1);  // destroys take effect at the end of the frame
         EXPECT_EQ(count("Weapon"), 1) << "the old model goes when the next one shows";

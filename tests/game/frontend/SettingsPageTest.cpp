@@ -73,9 +73,9 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     page.Fullscreen->setIsOn(true);
     page.VSync->setIsOn(false);
     // The volumes and the field of view act as their sliders move; the rest waits for Done.
-    EXPECT_EQ(applied, (std::vector<std::string>{"master=0.250000", "effects=1.000000",
-                                                 "master=0.250000", "effects=0.500000",
-                                                 "fov=90.000000"}));
+    EXPECT_EQ(applied,
+              (std::vector<std::string>{"master=0.250000", "effects=1.000000", "master=0.250000",
+                                        "effects=0.500000", "fov=90.000000"}));
     applied.clear();
     page.ButtonClicked_Done();
     EXPECT_FALSE(page.object().shown());

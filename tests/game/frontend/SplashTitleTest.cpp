@@ -1,13 +1,16 @@
 // The splash timeline and its next scene, and the title screen's score line, its Play with the
-// delay, the space key and the instant play button.
+// delay, the space key, More Games, the question before quitting and the instant play button.
 #include "engine/core/PrefStore.h"
 #include "engine/ui/InterfaceGroup.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "game/GameWorld.h"
 #include "game/frontend/NumberFormat.h"
 #include "game/frontend/SplashScreen.h"
 #include "game/frontend/TitleScreen.h"
 #include "game/frontend/Title_PlayButton.h"
+#include "platform/AddressOpener.h"
+#include "platform/AppExit.h"
 
 namespace wattle::test {
 namespace {
@@ -182,6 +185,50 @@ TEST_F(Title, MoreGamesOpensTheStoreAddressAndStays) {
     frames(5);
     EXPECT_EQ(scene(), "Title");
     EXPECT_FALSE(t.gameStarting());
+}
+
+TEST_F(Title, WhereNothingCanOpenTheStoreOneLineSaysSo) {
+    struct Refusing : AddressOpener {
+        bool open(const std::string&) override { return false; }
+    } refusing;
+    TitleScreen& t = open();
+    EXPECT_EQ(t.StatusText->text, "");
+    AddressOpener::setInstance(&refusing);
+    t.ButtonClick_MoreGames();
+    AddressOpener::setInstance(nullptr);
+    EXPECT_EQ(t.StatusText->text, t.CannotOpenText);
+    t.ButtonClick_MoreGames();  // the logging opener hands it on
+    EXPECT_EQ(t.StatusText->text, "") << "the line goes once an address is opened";
+    EXPECT_EQ(logCount("More Games Clicked"), 2);
+}
+
+TEST_F(Title, QuitAndEscapeAskFirstAndOnlyYesEndsTheProgram) {
+    TitleScreen& t = open();
+    ASSERT_TRUE(t.QuitButton && t.QuitDialog);
+    EXPECT_TRUE(t.QuitButton->shown()) << "a desktop offers its own Quit";
+    EXPECT_FALSE(t.QuitDialog->shown());
+    auto pressEscape = [&] {
+        ActionInput::of(*world).setKey("escape", true);
+        frames(1);
+        ActionInput::of(*world).setKey("escape", false);
+        frames(1);
+    };
+    pressEscape();
+    EXPECT_TRUE(t.QuitDialog->shown());
+    pressEscape();
+    EXPECT_FALSE(t.QuitDialog->shown()) << "a second Escape takes the question back";
+    t.ButtonClick_Quit();
+    EXPECT_TRUE(t.QuitDialog->shown());
+    t.ButtonClick_QuitCancel();
+    EXPECT_FALSE(t.QuitDialog->shown());
+    EXPECT_FALSE(takeAppExitRequest()) << "asking is not quitting";
+    t.ButtonClick_GraphicsOptions();
+    pressEscape();
+    EXPECT_FALSE(t.QuitDialog->shown()) << "the options panel keeps Escape";
+    t.ButtonClick_Quit();
+    t.ButtonClick_QuitConfirm();
+    EXPECT_TRUE(takeAppExitRequest());
+    EXPECT_FALSE(takeAppExitRequest()) << "one request, taken once";
 }
 
 TEST_F(Title, TheInstantPlayButtonLoadsAtOnceAlsoBesideTheTitleScreen) {

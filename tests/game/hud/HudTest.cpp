@@ -9,15 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/player/HealthDisplay.h"
-#include "game/player/UI_Ammo.h"
-#include "game/player/UI_Clips.h"
 #include "game/player/UI_GameButtons.h"
-#include "game/player/UI_Grenades.h"
-#include "game/player/UI_Level.h"
-#include "game/player/UI_Lives.h"
-#include "game/player/UI_Score.h"
-#include "game/player/UI_Turkeys.h"
-#include "game/player/UI_WPS_Level.h"
 #include "game/state/GlobalVars.h"
 #include "support/TestWorld.h"
 
@@ -26,24 +18,25 @@ namespace {
 
 class Hud : public WorldTest {
 protected:
-    template <class C, class W = RichText>
-    W& label() {
-        SceneObject& o = world->createObject(componentName<C>());
+    // A label object carrying the counter registered as `counter`.
+    template <class W = RichText>
+    W& label(const char* counter) {
+        SceneObject& o = world->createObject(counter);
         W& w = o.add<W>();
-        o.add<C>();
+        EXPECT_NE(o.addComponent(counter), nullptr) << counter;
         return w;
     }
 };
 
 TEST_F(Hud, EveryLabelShowsItsValue) {
-    RichText& ammo = label<UI_Ammo>();
-    RichText& clips = label<UI_Clips>();
-    RichText& grenades = label<UI_Grenades>();
-    RichText& level = label<UI_Level>();
-    RichText& lives = label<UI_Lives>();
-    RichText& score = label<UI_Score>();
-    RichText& turkeys = label<UI_Turkeys>();
-    Text& wpsLevel = label<UI_WPS_Level, Text>();
+    RichText& ammo = label("UI_Ammo");
+    RichText& clips = label("UI_Clips");
+    RichText& grenades = label("UI_Grenades");
+    RichText& level = label("UI_Level");
+    RichText& lives = label("UI_Lives");
+    RichText& score = label("UI_Score");
+    RichText& turkeys = label("UI_Turkeys");
+    Text& wpsLevel = label<Text>("UI_WPS_Level");
 
     GlobalVars::Ammo = 8;
     GlobalVars::Ammo2 = 27;

@@ -1,14 +1,14 @@
 // Bullet hits: which contact of a touch counts, what each kind of surface does to the bullet, the
 // shot's flight through real physics at the slowest frame rate, and the bullet's 4-second life.
-#include "engine/physics/PhysicsListener.h"
 #include "Probes.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/physics/RigidBody.h"
 #include "game/GameWorld.h"
-#include "game/player/Bullet.h"
+#include "game/weapons/Bullet.h"
 
 namespace wattle::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/Grenade.h"
-#include "game/player/GrenadeThrow.h"
+#include "game/weapons/Grenade.h"
+#include "game/weapons/GrenadeThrow.h"
 
 namespace wattle::test {
 namespace {

@@ -1,16 +1,16 @@
 // Throwing knives: the throw's timing from the rig in a real level, the double press, the knife
 // running out mid-throw, and what a flying knife does to what it strikes.
-#include "engine/physics/PhysicsListener.h"
 #include "Probes.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/physics/RigidBody.h"
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/Knife.h"
-#include "game/player/KnifeThrow.h"
-#include "game/player/Shoot.h"
+#include "game/weapons/Knife.h"
+#include "game/weapons/KnifeThrow.h"
+#include "game/weapons/Shoot.h"
 
 namespace wattle::test {
 namespace {

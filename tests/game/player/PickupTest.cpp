@@ -1,16 +1,16 @@
 // Pickups in a real level: what each kit gives, to whom, once, and the fade and removal after.
 #include <ranges>
-#include "engine/physics/PhysicsListener.h"
 #include "Probes.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsListener.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/ITEM_AmmoKit.h"
-#include "game/player/ITEM_HealthKit.h"
+#include "game/weapons/ITEM_AmmoKit.h"
+#include "game/weapons/ITEM_HealthKit.h"
 
 namespace wattle::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/physics/RigidBody.h"
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
-#include "game/player/Bullet.h"
-#include "game/player/Shoot.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/Shoot.h"
 
 namespace wattle::test {
 namespace {

@@ -95,6 +95,19 @@ TEST_F(WeaponSwitching, EachWeaponHasItsModelAnchorAndStatistics) {
     }
 }
 
+TEST_F(WeaponSwitching, ALevelListingNoModelsTakesEachWeaponsOwnTemplate) {
+    for (int weapon : {GameController::WPN_MP5, GameController::WPN_Knife}) {
+        start(weapon);
+        gc->Guns.clear();
+        gc->SwitchToDefaultWeapon();
+        gc->SwitchToSecondWeapon();
+        ASSERT_NE(GlobalVars::WeaponObject.get(), nullptr);
+        EXPECT_EQ(hand().name(), weapon == GameController::WPN_MP5 ? "MP5" : "Knife");
+        EXPECT_EQ(hand().parent(),
+                  weapon == GameController::WPN_MP5 ? gc->GunSlot.get() : gc->KnifeSlot.get());
+    }
+}
+
 TEST_F(WeaponSwitching, ThePistolAndAValueNamingNoWeapon) {
     start(GameController::WPN_MP5);
     GlobalVars::Ammo = 3;

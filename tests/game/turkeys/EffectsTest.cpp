@@ -34,7 +34,7 @@ TEST_F(Effects, SpitSplashesAtItsFirstContactAndHurtsOnlyThePlayer) {
         EXPECT_EQ(named("SpitSplash"), 1);
         EXPECT_TRUE(Log::contains(c.tag)) << ::testing::PrintToString(Log::lines());
         EXPECT_FLOAT_EQ(GlobalVars::PlayerHealth, c.health);
-        frames(60);  // the splash is gone
+        frames(245);  // the splash and its flecks are gone
     }
 }
 
@@ -92,6 +92,24 @@ TEST_F(Effects, GorePieceIsFlungUpAndGoneAfterThreeAndAHalfSeconds) {
     EXPECT_EQ(named("Piece"), 1);
     frames(4);
     EXPECT_EQ(named("Piece"), 0);
+}
+
+// The effects that throw gore outlive it: every piece lies there its 3.5 s, then goes.
+TEST_F(Effects, GoreOfEachEffectLastsThreeAndAHalfSeconds) {
+    for (const char* effect : {"TurkeyBlood", "TurkeyBloodBig", "SpitSplash"}) {
+        SCOPED_TRACE(effect);
+        SceneObject& e = spawn(effect, {0, 1, 10});
+        std::vector<ObjectRef> pieces;
+        for (SceneObject* c : e.children())
+            if (c->get<TurkeyGuts>())
+                pieces.push_back(c->ref());
+        ASSERT_FALSE(pieces.empty());
+        frames(204);  // 3.4 s
+        for (ObjectRef& p : pieces) EXPECT_NE(p.get(), nullptr) << "gone before 3.5 s";
+        frames(12);
+        for (ObjectRef& p : pieces) EXPECT_EQ(p.get(), nullptr) << "still there after 3.6 s";
+        frames(30);  // the effect itself
+    }
 }
 
 // The flag is one flag: leaving either of two overlapping areas clears it.

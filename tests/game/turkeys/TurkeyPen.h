@@ -7,9 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/GameWorld.h"
-#include "game/turkeys/EnemyAI.h"
-#include "game/turkeys/SmallTurkey.h"
-#include "game/turkeys/SpittingTurkeyAI.h"
+#include "game/turkeys/TurkeyKinds.h"
 
 namespace wattle::test {
 

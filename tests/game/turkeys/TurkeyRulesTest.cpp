@@ -2,8 +2,10 @@
 // jumps, the player going down, and what a bad template does.
 #include <gmock/gmock.h>
 
-#include "engine/physics/PhysicsListener.h"
+#include <utility>
+
 #include "engine/app/StateDump.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LineRenderer.h"
 #include "game/turkeys/TurkeyKit.h"
@@ -12,35 +14,29 @@
 namespace wattle::test {
 namespace {
 
-// The three kinds read alike.
-struct Turkey {
+// Any kind's turkey, read through the kinds list.
+struct AnyTurkey {
     SceneObject* o;
-    float health() const {
-        if (auto* t = o->get<EnemyAI>())
-            return t->health();
-        if (auto* t = o->get<SmallTurkey>())
-            return t->health();
-        return o->get<SpittingTurkeyAI>()->health();
-    }
     template <class F>
-    bool flag(F f) const {
-        if (auto* t = o->get<EnemyAI>())
-            return f(*t);
-        if (auto* t = o->get<SmallTurkey>())
-            return f(*t);
-        return f(*o->get<SpittingTurkeyAI>());
+    auto read(F f) const {
+        decltype(f(std::declval<EnemyAI&>())) value{};
+        EXPECT_TRUE(visitTurkey(*o, [&](auto& t) { value = f(t); })) << o->name();
+        return value;
+    }
+    float health() const {
+        return read([](auto& t) { return t.health(); });
     }
     bool chasing() const {
-        return flag([](auto& t) { return t.isChasing(); });
+        return read([](auto& t) { return t.isChasing(); });
     }
     bool attacking() const {
-        return flag([](auto& t) { return t.isAttacking(); });
+        return read([](auto& t) { return t.isAttacking(); });
     }
     bool dying() const {
-        return flag([](auto& t) { return t.isDying(); });
+        return read([](auto& t) { return t.isDying(); });
     }
     bool jumping() const {
-        return flag([](auto& t) { return t.isJumping(); });
+        return read([](auto& t) { return t.isJumping(); });
     }
 };
 
@@ -50,12 +46,7 @@ protected:
     SceneObject& stillChaser(const char* tmpl) {
         playerBody->setPosition({0, 0, -25});  // out of its detection range while it settles
         SceneObject& o = spawn(tmpl, {0, 0, 10});
-        if (auto* t = o.get<EnemyAI>())
-            t->chaseSpeed = 0;
-        if (auto* t = o.get<SmallTurkey>())
-            t->chaseSpeed = 0;
-        if (auto* t = o.get<SpittingTurkeyAI>())
-            t->chaseSpeed = 0;
+        visitTurkey(o, [](auto& t) { t.chaseSpeed = 0; });
         pastIdleStart();
         playerAt(o, 20);
         hit(o);
@@ -86,7 +77,7 @@ TEST_F(TurkeyRules, HitsToKillEachKindWithPistolAndKnife) {
         SCOPED_TRACE(std::string(c.tmpl) + " at " + std::to_string(c.damage));
         GlobalVars::CurrentGunDamage = c.damage;
         GlobalVars::Score = 0;
-        Turkey t{&spawn(c.tmpl, {0, 0, 10})};
+        AnyTurkey t{&spawn(c.tmpl, {0, 0, 10})};
         for (int i = 1; i < c.hits; ++i) hit(*t.o);
         EXPECT_FALSE(t.dying());
         EXPECT_EQ(GlobalVars::Score, 0);
@@ -109,7 +100,7 @@ TEST_F(TurkeyRules, GrenadeRingsGiveFiftyThenTwentyFive) {
         SCOPED_TRACE(c.tmpl);
         int bloodBefore = named("TurkeyBlood");
         int criesBefore = cries();
-        Turkey t{&spawn(c.tmpl, {0, 0, 10})};
+        AnyTurkey t{&spawn(c.tmpl, {0, 0, 10})};
         grenade(*t.o, 50);
         grenade(*t.o, 25);
         EXPECT_FLOAT_EQ(t.health(), c.left);
@@ -135,10 +126,10 @@ TEST_F(TurkeyRules, CallOverRadiusByLevelAndKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.caller) + " in level " + std::to_string(c.level));
         GlobalVars::Level = c.level;
-        Turkey caller{&spawn(c.caller, {-14, 0, 0})};
+        AnyTurkey caller{&spawn(c.caller, {-14, 0, 0})};
         float r = c.radius > 0 ? c.radius : 15;
-        Turkey inside{&spawn("Turkey", {-14 + r - 0.5f, 0, 0})};
-        Turkey outside{&spawn("Turkey", {-14 + r + 0.5f, 0, 0})};
+        AnyTurkey inside{&spawn("Turkey", {-14 + r - 0.5f, 0, 0})};
+        AnyTurkey outside{&spawn("Turkey", {-14 + r + 0.5f, 0, 0})};
         hit(*caller.o);
         EXPECT_TRUE(caller.chasing());
         EXPECT_EQ(inside.chasing(), c.radius > 0);
@@ -161,7 +152,7 @@ TEST_F(TurkeyRules, AttackDistancesAroundTheirBoundaries) {
     } cases[] = {{"Turkey", 2.0f, 2.0f}, {"SmallTurkey", 1.5f, 2.0f}, {"SpitTurkey", 8.0f, 8.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tmpl);
-        Turkey t{&stillChaser(c.tmpl)};
+        AnyTurkey t{&stillChaser(c.tmpl)};
         playerAt(*t.o, c.attack + e);
         frames(1);
         EXPECT_TRUE(t.chasing());
@@ -230,7 +221,7 @@ TEST_F(TurkeyRules, JumpContactWithOneOrMorePoints) {
         SceneObject& o = stillChaser("Turkey");
         playerAt(o, 1.0f);
         frames(2);
-        ASSERT_TRUE(Turkey{&o}.jumping());
+        ASSERT_TRUE(AnyTurkey{&o}.jumping());
         if (points > 0) {
             Collision col;
             col.collider = playerBody->get<Collider>();
@@ -249,11 +240,11 @@ TEST_F(TurkeyRules, PlayerDownStopsTheChaseAndHoldsTheCountOff) {
     SceneObject& victim = spawn("Turkey", {10, 0, 10});
     pastIdleStart();
     hit(chaser);
-    ASSERT_TRUE(Turkey{&chaser}.chasing());
+    ASSERT_TRUE(AnyTurkey{&chaser}.chasing());
     GlobalVars::Turkeys = 2;
     GlobalVars::PlayerHealth = 0;
     frames(1);
-    EXPECT_FALSE(Turkey{&chaser}.chasing());
+    EXPECT_FALSE(AnyTurkey{&chaser}.chasing());
     EXPECT_EQ(clip(chaser), "TurkeyIdle");
     EXPECT_FALSE(chaser.get<NavMeshAgent>()->enabled());
     GlobalVars::CurrentGunDamage = 100;
@@ -314,7 +305,7 @@ TEST_F(TurkeyRules, AlertedDuringItsIdleStartItChasesAndStillPlaysIdle) {
     SceneObject& o = spawn("Turkey", {0, 0, 10});
     ASSERT_GT(o.get<EnemyAI>()->idleStartLeft(), 0);
     world->sendMessage(o, "OnCalled");
-    EXPECT_TRUE(Turkey{&o}.chasing());
+    EXPECT_TRUE(AnyTurkey{&o}.chasing());
     EXPECT_EQ(clip(o), "TurkeyRun");
     pastIdleStart();
     EXPECT_EQ(clip(o), "TurkeyIdle");

@@ -12,6 +12,7 @@
 #include "engine/input/InputDevices.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -19,6 +20,7 @@
 #include "game/flow/GameController.h"
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/SettingsApply.h"
+#include "game/frontend/ShowHideMobileControlls.h"
 #include "game/frontend/TitleScreen.h"
 #include "game/frontend/UI_GraphicOptions.h"
 #include "game/frontend/UI_MoreOptions.h"
@@ -231,6 +233,34 @@ TEST_F(Wiring, TouchControlsActOnlyWhereTheyShow) {
     }
 }
 
+// On a device without a touch screen the touch controls wait for a touch: the first shows them
+// (and presses nothing), the next presses Fire; a while of keys alone hides them again.
+TEST_F(Wiring, WithoutATouchScreenTheTouchControlsWaitForATouch) {
+    const float x = 0.88f, y = 0.7f;  // the Fire button
+    devices().setTouchScreen(false);
+    startLevel("Level1");
+    frames(1);
+    SceneObject* group = world->findComponent<ShowHideMobileControlls>()->MobileControls.get();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->shown());
+    EXPECT_FALSE(devices().touchControlsShown());
+    feed(finger(SDL_FINGERDOWN, x, y));
+    frames(1);
+    EXPECT_FALSE(player->held("Fire"));
+    feed(finger(SDL_FINGERUP, x, y));
+    frames(1);
+    EXPECT_TRUE(group->shown());
+    feed(finger(SDL_FINGERDOWN, x, y));
+    frames(1);
+    EXPECT_TRUE(player->held("Fire"));
+    feed(finger(SDL_FINGERUP, x, y));
+    frames(11 * 60);
+    feed(keyEvent(SDLK_w, true));
+    frames(1);
+    EXPECT_FALSE(group->shown());
+    EXPECT_FALSE(devices().touchControlsShown());
+}
+
 TEST_F(Wiring, SoundsFromTheWorldArePlacedAndInterfaceSoundsAreFlat) {
     struct Case {
         const char* owner;
@@ -270,7 +300,17 @@ TEST_F(Wiring, TheMappingWindowShowsEachBindingAndRebindsTheSelectedOne) {
     world->scenes().loadNow("ControllerMapper");
     frames(1);
     const std::string rows = "Controller Mapper/Mapping Window/Rows/Row ";
-    auto line = [&](int n) { return world->find(rows + std::to_string(n))->get<Text>()->text; };
+    // A row as it reads across its three columns, "Fire | Left mouse button | Right trigger".
+    auto line = [&](int n) {
+        SceneObject* row = world->find(rows + std::to_string(n));
+        std::string out;
+        for (const char* cell : {"Action", "Keys", "Buttons"})
+            out += (out.empty() ? "" : " | ") + row->findChild(cell)->get<Text>()->text;
+        return out;
+    };
+    auto selected = [&](int n) {
+        return world->find(rows + std::to_string(n))->get<Image>()->color.a > 0;
+    };
     auto press = [&](const char* button) {
         ASSERT_TRUE(world->find(std::string("Controller Mapper/Mapping Window/") + button)
                         ->get<Button>()
@@ -280,13 +320,15 @@ TEST_F(Wiring, TheMappingWindowShowsEachBindingAndRebindsTheSelectedOne) {
     auto status = [&] {
         return world->find("Controller Mapper/Mapping Window/Status")->get<Text>()->text;
     };
-    EXPECT_EQ(line(1), "> Fire: mouse_left | pad_righttrigger");
-    EXPECT_EQ(line(2), "  Reload: r | pad_x");
-    EXPECT_EQ(line(9), "  Move Horizontal +: d, right | no button");
+    EXPECT_EQ(line(1), "Fire | Left mouse button | Right trigger");
+    EXPECT_TRUE(selected(1));
+    EXPECT_EQ(line(2), "Reload | R | X button");
+    EXPECT_FALSE(selected(2));
+    EXPECT_EQ(line(9), "Move right | D / Right arrow | no button");
     EXPECT_EQ(world->find(rows + "10"), nullptr) << "one line per binding";
 
     press("Previous");
-    EXPECT_EQ(line(9).substr(0, 2), "> ") << "the selection wraps";
+    EXPECT_TRUE(selected(9)) << "the selection wraps";
     press("Next");
     press("Next");
     press("Rebind");
@@ -294,17 +336,17 @@ TEST_F(Wiring, TheMappingWindowShowsEachBindingAndRebindsTheSelectedOne) {
     feed(keyEvent(SDLK_t, true));
     feed(keyEvent(SDLK_t, false));
     frames(1);
-    EXPECT_EQ(line(2), "> Reload: t | pad_x");
-    EXPECT_EQ(status(), "Reload is now t");
+    EXPECT_EQ(line(2), "Reload | T | X button");
+    EXPECT_EQ(status(), "Reload is now T");
     EXPECT_FALSE(player->held("Reload")) << "the captured key is not the game's";
     press("Save");
     EXPECT_EQ(status(), "Bindings saved");
     EXPECT_TRUE(fs::exists(bindings));
     press("Restore defaults");
-    EXPECT_EQ(line(2), "> Reload: r | pad_x");
+    EXPECT_EQ(line(2), "Reload | R | X button");
     devices().loadBindings();  // what was saved comes back with the next run
     frames(1);
-    EXPECT_EQ(line(2), "> Reload: t | pad_x");
+    EXPECT_EQ(line(2), "Reload | T | X button");
     fs::remove(bindings);
 
     // The way on is the title screen.

@@ -142,8 +142,8 @@ int Simulation::resolveLayer(Collider& c) {
     s.placedLayer = c.layer;
     int layer = layers_.find(c.layer);
     if (layer < 0) {
-        logLine("Collider on '" + c.object().name() + "': unknown collision layer \"" + c.layer +
-                "\"; using \"" + CollisionLayers::kDefaultName + "\"");
+        logWarning("Collider on '" + c.object().name() + "': unknown collision layer \"" + c.layer +
+                   "\"; using \"" + CollisionLayers::kDefaultName + "\"");
         layer = CollisionLayers::kDefault;
     }
     s.layer = layer;

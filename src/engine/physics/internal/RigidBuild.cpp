@@ -129,8 +129,8 @@ void Simulation::applySettings(PhysicsBody& b) {
     float mass = rb.mass;
     if (!(mass > 0)) {
         if (!stateOf(rb).massReported) {
-            logLine("RigidBody on '" + rb.object().name() + "': mass " + std::to_string(rb.mass) +
-                    " must be above 0; using 1");
+            logWarning("RigidBody on '" + rb.object().name() + "': mass " +
+                       std::to_string(rb.mass) + " must be above 0; using 1");
             stateOf(rb).massReported = true;
         }
         mass = 1;

@@ -1,0 +1,69 @@
+// A quiet terminal shows only the warnings; the log file and the lines kept for expectations
+// still get every line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace wattle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the log writes to stderr while `body` runs.
+template <class F>
+std::string stderrOf(const fs::path& file, F body) {
+    std::fflush(stderr);
+    int saved = dup(2);
+    FILE* f = std::fopen(file.c_str(), "w");
+    dup2(fileno(f), 2);
+    body();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(f);
+    return slurp(file);
+}
+
+TEST(Log, WarningsOnlyLeavesTheRestToTheFileAndTheKeptLines) {
+    const fs::path dir = fs::temp_directory_path() / ("wattle-log-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(Log::setFile((dir / "game.log").string()));
+    Log::clear();
+    struct Case {
+        bool warningsOnly;
+        const char* terminal;
+    } cases[] = {
+        {true, "Bad scene\n"},
+        {false, "Play Clicked\nBad scene\n"},
+    };
+    for (const Case& c : cases) {
+        Log::setStderrWarningsOnly(c.warningsOnly);
+        std::string shown = stderrOf(dir / "stderr.txt", [] {
+            Log::line("Play Clicked");
+            Log::warning("Bad scene");
+        });
+        EXPECT_EQ(shown, c.terminal) << c.warningsOnly;
+    }
+    Log::setStderrWarningsOnly(false);
+    Log::setFile("");
+    EXPECT_EQ(slurp(dir / "game.log"), "Play Clicked\nBad scene\nPlay Clicked\nBad scene\n");
+    EXPECT_TRUE(Log::contains("Play Clicked")) << "expect log still sees the quiet lines";
+    EXPECT_TRUE(Log::contains("Bad scene"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace wattle::test

@@ -1,0 +1,82 @@
+// A graphics quality given on the command line stands for the whole run: against the saved one
+// the title screen and the levels apply, and against the settings a demo recorded. The saved
+// setting itself is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsQuality.h"
+
+namespace wattle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QualityOption : public ::testing::Test {
+protected:
+    QualityOption() {
+        Log::setStderr(false);
+        dir = fs::temp_directory_path() / "wattle-quality-option";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(prefs()) << "{\"GraphicsQuality\": 1}";
+    }
+    ~QualityOption() override {
+        Log::setFile("");
+        Log::setStderr(true);
+        fs::remove_all(dir);
+    }
+    std::string prefs() const { return (dir / "prefs.json").string(); }
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+    AppOptions options(int quality) const {
+        AppOptions o;
+        o.headless = true;
+        o.scene = "Title";
+        o.prefs = prefs();
+        o.quality = quality;
+        return o;
+    }
+    fs::path dir;
+};
+
+TEST_F(QualityOption, StandsAgainstTheTitleScreenTheLevelsAndADemo) {
+    std::ofstream(file("play.txt")) << "frames 5\nset LoadedLevel 1\nscene Level1\nframes 5\n";
+    struct Case {
+        const char* name;
+        int quality;  // on the command line; -1 for none
+        int expected;
+    };
+    for (const Case& c : {Case{"none given: the saved level", -1, 1},
+                          Case{"given: that level", 0, 0}, Case{"given: that level", 3, 3}}) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        AppOptions o = options(c.quality);
+        o.exec = file("play.txt");
+        o.record = file("run.demo");
+        App app(o, out);
+        ASSERT_EQ(app.run(), 0) << out.str();
+        EXPECT_EQ(GraphicsQuality::of(app.world()).currentLevel(), c.expected);
+        EXPECT_EQ(GraphicsQuality::of(app.world()).expensiveLevel(), c.expected);
+    }
+    // The demo recorded the saved setting (1); a timed playback at 2 runs at 2 and still ends
+    // in the recorded state.
+    std::ostringstream out;
+    AppOptions o = options(2);
+    o.scene.clear();
+    o.timedemo = true;
+    o.play = file("run.demo");
+    App app(o, out);
+    EXPECT_EQ(app.run(), 0) << out.str();
+    EXPECT_EQ(GraphicsQuality::of(app.world()).currentLevel(), 2);
+
+    std::ifstream in(prefs());
+    std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("\"GraphicsQuality\": 1"), std::string::npos) << saved;
+}
+
+}  // namespace
+}  // namespace wattle::test

@@ -31,8 +31,16 @@ fs::path brokenAssets(const std::string& fixture) {
     const json files = f.value("files", json::object());
     const json patches = f.value("patches", json::object());
     for (auto& [file, content] : files.items()) std::ofstream(dir / file) << content.dump(2);
+    // A patch starts with "test" steps naming what it changes, so a fixture that no longer fits
+    // the game's files fails here, plainly, rather than breaking something else.
     for (auto& [file, patch] : patches.items()) {
-        json doc = readJson(dir / file).patch(patch);
+        json doc;
+        try {
+            doc = readJson(dir / file).patch(patch);
+        } catch (const json::exception& e) {
+            ADD_FAILURE() << fixture << ": the patch of " << file
+                          << " no longer fits: " << e.what();
+        }
         std::ofstream(dir / file) << doc.dump(2);
     }
     return dir;

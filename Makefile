@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # progress lines are enough. (Passed on to it through MAKEFLAGS.)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test deps configure build bench bench-render readme-performance clean sanitize-test fuzz ci web web-test
+.PHONY: play test deps screenshots configure build bench bench-render readme-performance clean sanitize-test fuzz ci web web-test
 
 deps:
 	@scripts/install-deps
@@ -67,8 +67,14 @@ readme-performance: build
 clean:
 	rm -rf build
 
-# Soak: the autoplay bot through 100 levels on seeds 1, 5 and 9 under the sanitizers, then the
-# first layouts at frame deltas from 1/144 to 0.25 s (scripts/soak N: N levels on one seed).
+# Soak: the autoplay bot through 100 levels on seeds 1, 5 and 9 under the sanitizers, with the
+# first layouts at frame deltas from 1/144 to 0.25 s, then the 12 fixed layouts at seeds 2 and 3
+# (scripts/soak N: N levels on one seed).
 .PHONY: soak
 soak: deps
 	@scripts/soak
+	@SOAK_SEEDS="2 3" scripts/soak 12
+
+# The README's pictures (docs/screenshots/), taken by the game in a window under Xvfb.
+screenshots: build
+	@scripts/screenshots $(BUILD_DIR)

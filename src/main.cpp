@@ -12,6 +12,7 @@
 #include "engine/app/OptionChecks.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
+#include "game/content/ContentCheck.h"
 #include "platform/AppVersion.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
         ->check(wattle::finiteNumber())
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--assets", options.assets, "Assets folder (default: the built-in one)");
+    bool checkContent = false;
+    auto* check = cli.add_flag("--check-content", checkContent,
+                               "Check every scene and template under the assets, print one line "
+                               "per fault, then stop (0 clean, 1 faults, 2 cannot run)");
     std::vector<std::string> render;
     cli.add_option("--render-sound", render,
                    "Synthesise the clip NAME into the WAV file FILE, then stop")
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", options.botLevels, "With --bot: stop after this many levels")
         ->check(CLI::PositiveNumber)
         ->needs(bot);
+    check->excludes(bot)->excludes(exec)->excludes(play)->excludes(timed)->excludes(record);
     bot->excludes(exec)->excludes(play)->excludes(timed)->excludes(record);
     frames->excludes(exec)->excludes(play)->excludes(timed);
     record->excludes(play)->excludes(timed);
@@ -88,6 +94,10 @@ int main(int argc, char** argv) {
     // A player at a terminal sees what went wrong, not the game's running commentary; a pipe or
     // a file (tests, scripts) gets every line as before.
     wattle::Log::setStderrWarningsOnly(!verbose && WATTLE_ISATTY(2));
+    if (checkContent) {
+        std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
+        return wattle::checkContent(assets, std::cout);
+    }
     if (!render.empty()) {
         std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
         return wattle::renderSoundFile(assets / "sounds", render[0], render[1]);

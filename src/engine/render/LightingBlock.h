@@ -38,7 +38,7 @@ struct LightingValues {
     float pointColor[3] = {};  // colour times intensity; 0 when no point light shows
     float pad5 = 0;
 };
-static_assert(sizeof(LightingValues) == 272, "the shaders' std140 block is 272 bytes");
+static_assert(sizeof(LightingValues) == 288, "the shaders' std140 block is 288 bytes");
 
 void setVec(float (&to)[3], Vec3 v);
 void setVec(float (&to)[3], Color c);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "engine/app/StateDump.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -185,9 +186,18 @@ void Autoplay::track(World& world, float dt) {
                 std::snprintf(at, sizeof at, " (%.1f, %.1f, %.1f)", t.feet.x, t.feet.y, t.feet.z);
                 left += at;
             }
+            std::string player = " none";
+            if (SceneObject* body = findPlayer(world)) {
+                char at[64];
+                Vec3 p = body->position();
+                std::snprintf(at, sizeof at, " (%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+                player = at;
+            }
             fail(world, "level " + std::to_string(run_->level) + " (" + run_->scene +
                             ") not won after " + std::to_string(static_cast<int>(kLevelLimit)) +
-                            " s of game time; " + std::to_string(GlobalVars::Turkeys) +
+                            " s of game time with weapon " +
+                            std::to_string(GlobalVars::SecondWeapon) + "; player at" + player +
+                            ", " + std::to_string(GlobalVars::Turkeys) +
                             " turkeys left, live ones at" + (left.empty() ? " none" : left));
         }
         return;

@@ -23,6 +23,7 @@ namespace wattle {
 namespace {
 constexpr float kMaxTurn = 12;          // degrees a frame, each way, at 60 frames a second
 constexpr float kEngageRange = 22;      // units: stand and shoot from here
+constexpr float kKnifeRange = 12;       // units: a thrown knife drops short from farther
 constexpr float kShotRange = 60;        // units: no shot beyond
 constexpr float kTooClose = 3.5f;       // units: back away (attack hops start at 2)
 constexpr float kChargeReach = 2;       // units: hops that hurt from this far are worth fleeing
@@ -287,7 +288,10 @@ Vec3 LevelPilot::chooseWalk(World& world, const Frame& f, float dt) {
     Vec3 walk;
     if (kit) {
         walk = walkTowards(world, f.feet, kit->position(), dt);
-    } else if (f.target && (!f.inSight || f.inSightD > kEngageRange)) {
+    } else if (f.target &&
+               (!f.inSight ||
+                f.inSightD >
+                    (f.thrown && GameController::UsingSecondWeapon ? kKnifeRange : kEngageRange))) {
         walk = walkTowards(world, f.feet, f.target->feet, dt);
     }
     const Turkey* charger = nullptr;

@@ -15,6 +15,7 @@ namespace wattle {
 namespace {
 constexpr float kLookTime = 0.4f;   // seconds on a screen before the first click
 constexpr float kClickGap = 0.15f;  // seconds between two clicks, as a hand would
+constexpr int kFixedLayouts = 12;   // levels with a layout of their own
 }  // namespace
 
 Button* findButtonFor(World& world, std::string_view operation) {
@@ -75,15 +76,19 @@ void MenuPilot::weaponSelect(World& world) {
     auto* select = world.findComponent<SelectWeapon>();
     Button* take = findButtonFor(world, "CLICK_Select");
     if (wantedPosition_ == -2) {
-        // Any unlocked weapon, or the pistol alone, each as likely.
+        // Through the fixed layouts (levels 1 to 12) the newest weapon unlocked, the one each
+        // level is balanced for; later, any unlocked weapon or the pistol alone, each as likely.
         std::vector<int> choices = {-1};
         const auto& table = SelectWeapon::unlockTable();
         if (GlobalVars::Level > 2)
             for (std::size_t i = 0; i < table.size(); ++i)
                 if (GlobalVars::Level >= table[i].level)
                     choices.push_back(static_cast<int>(i));
-        wantedPosition_ =
-            choices[static_cast<std::size_t>(random_.range(0, static_cast<int>(choices.size())))];
+        if (GlobalVars::Level <= kFixedLayouts)
+            wantedPosition_ = choices.back();
+        else
+            wantedPosition_ = choices[static_cast<std::size_t>(
+                random_.range(0, static_cast<int>(choices.size())))];
     }
     if (wantedPosition_ < 0 || !take) {
         if (Button* go = findButtonFor(world, "CLICK_Continue"))

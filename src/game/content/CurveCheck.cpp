@@ -1,0 +1,136 @@
+#include "game/content/CurveCheck.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TextFile.h"
+#include "game/content/ContentCheck.h"
+#include "game/content/LevelSceneCheck.h"
+#include "game/flow/GameController.h"
+#include "game/flow/SelectWeapon.h"
+
+namespace wattle {
+
+namespace {
+constexpr const char* kCurveFile = "curve.json";
+
+// The names the table uses for the weapon identifiers and the level scenes.
+const char* const kWeaponNames[] = {"Pistol", "MP5",       "Knife", "Scar",
+                                    "AK74",   "Remington", "SVD",   "MAC10"};
+std::string placeOf(const std::string& scene) {
+    if (scene == "Level1")
+        return "Farmyard";
+    if (scene == "Level2")
+        return "Barn";
+    if (scene == "Level3")
+        return "Wooded valley";
+    if (scene == "Level4")
+        return "Village square";
+    return scene;
+}
+
+// The weapon a level is balanced for: the newest one unlocked by then, else the pistol alone.
+std::string weaponFor(int level) {
+    int weapon = GameController::WPN_None, since = 0;
+    for (const SelectWeapon::Unlock& u : SelectWeapon::unlockTable())
+        if (u.level <= level && u.level >= since) {
+            weapon = u.weapon;
+            since = u.level;
+        }
+    return weapon >= 0 && weapon < 8 ? kWeaponNames[weapon] : "?";
+}
+
+int count(const SceneObject& layout, const char* tag) {
+    std::vector<const SceneObject*> found;
+    collectTagged(layout, tag, found);
+    return static_cast<int>(found.size());
+}
+}  // namespace
+
+bool readCurve(const std::filesystem::path& file, std::vector<CurveRow>& rows, std::string& error) {
+    std::optional<std::string> text = readWholeFile(file.string());
+    if (!text) {
+        error = "missing: the difficulty curve of the fixed layouts";
+        return false;
+    }
+    try {
+        nlohmann::json doc = parseContentJson(file.string(), *text);
+        if (!doc.is_object() || !doc.contains("layouts") || !doc["layouts"].is_array()) {
+            error = "needs {\"layouts\": [...]}";
+            return false;
+        }
+        for (const auto& j : doc["layouts"]) {
+            CurveRow r;
+            r.layout = j.at("layout").get<int>();
+            r.place = j.at("place").get<std::string>();
+            r.turkeys = j.at("Turkey").get<int>();
+            r.small = j.at("SmallTurkey").get<int>();
+            r.spitting = j.at("SpitTurkey").get<int>();
+            r.medkits = j.at("MedKit").get<int>();
+            r.ammo = j.at("Ammo").get<int>();
+            r.weapon = j.at("weapon").get<std::string>();
+            rows.push_back(r);
+        }
+    } catch (const ContentError& e) {
+        error = e.reason();
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("a row is malformed: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+void checkCurve(const ContentSet& set, ContentReport& report) {
+    std::vector<CurveRow> rows;
+    std::string error;
+    if (!readCurve(set.assets / kCurveFile, rows, error)) {
+        report.add(kCurveFile, "", error);
+        return;
+    }
+    for (int n = 1; n <= kFixedLayouts; ++n) {
+        const CurveRow* row = nullptr;
+        for (const CurveRow& r : rows)
+            if (r.layout == n)
+                row = &r;
+        if (!row) {
+            report.add(kCurveFile, "", "no row for layout " + std::to_string(n));
+            continue;
+        }
+        std::string at = "layout " + std::to_string(n) + ": ";
+        std::string scene = SelectWeapon::sceneForLayout(n);
+        if (row->place != placeOf(scene))
+            report.add(
+                kCurveFile, "",
+                at + "it is played in the " + placeOf(scene) + ", not \"" + row->place + "\"");
+        if (row->weapon != weaponFor(n))
+            report.add(kCurveFile, "",
+                       at + "the weapon that unlocks there is " + weaponFor(n) + ", not \"" +
+                           row->weapon + "\"");
+        const LoadedFile* f = set.scene(scene);
+        GameController* gc = f ? findController(f->roots) : nullptr;
+        const SceneObject* layout = gc && static_cast<std::size_t>(n) <= gc->Levels.size()
+                                        ? gc->Levels[n - 1].get()
+                                        : nullptr;
+        if (!layout)
+            continue;  // said by the level scene check
+        struct Kind {
+            const char* tag;
+            int want;
+        } kinds[] = {{"Turkey", row->turkeys},
+                     {"SmallTurkey", row->small},
+                     {"SpitTurkey", row->spitting},
+                     {"MedKit", row->medkits},
+                     {"Ammo", row->ammo}};
+        for (const Kind& k : kinds) {
+            int have = count(*layout, k.tag);
+            if (have != k.want)
+                report.add(f->file, layout->name(),
+                           std::to_string(have) + " \"" + k.tag + "\" markers, the curve (" +
+                               kCurveFile + ") has " + std::to_string(k.want));
+        }
+    }
+}
+
+}  // namespace wattle

@@ -1,0 +1,168 @@
+// The content checker on the game's own assets (clean) and on copies of them with one fault
+// each: a fixture under tests/fixtures/content/ adds small files or patches a game file (JSON
+// patch), and the report must name the file, the object and the fault.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "game/content/ContentCheck.h"
+
+namespace wattle::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+
+// A patch path may name an element of a list as "@NAME": the one whose "name" (an object) or
+// "type" (a component) is NAME, so a fixture keeps fitting as objects are added to the files.
+json resolveNames(const json& doc, json patch) {
+    for (json& op : patch) {
+        std::string path = op.value("path", "");
+        std::string resolved;
+        const json* at = &doc;
+        std::size_t from = 1;
+        while (from <= path.size() && !path.empty()) {
+            std::size_t slash = path.find('/', from);
+            std::string part = path.substr(from, slash == std::string::npos ? slash : slash - from);
+            if (part.size() > 1 && part[0] == '@' && at && at->is_array()) {
+                std::string name = part.substr(1);
+                for (std::size_t i = 0; i < at->size(); ++i) {
+                    const json& e = (*at)[i];
+                    if (e.is_object() &&
+                        (e.value("name", "") == name || e.value("type", "") == name))
+                        part = std::to_string(i);
+                }
+            }
+            resolved += "/" + part;
+            if (at && at->is_array() && !part.empty() && std::isdigit(part[0]) &&
+                std::stoul(part) < at->size())
+                at = &(*at)[std::stoul(part)];
+            else if (at && at->is_object() && at->contains(part))
+                at = &(*at)[part];
+            else
+                at = nullptr;
+            if (slash == std::string::npos)
+                break;
+            from = slash + 1;
+        }
+        op["path"] = resolved;
+    }
+    return patch;
+}
+
+// A copy of the game's assets with the fixture applied.
+fs::path brokenAssets(const std::string& fixture) {
+    fs::path dir = fs::temp_directory_path() / ("wattle-content-" + fixture);
+    fs::remove_all(dir);
+    fs::copy(WATTLE_ASSETS_DIR, dir, fs::copy_options::recursive);
+    json f = readJson(fs::path(WATTLE_FIXTURES_DIR) / "content" / (fixture + ".json"));
+    const json files = f.value("files", json::object());
+    const json patches = f.value("patches", json::object());
+    for (auto& [file, content] : files.items()) std::ofstream(dir / file) << content.dump(2);
+    // A patch starts with "test" steps naming what it changes, so a fixture that no longer fits
+    // the game's files fails here, plainly, rather than breaking something else.
+    for (auto& [file, patch] : patches.items()) {
+        json doc;
+        try {
+            json original = readJson(dir / file);
+            doc = original.patch(resolveNames(original, patch));
+        } catch (const json::exception& e) {
+            ADD_FAILURE() << fixture << ": the patch of " << file
+                          << " no longer fits: " << e.what();
+        }
+        std::ofstream(dir / file) << doc.dump(2);
+    }
+    return dir;
+}
+
+std::string run(const fs::path& assets, int& status) {
+    std::ostringstream out;
+    status = checkContent(assets, out);
+    return out.str();
+}
+
+TEST(ContentCheck, TheGameOwnAssetsAreClean) {
+    Log::setStderr(false);
+    int status = -1;
+    std::string out = run(WATTLE_ASSETS_DIR, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("check-content: 0 faults"), std::string::npos) << out;
+}
+
+TEST(ContentCheck, AFolderWithoutContentCannotBeChecked) {
+    Log::setStderr(false);
+    int status = -1;
+    std::string out = run(fs::temp_directory_path() / "wattle-no-such-assets", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("not an assets folder"), std::string::npos) << out;
+}
+
+struct FaultCase {
+    const char* fixture;
+    const char* line;  // what the report must say, file and object included
+};
+
+const FaultCase kFaults[] = {
+    {"unknown_component", "templates/Crate.json: Crate: type: unknown component type \"Crat\""},
+    {"unknown_field", "templates/Crate.json: Crate: colour: unknown field of Primitive"},
+    {"broken_template", "templates/Crate.json: Crate/Lid: template: unknown template \"CrateLid\""},
+    {"broken_sound", "templates/Crate.json: Crate: AudioPlayer.clip: unknown clip \"CrateCreak\""},
+    {"broken_clip", "templates/Crate.json: Crate: Animation.clips[0]: unknown clip \"CrateOpen\""},
+    {"broken_mesh", "templates/Crate.json: Crate: Primitive.shape: unknown mesh \"dodecahedron\""},
+    {"broken_scene_name",
+     "templates/Crate.json: Crate: OBBDownload.nextScene: unknown scene \"Cellar\""},
+    {"out_of_range", "templates/Crate.json: Crate: RigidBody.mass: 0 is outside its range"},
+    {"missing_fader", "scenes/Level2.json: lacks the fader"},
+    {"missing_pause_panel",
+     "scenes/Level2.json: GameController: GameController.PauseMenu: no pause"},
+    {"panel_reference",
+     "scenes/Level2.json: LevelComplete: UI_LevelComplete.gamecontroller: not this level's"},
+    {"missing_layout", "scenes/Level2.json: GameController: GameController.Levels[7]: no layout 8"},
+    {"marker_off_mesh",
+     "scenes/Level2.json: Layout3/MedKit 9: layout 3: marker off the navigation mesh"},
+    {"marker_unreachable",
+     "scenes/Level2.json: Layout3/MedKit 9: layout 3: unreachable from the player start"},
+    {"turkey_at_start", "scenes/Level2.json: Layout3/Turkey 9: layout 3: only 4.2 units from"},
+    {"template_missing_component",
+     "templates/Turkey.json: Turkey: has no NavMeshAgent (copied as GameController.TurkeyPrefab)"},
+    {"spit_into_ground",
+     "templates/SpitTurkey.json: SpitTurkey/Spit: the spit point points into the ground"},
+    {"muzzle_into_ground",
+     "templates/Pistol.json: Pistol/Model/Held/Muzzle: the muzzle points into the ground"},
+    {"over_budget", "scenes/Level2.json: Layout3: layout 3: "},
+    {"off_the_curve",
+     "scenes/Level2.json: Layout8: 4 \"SpitTurkey\" markers, the curve (curve.json) has 3"},
+    {"curve_weapon", "curve.json: layout 3: the weapon that unlocks there is MP5, not \"Scar\""},
+};
+
+// One case per fixture, so the cases run side by side.
+class ContentFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ContentFault, IsReportedWithItsFileAndObject) {
+    Log::setStderr(false);
+    const FaultCase& c = GetParam();
+    fs::path assets = brokenAssets(c.fixture);
+    int status = -1;
+    std::string out = run(assets, status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find(c.line), std::string::npos) << "expected: " << c.line << "\n" << out;
+    fs::remove_all(assets);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFixture, ContentFault, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.fixture);
+                         });
+
+}  // namespace
+}  // namespace wattle::test

@@ -143,6 +143,8 @@ const FaultCase kFaults[] = {
     {"off_the_curve",
      "scenes/Level2.json: Layout8: 4 \"SpitTurkey\" markers, the curve (curve.json) has 3"},
     {"curve_weapon", "curve.json: layout 3: the weapon that unlocks there is MP5, not \"Scar\""},
+    {"over_the_caps",
+     "templates/Crate.json: Crate: ParticleEmitter.maxParticles: is 2000000000; from 0 to 10000"},
 };
 
 // One case per fixture, so the cases run side by side.

@@ -144,8 +144,13 @@ private:
                 fn(f.address(c), "");
             return;
         }
-        for (std::size_t i = 0, n = f.size(c); i < n; ++i)
-            fn(f.element(c, i), "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0, n = f.size(c); i < n; ++i) {
+            // Appended, not `"[" + std::string&&`, which trips a false -Wrestrict in GCC 12.
+            std::string index = "[";
+            index += std::to_string(i);
+            index += ']';
+            fn(f.element(c, i), index);
+        }
     }
 
     void value(const SceneObject& o, const std::string& type, const FieldInfo& f, void* addr,

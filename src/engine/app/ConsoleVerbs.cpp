@@ -69,8 +69,9 @@ struct ConsoleVerbTable {
         return r;
     }
 
-    static const std::vector<ConsoleVerb>& rows() {
-        static const std::vector<ConsoleVerb> table = {
+    // World state, values and scenes, and the passing of time.
+    static std::vector<ConsoleVerb> stateRows() {
+        return {
             {.word = "seed",
              .usage = "seed N",
              .inDemo = true,
@@ -163,6 +164,12 @@ struct ConsoleVerbTable {
                      }
                      return ok();
                  }},
+        };
+    }
+
+    // The player's input, and commands that act in the world.
+    static std::vector<ConsoleVerb> inputRows() {
+        return {
             {.word = "press",
              .usage = "press ACTION",
              .inDemo = true,
@@ -242,6 +249,12 @@ struct ConsoleVerbTable {
              .parse = parseName,
              .run = [](Console& c,
                        const ConsoleCommand& cmd) { return noted(c, cmd, c.aim(cmd.name)); }},
+        };
+    }
+
+    // Inspection and expectations.
+    static std::vector<ConsoleVerb> inspectionRows() {
+        return {
             {.word = "dump",
              .usage = "dump [FILE]",
              .parse = parseDump,
@@ -308,6 +321,12 @@ struct ConsoleVerbTable {
                      }
                  },
              .run = [](Console& c, const ConsoleCommand& cmd) { return c.expect(cmd); }},
+        };
+    }
+
+    // The log, screenshots and leaving.
+    static std::vector<ConsoleVerb> sessionRows() {
+        return {
             {.word = "clearlog",
              .usage = "clearlog",
              .parse = parseNothing,
@@ -343,6 +362,18 @@ struct ConsoleVerbTable {
                      return ConsoleResult{Status::Quit, {}};
                  }},
         };
+    }
+
+    // One table, in the order the help lists the commands.
+    static const std::vector<ConsoleVerb>& rows() {
+        static const std::vector<ConsoleVerb> table = [] {
+            std::vector<ConsoleVerb> all;
+            for (auto part : {stateRows, inputRows, inspectionRows, sessionRows}) {
+                std::vector<ConsoleVerb> piece = part();
+                all.insert(all.end(), piece.begin(), piece.end());
+            }
+            return all;
+        }();
         return table;
     }
 };

@@ -60,61 +60,7 @@ bool InterfaceLayer::menuKeys() const {
 bool InterfaceLayer::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKQUOTE) {
-                console_.toggle();
-                if (console_.open())
-                    SDL_StartTextInput();
-                else
-                    SDL_StopTextInput();
-                return true;
-            }
-            if (console_.open()) {
-                switch (e.key.keysym.sym) {
-                    case SDLK_RETURN:
-                    case SDLK_KP_ENTER:
-                        console_.submit(runCommand ? runCommand : [](const std::string&) {
-                            return std::string();
-                        });
-                        break;
-                    case SDLK_BACKSPACE:
-                        console_.backspace();
-                        break;
-                    case SDLK_UP:
-                        console_.historyUp();
-                        break;
-                    case SDLK_DOWN:
-                        console_.historyDown();
-                        break;
-                    case SDLK_ESCAPE:
-                        console_.setOpen(false);
-                        SDL_StopTextInput();
-                        break;
-                    default:
-                        break;
-                }
-                return true;  // typing never reaches the game
-            }
-            if (!menuKeys() || e.key.repeat)
-                return false;
-            switch (e.key.keysym.sym) {
-                case SDLK_UP:
-                    focus_.navigate(UiFocus::Direction::Up);
-                    return true;
-                case SDLK_DOWN:
-                    focus_.navigate(UiFocus::Direction::Down);
-                    return true;
-                case SDLK_LEFT:
-                    focus_.navigate(UiFocus::Direction::Left);
-                    return true;
-                case SDLK_RIGHT:
-                    focus_.navigate(UiFocus::Direction::Right);
-                    return true;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    return focus_.submit();
-                default:
-                    return false;
-            }
+            return keyDown(e.key);
         case SDL_KEYUP:
             return console_.open();
         case SDL_TEXTINPUT:
@@ -134,62 +80,134 @@ bool InterfaceLayer::handle(const SDL_Event& e) {
             return false;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                ActionInput::of(world_).pointerLocked())
-                return false;
-            float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-            toDrawable(x, y);
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                focus_.pointerDown(x, y);
-                return canvas_.pressed.get() != nullptr;
-            }
-            bool had = canvas_.pressed.get() != nullptr;
-            focus_.pointerUp(x, y);
-            return had;
-        }
+        case SDL_MOUSEBUTTONUP:
+            return mouseButton(e.button);
         case SDL_FINGERDOWN:
-        case SDL_FINGERUP: {
-            fingers_ = std::max(0, fingers_ + (e.type == SDL_FINGERDOWN ? 1 : -1));
-            if (e.type == SDL_FINGERDOWN && fingers_ == 3) {
-                console_.toggle();
-                return true;
-            }
-            float x = e.tfinger.x * static_cast<float>(canvas_.width());
-            float y = e.tfinger.y * static_cast<float>(canvas_.height());
-            if (e.type == SDL_FINGERDOWN) {
-                focus_.pointerDown(x, y);
-                return canvas_.pressed.get() != nullptr;
-            }
-            bool had = canvas_.pressed.get() != nullptr;
-            focus_.pointerUp(x, y);
-            return had;
-        }
+        case SDL_FINGERUP:
+            return finger(e.tfinger);
         case SDL_FINGERMOTION:
             focus_.pointerMove(e.tfinger.x * static_cast<float>(canvas_.width()),
                                e.tfinger.y * static_cast<float>(canvas_.height()));
             return canvas_.pressed.get() != nullptr;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (!menuKeys())
-                return false;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    focus_.navigate(UiFocus::Direction::Up);
-                    return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    focus_.navigate(UiFocus::Direction::Down);
-                    return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    focus_.navigate(UiFocus::Direction::Left);
-                    return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    focus_.navigate(UiFocus::Direction::Right);
-                    return true;
-                case SDL_CONTROLLER_BUTTON_A:
-                    return focus_.submit();
-                default:
-                    return false;
-            }
+            return controllerButton(e.cbutton);
+        default:
+            return false;
+    }
+}
+
+bool InterfaceLayer::keyDown(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_BACKQUOTE) {
+        console_.toggle();
+        if (console_.open())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+        return true;
+    }
+    if (console_.open()) {
+        consoleKey(key.keysym.sym);
+        return true;  // typing never reaches the game
+    }
+    if (!menuKeys() || key.repeat)
+        return false;
+    switch (key.keysym.sym) {
+        case SDLK_UP:
+            focus_.navigate(UiFocus::Direction::Up);
+            return true;
+        case SDLK_DOWN:
+            focus_.navigate(UiFocus::Direction::Down);
+            return true;
+        case SDLK_LEFT:
+            focus_.navigate(UiFocus::Direction::Left);
+            return true;
+        case SDLK_RIGHT:
+            focus_.navigate(UiFocus::Direction::Right);
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return focus_.submit();
+        default:
+            return false;
+    }
+}
+
+void InterfaceLayer::consoleKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            console_.submit(runCommand ? runCommand
+                                       : [](const std::string&) { return std::string(); });
+            break;
+        case SDLK_BACKSPACE:
+            console_.backspace();
+            break;
+        case SDLK_UP:
+            console_.historyUp();
+            break;
+        case SDLK_DOWN:
+            console_.historyDown();
+            break;
+        case SDLK_ESCAPE:
+            console_.setOpen(false);
+            SDL_StopTextInput();
+            break;
+        default:
+            break;
+    }
+}
+
+bool InterfaceLayer::mouseButton(const SDL_MouseButtonEvent& button) {
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT ||
+        ActionInput::of(world_).pointerLocked())
+        return false;
+    float x = static_cast<float>(button.x), y = static_cast<float>(button.y);
+    toDrawable(x, y);
+    if (button.type == SDL_MOUSEBUTTONDOWN) {
+        focus_.pointerDown(x, y);
+        return canvas_.pressed.get() != nullptr;
+    }
+    bool had = canvas_.pressed.get() != nullptr;
+    focus_.pointerUp(x, y);
+    return had;
+}
+
+// Three fingers down at once open or close the console.
+bool InterfaceLayer::finger(const SDL_TouchFingerEvent& touch) {
+    fingers_ = std::max(0, fingers_ + (touch.type == SDL_FINGERDOWN ? 1 : -1));
+    if (touch.type == SDL_FINGERDOWN && fingers_ == 3) {
+        console_.toggle();
+        return true;
+    }
+    float x = touch.x * static_cast<float>(canvas_.width());
+    float y = touch.y * static_cast<float>(canvas_.height());
+    if (touch.type == SDL_FINGERDOWN) {
+        focus_.pointerDown(x, y);
+        return canvas_.pressed.get() != nullptr;
+    }
+    bool had = canvas_.pressed.get() != nullptr;
+    focus_.pointerUp(x, y);
+    return had;
+}
+
+bool InterfaceLayer::controllerButton(const SDL_ControllerButtonEvent& pad) {
+    if (!menuKeys())
+        return false;
+    switch (pad.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            focus_.navigate(UiFocus::Direction::Up);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            focus_.navigate(UiFocus::Direction::Down);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            focus_.navigate(UiFocus::Direction::Left);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            focus_.navigate(UiFocus::Direction::Right);
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            return focus_.submit();
         default:
             return false;
     }

@@ -44,6 +44,12 @@ public:
 private:
     void toDrawable(float& x, float& y) const;
     bool menuKeys() const;
+    // The steps of handle(), one a kind of event; each returns whether the event was taken.
+    bool keyDown(const SDL_KeyboardEvent& key);
+    void consoleKey(SDL_Keycode sym);
+    bool mouseButton(const SDL_MouseButtonEvent& button);
+    bool finger(const SDL_TouchFingerEvent& touch);
+    bool controllerButton(const SDL_ControllerButtonEvent& pad);
 
     World& world_;
     SDL_Window* window_;

@@ -92,25 +92,14 @@ std::string failed(const char* step, const BakeContext& ctx) {
     return out;
 }
 
-}  // namespace
+using Heightfield = RecastPtr<rcHeightfield, rcFreeHeightField>;
+using CompactHeightfield = RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield>;
+using ContourSet = RecastPtr<rcContourSet, rcFreeContourSet>;
+using PolyMesh = RecastPtr<rcPolyMesh, rcFreePolyMesh>;
+using PolyMeshDetail = RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
 
-NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s) {
-    NavBakeResult result;
-    if (std::string e = checkSettings(s); !e.empty()) {
-        result.error = "bad bake settings: " + e;
-        return result;
-    }
-    if (std::string e = checkGeometry(geometry); !e.empty()) {
-        result.error = "bad geometry: " + e;
-        return result;
-    }
-
-    const float* verts = geometry.xyz.data();
-    const int nverts = static_cast<int>(geometry.xyz.size() / 3);
-    const int* tris = geometry.indices.data();
-    const int ntris = static_cast<int>(geometry.indices.size() / 3);
-    result.triangles = ntris;
-
+// Recast's grid and agent in cells, over the bounds of the geometry.
+rcConfig makeConfig(const NavGeometry& geometry, const NavBakeSettings& s) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = s.cellSize;
@@ -129,57 +118,62 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s)
     cfg.maxVertsPerPoly = s.vertsPerPoly;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
-    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    rcCalcBounds(geometry.xyz.data(), static_cast<int>(geometry.xyz.size() / 3), cfg.bmin,
+                 cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    result.gridWidth = cfg.width;
-    result.gridDepth = cfg.height;
-    if (cfg.width < 1 || cfg.height < 1) {  // Recast would write past an empty grid
-        result.error = "nothing walkable: the geometry has no extent across x or z";
-        return result;
-    }
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
-        result.error = "the geometry spans " + std::to_string(cfg.width) + " x " +
-                       std::to_string(cfg.height) + " cells, more than one mesh can hold (4096 x " +
-                       "4096); check for stray vertices far from the level";
-        return result;
-    }
+    return cfg;
+}
 
-    BakeContext ctx;
+std::string checkGrid(const rcConfig& cfg) {
+    if (cfg.width < 1 || cfg.height < 1)  // Recast would write past an empty grid
+        return "nothing walkable: the geometry has no extent across x or z";
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
+        return "the geometry spans " + std::to_string(cfg.width) + " x " +
+               std::to_string(cfg.height) + " cells, more than one mesh can hold (4096 x " +
+               "4096); check for stray vertices far from the level";
+    return {};
+}
 
-    // Voxelise the walkable triangles.
-    RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+// Voxelises the walkable triangles.
+std::string rasterise(BakeContext& ctx, const rcConfig& cfg, const NavGeometry& geometry,
+                      Heightfield& solid) {
+    const float* verts = geometry.xyz.data();
+    const int nverts = static_cast<int>(geometry.xyz.size() / 3);
+    const int* tris = geometry.indices.data();
+    const int ntris = static_cast<int>(geometry.indices.size() / 3);
     if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                         cfg.cs, cfg.ch)) {
-        result.error = failed("height field", ctx);
-        return result;
-    }
+                                         cfg.cs, cfg.ch))
+        return failed("height field", ctx);
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid,
-                              cfg.walkableClimb)) {
-        result.error = failed("rasterising", ctx);
-        return result;
-    }
+                              cfg.walkableClimb))
+        return failed("rasterising", ctx);
+    return {};
+}
 
-    // Walk over low bumps; drop spans without headroom. Recast's ledge filter is left out: it
-    // also drops every span whose neighbours differ by more than one climb, which at 0.3 cells
-    // and a 0.4 climb cuts slopes off at about 34 degrees, short of what the player walks. Drops
-    // still keep agents away: a span with no walkable neighbour is an edge the erosion below
-    // moves the mesh an agent radius back from, as it does at walls.
+// Walk over low bumps; drop spans without headroom. Recast's ledge filter is left out: it also
+// drops every span whose neighbours differ by more than one climb, which at 0.3 cells and a 0.4
+// climb cuts slopes off at about 34 degrees, short of what the player walks. Drops still keep
+// agents away: a span with no walkable neighbour is an edge the erosion moves the mesh an agent
+// radius back from, as it does at walls.
+void filterSpans(BakeContext& ctx, const rcConfig& cfg, Heightfield& solid) {
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+}
 
-    RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+std::string compactAndErode(BakeContext& ctx, const rcConfig& cfg, Heightfield& solid,
+                            CompactHeightfield& chf) {
     if (!chf.p ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        result.error = failed("compact height field", ctx);
-        return result;
-    }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        result.error = failed("eroding by the agent radius", ctx);
-        return result;
-    }
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return failed("compact height field", ctx);
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return failed("eroding by the agent radius", ctx);
+    return {};
+}
 
+std::string partition(BakeContext& ctx, const rcConfig& cfg, const NavBakeSettings& s,
+                      CompactHeightfield& chf) {
     bool partitioned = false;
     if (s.partition == NavPartition::Watershed) {
         partitioned = rcBuildDistanceField(&ctx, *chf) &&
@@ -187,41 +181,35 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s)
     } else {
         partitioned = rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     }
-    if (!partitioned) {
-        result.error = failed("building regions", ctx);
-        return result;
-    }
+    if (!partitioned)
+        return failed("building regions", ctx);
+    return {};
+}
 
-    RecastPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
-    if (!cset.p ||
-        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        result.error = failed("contours", ctx);
-        return result;
-    }
-    RecastPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        result.error = failed("polygon mesh", ctx);
-        return result;
-    }
-    RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+// Region outlines, then polygons over them, then the detail mesh that follows the ground's
+// height; the polygons come out flagged for the query filters.
+std::string buildPolygons(BakeContext& ctx, const rcConfig& cfg, CompactHeightfield& chf,
+                          ContourSet& cset, PolyMesh& pmesh, PolyMeshDetail& dmesh) {
+    if (!cset.p || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return failed("contours", ctx);
+    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return failed("polygon mesh", ctx);
     if (!dmesh.p || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                           cfg.detailSampleMaxError, *dmesh)) {
-        result.error = failed("detail mesh", ctx);
-        return result;
-    }
-    if (pmesh->npolys == 0) {
-        result.error = "nothing walkable: no upward surface wide and clear enough for the agent";
-        return result;
-    }
-    if (pmesh->nverts >= 0xffff) {
-        result.error = "the mesh has " + std::to_string(pmesh->nverts) +
-                       " vertices, more than one Detour tile holds";
-        return result;
-    }
-
+                                           cfg.detailSampleMaxError, *dmesh))
+        return failed("detail mesh", ctx);
+    if (pmesh->npolys == 0)
+        return "nothing walkable: no upward surface wide and clear enough for the agent";
+    if (pmesh->nverts >= 0xffff)
+        return "the mesh has " + std::to_string(pmesh->nverts) +
+               " vertices, more than one Detour tile holds";
     for (int i = 0; i < pmesh->npolys; ++i)
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    return {};
+}
 
+// Packs the polygons into Detour's tile data and hands it to a new mesh.
+std::string packForDetour(const NavBakeSettings& s, const rcConfig& cfg, const PolyMesh& pmesh,
+                          const PolyMeshDetail& dmesh, NavMeshPtr& out) {
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));
     params.verts = pmesh->verts;
@@ -247,22 +235,62 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s)
 
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-        result.error = "packing the mesh for Detour failed";
-        return result;
-    }
+    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+        return "packing the mesh for Detour failed";
     NavMeshPtr mesh(dtAllocNavMesh());
     if (!mesh) {
         dtFree(data);
-        result.error = "out of memory for the navigation mesh";
-        return result;
+        return "out of memory for the navigation mesh";
     }
     // The mesh owns the data from here on and frees it with itself.
     if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        result.error = "Detour refused the mesh data";
+        return "Detour refused the mesh data";
+    }
+    out = std::move(mesh);
+    return {};
+}
+
+}  // namespace
+
+NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s) {
+    NavBakeResult result;
+    if (std::string e = checkSettings(s); !e.empty()) {
+        result.error = "bad bake settings: " + e;
         return result;
     }
+    if (std::string e = checkGeometry(geometry); !e.empty()) {
+        result.error = "bad geometry: " + e;
+        return result;
+    }
+    result.triangles = static_cast<int>(geometry.indices.size() / 3);
+
+    const rcConfig cfg = makeConfig(geometry, s);
+    result.gridWidth = cfg.width;
+    result.gridDepth = cfg.height;
+    if (std::string e = checkGrid(cfg); !e.empty()) {
+        result.error = e;
+        return result;
+    }
+
+    BakeContext ctx;
+    Heightfield solid(rcAllocHeightfield());
+    if (result.error = rasterise(ctx, cfg, geometry, solid); !result.error.empty())
+        return result;
+    filterSpans(ctx, cfg, solid);
+    CompactHeightfield chf(rcAllocCompactHeightfield());
+    if (result.error = compactAndErode(ctx, cfg, solid, chf); !result.error.empty())
+        return result;
+    if (result.error = partition(ctx, cfg, s, chf); !result.error.empty())
+        return result;
+    ContourSet cset(rcAllocContourSet());
+    PolyMesh pmesh(rcAllocPolyMesh());
+    PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
+    if (result.error = buildPolygons(ctx, cfg, chf, cset, pmesh, dmesh); !result.error.empty())
+        return result;
+    NavMeshPtr mesh;
+    if (result.error = packForDetour(s, cfg, pmesh, dmesh, mesh); !result.error.empty())
+        return result;
     result.polygons = pmesh->npolys;
     result.mesh = std::move(mesh);
     return result;

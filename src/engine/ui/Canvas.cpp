@@ -179,16 +179,77 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
     for (SceneObject* c : o.children()) place(*c, r, opacity);
 }
 
+// One widget's place and looks, shared by the steps that draw its parts.
+struct Canvas::WidgetFrame {
+    SceneObject& object;
+    const ScreenRect& r;
+    float opacity;
+    std::string source;
+    Button* button;
+    Toggle* toggle;
+    Slider* slider;
+    bool isFocused, isHovered, isPressed;
+};
+
 void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
     const float s = scale_;
-    const std::string source = widgetPath(o);
-    Button* button = active<Button>(o);
-    Toggle* toggle = active<Toggle>(o);
-    Slider* slider = active<Slider>(o);
-    bool isFocused = focused.get() == &o, isHovered = hovered.get() == &o,
-         isPressed = pressed.get() == &o;
+    const WidgetFrame w{o,
+                        r,
+                        opacity,
+                        widgetPath(o),
+                        active<Button>(o),
+                        active<Toggle>(o),
+                        active<Slider>(o),
+                        focused.get() == &o,
+                        hovered.get() == &o,
+                        pressed.get() == &o};
+    const std::string& source = w.source;
 
-    if (Image* image = active<Image>(o)) {
+    drawPanel(w);
+    if (w.slider)
+        drawSlider(w);
+    if (w.toggle)
+        drawToggle(w);
+    if (RadialProgress* ring = active<RadialProgress>(o)) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Ring;
+        c.rect = r;
+        c.fraction = ring->fraction();
+        c.thickness = std::min(r.w, r.h) * 0.12f;
+        c.color = withAlpha(ring->color, opacity);
+        c.source = source;
+        draw_.push_back(c);
+    }
+    if (Text* t = active<Text>(o))
+        drawText(t->text, false, t->color, t->fontSize * s, false, r, opacity, source);
+    if (RichText* t = active<RichText>(o))
+        drawText(t->text, true, t->color, t->fontSize * s, true, r, opacity, source);
+
+    Button* button = w.button;
+    Toggle* toggle = w.toggle;
+    Slider* slider = w.slider;
+    if ((button || toggle || slider) && w.isFocused)
+        drawFocusRing(w);
+    if (button || toggle || slider) {
+        Interactive::Kind kind = button   ? Interactive::Kind::Button
+                                 : toggle ? Interactive::Kind::Toggle
+                                          : Interactive::Kind::Slider;
+        bool enabled = button   ? button->interactable
+                       : toggle ? toggle->interactable
+                                : slider->interactable;
+        interactive_.push_back({kind, o.ref(), r, enabled && opacity > 0.01f});
+    }
+}
+
+// The image under a widget, or a button's own panel when it has none.
+void Canvas::drawPanel(const WidgetFrame& w) {
+    const float s = scale_;
+    const ScreenRect& r = w.r;
+    const float opacity = w.opacity;
+    const std::string& source = w.source;
+    Button* button = w.button;
+    const bool isHovered = w.isHovered, isPressed = w.isPressed;
+    if (Image* image = active<Image>(w.object)) {
         DrawCommand c;
         c.rect = r;
         c.color = image->color;
@@ -216,109 +277,102 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         c.source = source;
         draw_.push_back(c);
     }
+}
 
-    if (slider) {
-        float t = slider->normalizedValue();
-        // A bar that only shows a value (health) fills its whole height and has no handle.
-        bool bar = !slider->interactable && slider->fill;
-        DrawCommand track;
-        track.rect = bar ? r : ScreenRect{r.x, r.cy() - r.h / 4, r.w, r.h / 2};
-        track.radius = bar ? 4 * s : r.h / 4;
-        track.color = withAlpha(kTrack, opacity);
-        track.source = source;
-        draw_.push_back(track);
-        if (slider->fill) {
-            // The fill object draws itself over the track's filled part.
-            fills_.push_back(
-                {slider->fill, {track.rect.x, track.rect.y, track.rect.w * t, track.rect.h}});
-        } else {
-            DrawCommand fill = track;
-            fill.rect.w = r.w * t;
-            fill.color = withAlpha(kAccent, opacity);
-            draw_.push_back(fill);
-        }
-        if (!bar) {
-            DrawCommand handle;
-            float side = r.h;
-            handle.rect = {r.x + r.w * t - side / 2, r.y, side, side};
-            handle.radius = side / 2;
-            handle.color =
-                withAlpha(isPressed ? shade(Color{1, 1, 1, 1}, -0.2f) : Color{1, 1, 1, 1},
-                          opacity * (slider->interactable ? 1 : 0.5f));
-            handle.source = source;
-            draw_.push_back(handle);
-        }
+void Canvas::drawSlider(const WidgetFrame& w) {
+    const float s = scale_;
+    const ScreenRect& r = w.r;
+    const float opacity = w.opacity;
+    const std::string& source = w.source;
+    Slider* slider = w.slider;
+    const bool isPressed = w.isPressed;
+    float t = slider->normalizedValue();
+    // A bar that only shows a value (health) fills its whole height and has no handle.
+    bool bar = !slider->interactable && slider->fill;
+    DrawCommand track;
+    track.rect = bar ? r : ScreenRect{r.x, r.cy() - r.h / 4, r.w, r.h / 2};
+    track.radius = bar ? 4 * s : r.h / 4;
+    track.color = withAlpha(kTrack, opacity);
+    track.source = source;
+    draw_.push_back(track);
+    if (slider->fill) {
+        // The fill object draws itself over the track's filled part.
+        fills_.push_back(
+            {slider->fill, {track.rect.x, track.rect.y, track.rect.w * t, track.rect.h}});
+    } else {
+        DrawCommand fill = track;
+        fill.rect.w = r.w * t;
+        fill.color = withAlpha(kAccent, opacity);
+        draw_.push_back(fill);
     }
-    if (slider && !slider->valueFormat.empty()) {
+    if (!bar) {
+        DrawCommand handle;
+        float side = r.h;
+        handle.rect = {r.x + r.w * t - side / 2, r.y, side, side};
+        handle.radius = side / 2;
+        handle.color = withAlpha(isPressed ? shade(Color{1, 1, 1, 1}, -0.2f) : Color{1, 1, 1, 1},
+                                 opacity * (slider->interactable ? 1 : 0.5f));
+        handle.source = source;
+        draw_.push_back(handle);
+    }
+    if (!slider->valueFormat.empty()) {
         // The number just right of the track, in a box as tall as the slider.
         constexpr float kValueW = 120;                                        // reference pixels
         ScreenRect box{r.x + r.w + r.h / 2 + 14 * s, r.y, kValueW * s, r.h};  // clear of the handle
         drawText(slider->valueLabel(), false, Color{1, 1, 1, 1}, 24 * s, false, box, opacity,
                  source + " value", true);
     }
-    if (toggle) {
-        DrawCommand box;
-        box.rect = r;
-        box.radius = 6 * s;
-        box.color = withAlpha(kTrack, opacity);
-        box.outline = 3 * s;
-        box.outlineColor = withAlpha(Color{1, 1, 1, 1}, opacity);
-        box.source = source;
-        draw_.push_back(box);
-        if (toggle->isOn) {
-            DrawCommand mark;
-            float inset = r.w * 0.22f;
-            mark.rect = {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
-            mark.radius = 3 * s;
-            mark.color = withAlpha(kAccent, opacity);
-            mark.source = source;
-            draw_.push_back(mark);
-        }
-    }
-    if (RadialProgress* ring = active<RadialProgress>(o)) {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::Ring;
-        c.rect = r;
-        c.fraction = ring->fraction();
-        c.thickness = std::min(r.w, r.h) * 0.12f;
-        c.color = withAlpha(ring->color, opacity);
-        c.source = source;
-        draw_.push_back(c);
-    }
-    if (Text* t = active<Text>(o))
-        drawText(t->text, false, t->color, t->fontSize * s, false, r, opacity, source);
-    if (RichText* t = active<RichText>(o))
-        drawText(t->text, true, t->color, t->fontSize * s, true, r, opacity, source);
+}
 
-    if ((button || toggle || slider) && isFocused) {
-        // White inside a dark edge: it shows on the orange buttons, the dark ones and the sky.
-        float pad = kFocusOutline * s, edge = 2 * s;
-        float radius = (button ? kCornerRadius * s : 6 * s) + pad;
-        DrawCommand dark;
-        dark.rect = {r.x - pad - edge, r.y - pad - edge, r.w + 2 * (pad + edge),
-                     r.h + 2 * (pad + edge)};
-        dark.radius = radius + edge;
-        dark.color = {0, 0, 0, 0};
-        dark.outline = kFocusOutline * s + 2 * edge;
-        dark.outlineColor = withAlpha(Color{0.05f, 0.05f, 0.08f, 0.9f}, opacity);
-        dark.source = source;
-        draw_.push_back(dark);
-        DrawCommand ring = dark;
-        ring.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-        ring.radius = radius;
-        ring.outline = kFocusOutline * s;
-        ring.outlineColor = withAlpha(Color{1, 1, 1, 1}, opacity);
-        draw_.push_back(ring);
+void Canvas::drawToggle(const WidgetFrame& w) {
+    const float s = scale_;
+    const ScreenRect& r = w.r;
+    const float opacity = w.opacity;
+    const std::string& source = w.source;
+    Toggle* toggle = w.toggle;
+    DrawCommand box;
+    box.rect = r;
+    box.radius = 6 * s;
+    box.color = withAlpha(kTrack, opacity);
+    box.outline = 3 * s;
+    box.outlineColor = withAlpha(Color{1, 1, 1, 1}, opacity);
+    box.source = source;
+    draw_.push_back(box);
+    if (toggle->isOn) {
+        DrawCommand mark;
+        float inset = r.w * 0.22f;
+        mark.rect = {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+        mark.radius = 3 * s;
+        mark.color = withAlpha(kAccent, opacity);
+        mark.source = source;
+        draw_.push_back(mark);
     }
-    if (button || toggle || slider) {
-        Interactive::Kind kind = button   ? Interactive::Kind::Button
-                                 : toggle ? Interactive::Kind::Toggle
-                                          : Interactive::Kind::Slider;
-        bool enabled = button   ? button->interactable
-                       : toggle ? toggle->interactable
-                                : slider->interactable;
-        interactive_.push_back({kind, o.ref(), r, enabled && opacity > 0.01f});
-    }
+}
+
+void Canvas::drawFocusRing(const WidgetFrame& w) {
+    const float s = scale_;
+    const ScreenRect& r = w.r;
+    const float opacity = w.opacity;
+    const std::string& source = w.source;
+    Button* button = w.button;
+    // White inside a dark edge: it shows on the orange buttons, the dark ones and the sky.
+    float pad = kFocusOutline * s, edge = 2 * s;
+    float radius = (button ? kCornerRadius * s : 6 * s) + pad;
+    DrawCommand dark;
+    dark.rect = {r.x - pad - edge, r.y - pad - edge, r.w + 2 * (pad + edge),
+                 r.h + 2 * (pad + edge)};
+    dark.radius = radius + edge;
+    dark.color = {0, 0, 0, 0};
+    dark.outline = kFocusOutline * s + 2 * edge;
+    dark.outlineColor = withAlpha(Color{0.05f, 0.05f, 0.08f, 0.9f}, opacity);
+    dark.source = source;
+    draw_.push_back(dark);
+    DrawCommand ring = dark;
+    ring.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+    ring.radius = radius;
+    ring.outline = kFocusOutline * s;
+    ring.outlineColor = withAlpha(Color{1, 1, 1, 1}, opacity);
+    draw_.push_back(ring);
 }
 
 void Canvas::drawText(const std::string& text, bool rich, Color colour, float size, bool bold,

@@ -56,7 +56,12 @@ private:
         ScreenRect rect;
     };
     void place(SceneObject& o, const ScreenRect& parent, float opacity);
+    struct WidgetFrame;
     void drawWidgets(SceneObject& o, const ScreenRect& r, float opacity);
+    void drawPanel(const WidgetFrame& w);
+    void drawSlider(const WidgetFrame& w);
+    void drawToggle(const WidgetFrame& w);
+    void drawFocusRing(const WidgetFrame& w);
     void drawText(const std::string& text, bool rich, Color colour, float size, bool bold,
                   const ScreenRect& r, float opacity, const std::string& source,
                   bool leftAligned = false);

@@ -3,6 +3,10 @@
 #ifdef _WIN32
 #include <io.h>
 #define WATTLE_ISATTY(fd) _isatty(fd)
+#elif defined(__EMSCRIPTEN__)
+// A page's console is the developer's view of the log (and what the browser tests read), never
+// a player's terminal, though the runtime calls it one.
+#define WATTLE_ISATTY(fd) ((void)(fd), 0)
 #else
 #include <unistd.h>
 #define WATTLE_ISATTY(fd) isatty(fd)

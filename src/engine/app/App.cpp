@@ -224,6 +224,7 @@ void App::connectWindow(const std::string& assets) {
     window_->onEvent = [this, &devices](const SDL_Event& e) {
         if (driver_ && wake_.isPlayerInput(e) && driver_->deviceInput(*world_))
             return;
+        devices.noteDevice(e);
         if (!interface_->handle(e))
             devices.handle(e);
     };
@@ -408,7 +409,7 @@ int App::playBack(DemoPlayer& player) {
             if (exitStatus_ == kExitOk)
                 return kExitOk;  // the window was closed
             Log::warning(options_.play + ": the playback stopped at frame " +
-                      std::to_string(player.frame()) + ": " + stopReason_);
+                         std::to_string(player.frame()) + ": " + stopReason_);
             return exitStatus_;
         }
     }

@@ -76,6 +76,9 @@ public:
     // touch until keys, mouse or controller have been used with no touch for a while.
     void setTouchScreen(bool present) { touchScreen_ = present; }
     bool touchInUse() const { return touchScreen_ || touchSeen_; }
+    // Keeps touchInUse() up to date from each event, also those the interface takes (a tap on
+    // a menu is a touch too). handle() calls it itself.
+    void noteDevice(const SDL_Event& e);
     static constexpr double kTouchIdleSeconds = 10;  // real time without a touch
 
     // On-screen touch controls act (and are drawn) only while the game shows them.
@@ -121,8 +124,6 @@ private:
     void removeController(SDL_JoystickID id);
     void padAxis(SDL_JoystickID id, SDL_GameControllerAxis axis, Sint16 value);
     void touch(const SDL_TouchFingerEvent& e, bool down, bool up);
-    // Keeps touchInUse() up to date from each event.
-    void noteDevice(const SDL_Event& e);
     void loseFocus();
     void clearFingers();
     void applyPointerLock();

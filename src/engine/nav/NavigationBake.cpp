@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -75,13 +76,18 @@ void NavigationService::bakeInBackground() {
     // The worker reads only the job's own copies; the job outlives it (it is waited for before
     // it goes).
     BackgroundBake* j = job.get();
+    std::packaged_task<NavBakeResult()> task([j] {
+        auto start = std::chrono::steady_clock::now();
+        NavBakeResult result = bakeNavMesh(j->geometry, j->settings);
+        j->ms = msSince(start);
+        return result;
+    });
+    job->result = task.get_future();
+    // A thread of our own, not std::async: where no thread can be started (a browser build
+    // without threads), a failed std::async waits for the task it never ran, for ever; a
+    // failed std::thread throws and leaves the task unrun.
     try {
-        job->result = std::async(std::launch::async, [j] {
-            auto start = std::chrono::steady_clock::now();
-            NavBakeResult result = bakeNavMesh(j->geometry, j->settings);
-            j->ms = msSince(start);
-            return result;
-        });
+        job->worker = std::thread(std::move(task));
     } catch (const std::system_error&) {
         return;  // no thread to be had: the first need bakes, as it would without this
     }
@@ -122,9 +128,7 @@ bool NavigationService::takeBackgroundBake() {
 }
 
 void NavigationService::dropBackgroundBake() {
-    if (pending_ && pending_->result.valid())
-        pending_->result.wait();  // the worker reads the job: it must be done before the job goes
-    pending_.reset();
+    pending_.reset();  // joins the worker
 }
 
 bool NavigationService::adopt(NavBakeResult result) {

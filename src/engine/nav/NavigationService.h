@@ -15,6 +15,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -134,6 +135,11 @@ private:
         std::int64_t frame = 0;
         std::future<NavBakeResult> result;
         double ms = 0;  // the bake's own time, written by the worker before the result is ready
+        std::thread worker;
+        ~BackgroundBake() {
+            if (worker.joinable())
+                worker.join();  // the worker reads the job: it must be done before the job goes
+        }
     };
     std::unique_ptr<BackgroundBake> pending_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they were enabled

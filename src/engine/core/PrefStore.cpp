@@ -14,11 +14,6 @@ namespace wattle {
 namespace {
 bool g_failBeforeRename = false;
 
-// A key or value as a log line shows it: at most 60 characters.
-std::string brief(const std::string& text) {
-    constexpr std::size_t kMax = 60;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
 }  // namespace
 
 PrefStore& PrefStore::instance() {
@@ -52,7 +47,7 @@ bool PrefStore::open(const std::string& path) {
     if (read.refused()) {
         refused_ = true;
         Log::warning("Preferences file " + path + " " + read.why +
-                  "; using defaults, and nothing is saved");
+                     "; using defaults, and nothing is saved");
         return false;
     }
     std::string problem = read.ok() ? readValues(read.text, path) : read.why;
@@ -64,7 +59,7 @@ bool PrefStore::open(const std::string& path) {
     std::string aside = moveFileAside(path, error);
     if (aside.empty())
         Log::warning("Preferences file " + path + " " + problem + "; could not move it aside (" +
-                  error + "); using defaults");
+                     error + "); using defaults");
     else
         Log::warning("Preferences file " + path + " " + problem + "; kept as " + aside +
                      "; using defaults");
@@ -88,8 +83,8 @@ std::string PrefStore::readValues(const std::string& text, const std::string& na
                                value.get<long long>() <= std::numeric_limits<int>::max());
         if (!fits) {
             if (++skips <= kNamedSkips)
-                Log::warning("Preferences file " + name + ": \"" + brief(key) + "\" holds " +
-                          brief(value.dump()) + ", not a 32-bit integer; skipped");
+                Log::warning("Preferences file " + name + ": \"" + briefText(key) + "\" holds " +
+                             briefText(value.dump()) + ", not a 32-bit integer; skipped");
             skipped_[key] = value.dump();
             continue;
         }

@@ -127,4 +127,9 @@ json parseContentJson(const std::string& file, const std::string& text, int maxD
                        "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
 }
 
+std::string briefText(const std::string& text) {
+    constexpr std::size_t kMax = 60;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
+
 }  // namespace wattle

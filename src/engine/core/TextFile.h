@@ -22,4 +22,8 @@ constexpr int kMaxJsonDepth = 256;
 nlohmann::json parseContentJson(const std::string& file, const std::string& text,
                                 int maxDepth = kMaxJsonDepth);
 
+// A key, name or value from a file as one log line shows it: at most 60 characters, so a huge
+// one keeps the line short.
+std::string briefText(const std::string& text);
+
 }  // namespace wattle

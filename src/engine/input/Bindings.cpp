@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TextFile.h"
 #include "engine/input/KeyNames.h"
 
 namespace wattle {
@@ -43,11 +44,6 @@ constexpr Setting kSettings[] = {
 }  // namespace
 
 namespace {
-// A name or a value as a note shows it: at most 60 characters.
-std::string brief(const std::string& text) {
-    constexpr std::size_t kMax = 60;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
 
 // A float as it was written: 0.9, not 0.8999999761581421.
 std::string shortest(float v) {
@@ -65,7 +61,7 @@ void readInputs(const Json& value, BindingSet& set, std::vector<std::string>& no
     for (auto& [label, inputs] : value.items()) {
         Binding* b = set.find(label);
         if (!b) {
-            notes.push_back("\"bindings\" names no action or axis \"" + brief(label) +
+            notes.push_back("\"bindings\" names no action or axis \"" + briefText(label) +
                             "\"; skipped");
             continue;
         }
@@ -80,7 +76,7 @@ void readInputs(const Json& value, BindingSet& set, std::vector<std::string>& no
                 read.push_back(input.get<std::string>());
                 continue;
             }
-            notes.push_back("\"bindings\".\"" + label + "\" holds " + brief(input.dump()) +
+            notes.push_back("\"bindings\".\"" + label + "\" holds " + briefText(input.dump()) +
                             ", which is no key or button name; skipped");
         }
         b->inputs = std::move(read);
@@ -92,7 +88,7 @@ void readInputs(const Json& value, BindingSet& set, std::vector<std::string>& no
 void readSetting(const Setting& s, const Json& value, BindingSet& set,
                  std::vector<std::string>& notes) {
     if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        notes.push_back("\"" + std::string(s.key) + "\" is " + brief(value.dump()) +
+        notes.push_back("\"" + std::string(s.key) + "\" is " + briefText(value.dump()) +
                         ", not a number; the default kept");
         return;
     }

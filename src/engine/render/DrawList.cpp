@@ -36,6 +36,34 @@ Vec3 meshHalfExtents(int mesh) {
     return {0.5f, 0.5f, 0.5f};
 }
 
+Mesh drawnPrimitive(int mesh, int level) {
+    const auto& names = primitives::names();
+    std::string_view name =
+        names[static_cast<std::size_t>(clampValue(mesh, 0, int(names.size()) - 1))];
+    // Segments around and rings from pole to pole, finest first.
+    static const int kSegments[kDetailLevels] = {12, 8, 6};
+    static const int kSphereRings[kDetailLevels] = {8, 6, 4};
+    static const int kCapsuleRings[kDetailLevels] = {3, 2, 2};
+    auto l = static_cast<std::size_t>(clampValue(level, 0, kDetailLevels - 1));
+    if (name == "sphere")
+        return primitives::sphere(kSegments[l], kSphereRings[l]);
+    if (name == "capsule")
+        return primitives::capsule(0.5f, 2.0f, kSegments[l], kCapsuleRings[l]);
+    if (name == "cylinder")
+        return primitives::cylinder(kSegments[l]);
+    if (name == "cone")
+        return primitives::cone(kSegments[l]);
+    return *primitives::byName(name);
+}
+
+int detailLevelFor(float pixelRadius) {
+    // A circle of n segments strays r (1 - cos(pi / n)) from the true one: 12 segments under a
+    // pixel up to a radius of about 30 pixels, 8 up to 13 and 6 up to 7; past those the finest.
+    if (pixelRadius >= 20)
+        return 0;
+    return pixelRadius >= 8 ? 1 : 2;
+}
+
 void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject* noShadows,
                       std::vector<DrawItem>& out) {
     out.clear();
@@ -85,10 +113,31 @@ void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject
     }
 }
 
+namespace {
+
+bool hasDetailLevels(int mesh) {
+    if (mesh < 0)
+        return false;
+    std::string_view name = primitives::names()[static_cast<std::size_t>(mesh)];
+    return name == "sphere" || name == "capsule" || name == "cylinder" || name == "cone";
+}
+
+// Whether a caster's shadow can be seen: the sphere swept away from the sun until its top has
+// come down to the lowest ground.
+bool shadowSeen(const DrawItem& it, const BatchDetail& d) {
+    float drop = std::max(it.centre.y + it.radius - d.groundY, 0.0f);
+    float reach = drop / std::max(d.towardsSun.y, 0.05f);
+    return d.shadowsSeenBy->intersectsSweptSphere(it.centre, it.centre - d.towardsSun * reach,
+                                                  it.radius);
+}
+
+}  // namespace
+
 void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frustum& frustum,
-                  Vec3 eye, float drawDistance, std::vector<DrawBatch>& out) {
+                  Vec3 eye, float drawDistance, std::vector<DrawBatch>& out,
+                  const BatchDetail& detail) {
     out.clear();
-    std::map<std::tuple<int, int, std::uint64_t>, std::size_t> opaqueAt;
+    std::map<std::tuple<int, int, int, std::uint64_t>, std::size_t> opaqueAt;
     std::vector<std::pair<float, DrawBatch>> blended;
     for (const DrawItem& it : items) {
         bool transparent = it.color.a < 0.999f;
@@ -107,25 +156,36 @@ void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frust
             if (!frustum.intersectsSphere(it.centre, it.radius))
                 continue;
         }
+        float pixels = it.radius * detail.pixelsPerUnit;
+        if (detail.perspective && pixels > 0)
+            pixels /= std::max(distance(it.centre, eye), 0.01f);
+        if (pass == DrawPass::Shadow && detail.shadowsSeenBy &&
+            ((detail.pixelsPerUnit > 0 && pixels < 0.5f) || !shadowSeen(it, detail)))
+            continue;
+        int level =
+            pass != DrawPass::ViewModel && detail.pixelsPerUnit > 0 && hasDetailLevels(it.mesh)
+                ? detailLevelFor(pixels)
+                : 0;
         DrawInstance inst{
             it.model.m, {it.color.r, it.color.g, it.color.b, it.color.a}, {it.emission, 0, 0, 0}};
         if (transparent) {
-            DrawBatch b{it.mesh, it.source, it.modelKey, it.material, true, {inst}};
+            DrawBatch b{it.mesh, level, it.source, it.modelKey, it.material, true, {inst}};
             blended.emplace_back(distance(it.centre, eye), std::move(b));
             continue;
         }
-        auto key = std::make_tuple(it.mesh, static_cast<int>(it.material), it.modelKey);
+        auto key = std::make_tuple(it.mesh, level, static_cast<int>(it.material), it.modelKey);
         auto found = opaqueAt.find(key);
         if (found == opaqueAt.end()) {
             opaqueAt.emplace(key, out.size());
-            out.push_back(DrawBatch{it.mesh, it.source, it.modelKey, it.material, false, {inst}});
+            out.push_back(
+                DrawBatch{it.mesh, level, it.source, it.modelKey, it.material, false, {inst}});
         } else {
             out[found->second].instances.push_back(inst);
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const DrawBatch& a, const DrawBatch& b) {
-        return std::make_tuple(a.mesh, static_cast<int>(a.material), a.modelKey) <
-               std::make_tuple(b.mesh, static_cast<int>(b.material), b.modelKey);
+        return std::make_tuple(a.mesh, a.detail, static_cast<int>(a.material), a.modelKey) <
+               std::make_tuple(b.mesh, b.detail, static_cast<int>(b.material), b.modelKey);
     });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });

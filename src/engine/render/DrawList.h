@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/mesh/Primitives.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderMath.h"
@@ -42,6 +43,7 @@ struct DrawInstance {
 
 struct DrawBatch {
     int mesh = 0;
+    int detail = 0;  // which of the mesh's detail levels (0: the finest)
     const MeshModel* source = nullptr;
     std::uint64_t modelKey = 0;
     MaterialKind material = MaterialKind::Plain;
@@ -50,6 +52,28 @@ struct DrawBatch {
 };
 
 enum class DrawPass { World, Shadow, ViewModel };
+
+// The round primitives come in kDetailLevels meshes, finest first; a pass draws each item with
+// the coarsest one whose facets stay within about a pixel of the finest at the item's size there.
+constexpr int kDetailLevels = 3;
+// The mesh a renderer draws for primitive `mesh` at `level` (low-polygon on purpose: the look is
+// faceted, and it keeps a level's triangles within a phone's budget).
+Mesh drawnPrimitive(int mesh, int level);
+// The level for an item whose bounding sphere is `pixelRadius` pixels (or shadow texels) across.
+int detailLevelFor(float pixelRadius);
+
+// What a pass needs beyond its volume to pick detail levels and shadow casters.
+struct BatchDetail {
+    // Pixels a unit of radius covers: at distance 1 for a perspective view (divided by the
+    // item's distance), everywhere for the sun's orthographic one. 0: every item at full detail.
+    float pixelsPerUnit = 0;
+    bool perspective = true;
+    // Shadow pass: the camera's volume. A caster is kept only when its shadow, cast away from
+    // the sun down to `groundY`, can fall inside it; casters under half a texel are left out.
+    const Frustum* shadowsSeenBy = nullptr;
+    Vec3 towardsSun;
+    float groundY = 0;
+};
 
 // Index of a primitive shape name (any letter case); 0 (box) for another name.
 int meshIndexOf(const std::string& shape);
@@ -64,6 +88,7 @@ void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject
 // The batches of one pass: items inside the frustum and within `drawDistance` of `eye` (the
 // view-model pass takes every in-hand item, the shadow pass only opaque casters).
 void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frustum& frustum,
-                  Vec3 eye, float drawDistance, std::vector<DrawBatch>& out);
+                  Vec3 eye, float drawDistance, std::vector<DrawBatch>& out,
+                  const BatchDetail& detail = {});
 
 }  // namespace wattle

@@ -38,6 +38,16 @@ void aimShadows(const ShadowMap& map, FrameView& f) {
     f.lightViewProj = Mat4::orthographic(range, range, 1, 300) * lightView;
     f.shadowCentre = centre;
     f.shadowRange = range;
+
+    BatchDetail& d = f.shadowDetail;
+    d.pixelsPerUnit = 1 / texel;
+    d.perspective = false;
+    d.shadowsSeenBy = &f.frustum;
+    d.towardsSun = f.sunDir;
+    // The lowest ground a shadow can reach: no lower than a terrain's base or any item's bottom.
+    d.groundY = f.eye.y;
+    for (const DrawItem& it : *f.items) d.groundY = std::min(d.groundY, it.centre.y - it.radius);
+    for (const Terrain* t : f.terrains) d.groundY = std::min(d.groundY, t->object().position().y);
 }
 
 // One point light a frame: the strongest the eye is within range of, so a brief flash costs one
@@ -134,6 +144,8 @@ void setUpFrame(RenderContext& ctx, FrameView& f, const Environment& fallback,
     Mat4 proj = Mat4::perspective(f.camera->fieldOfView, f.aspect, f.camera->nearClip, farClip);
     f.viewProj = proj * f.view;
     f.frustum = Frustum(f.viewProj);
+    f.worldDetail.pixelsPerUnit = static_cast<float>(f.targetHeight) * 0.5f /
+                                  std::tan(f.camera->fieldOfView * 0.5f * kDegToRad);
     f.sunDir = f.env->sunDirection();
     const Environment& e = *f.env;
     f.sun = {e.sunColor.r * e.sunIntensity, e.sunColor.g * e.sunIntensity,

@@ -22,4 +22,11 @@ bool Frustum::intersectsSphere(Vec3 c, float radius) const {
     return true;
 }
 
+bool Frustum::intersectsSweptSphere(Vec3 a, Vec3 b, float radius) const {
+    for (const Plane& p : planes_)
+        if (dot(p.normal, a) + p.d < -radius && dot(p.normal, b) + p.d < -radius)
+            return false;
+    return true;
+}
+
 }  // namespace wattle

@@ -1,8 +1,5 @@
 #include "engine/render/InstanceDrawer.h"
 
-#include <string>
-#include <string_view>
-
 #include "engine/render/MeshModel.h"
 
 namespace wattle {
@@ -15,22 +12,9 @@ InstanceDrawer::~InstanceDrawer() {
 }
 
 void InstanceDrawer::init() {
-    // Low-polygon versions of the primitives: the look is faceted on purpose, and it keeps a
-    // level's triangles within a phone's budget.
-    for (std::string_view name : primitives::names()) {
-        Mesh m;
-        if (name == "sphere")
-            m = primitives::sphere(12, 8);
-        else if (name == "capsule")
-            m = primitives::capsule(0.5f, 2.0f, 12, 3);
-        else if (name == "cylinder")
-            m = primitives::cylinder(12);
-        else if (name == "cone")
-            m = primitives::cone(12);
-        else
-            m = *primitives::byName(name);
-        shapes_.push_back(upload(m));
-    }
+    for (std::size_t mesh = 0; mesh < primitives::names().size(); ++mesh)
+        for (int level = 0; level < kDetailLevels; ++level)
+            shapes_.push_back(upload(drawnPrimitive(static_cast<int>(mesh), level)));
     glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -57,7 +41,7 @@ void InstanceDrawer::pointInstances(std::size_t offset) const {
 
 const GpuMesh& InstanceDrawer::meshOf(const DrawBatch& b) {
     if (!b.source)
-        return shapes_[static_cast<std::size_t>(b.mesh)];
+        return shapes_[static_cast<std::size_t>(b.mesh * kDetailLevels + b.detail)];
     GpuMesh& g = models_[b.modelKey];
     if (!g.vao) {
         Mesh mesh;

@@ -38,7 +38,7 @@ private:
     void pointInstances(std::size_t offset) const;
     const GpuMesh& meshOf(const DrawBatch& b);
 
-    std::vector<GpuMesh> shapes_;              // one per primitive shape
+    std::vector<GpuMesh> shapes_;              // a primitive shape's detail levels in a row
     std::map<std::uint64_t, GpuMesh> models_;  // authored meshes by content key
     GLuint instanceBuffer_ = 0;
     std::uint64_t frame_ = 0;

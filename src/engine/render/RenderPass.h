@@ -45,6 +45,8 @@ struct FrameView {
     int shadowMode = 0;  // 0 none, 1 hard, 2 soft
     Vec3 shadowCentre;   // what the shadow map covers: a square around here
     float shadowRange = 0;
+    BatchDetail worldDetail;   // detail levels by size on screen
+    BatchDetail shadowDetail;  // by size in shadow texels, and which casters show
 
     std::vector<DrawItem>* items = nullptr;  // every shown primitive and model
     std::vector<Terrain*> terrains;

@@ -15,7 +15,7 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
     if (f.shadowMode == 0)
         return;
     buildBatches(*f.items, DrawPass::Shadow, Frustum(f.lightViewProj), f.shadowCentre,
-                 f.shadowRange * 2, batches_);
+                 f.shadowRange * 2, batches_, f.shadowDetail);
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadow.fbo());
     glViewport(0, 0, ctx.shadow.size(), ctx.shadow.size());
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -39,7 +39,8 @@ bool OpaquePass::init(RenderContext& ctx, std::string& error) {
 }
 
 void OpaquePass::draw(RenderContext& ctx, FrameView& f) {
-    buildBatches(*f.items, DrawPass::World, f.frustum, f.eye, f.q.drawDistance, batches_);
+    buildBatches(*f.items, DrawPass::World, f.frustum, f.eye, f.q.drawDistance, batches_,
+                 f.worldDetail);
     auto firstBlended = std::find_if(batches_.begin(), batches_.end(),
                                      [](const DrawBatch& b) { return b.transparent; });
     f.seeThrough.assign(std::make_move_iterator(firstBlended),

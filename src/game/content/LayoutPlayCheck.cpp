@@ -125,18 +125,15 @@ void checkLayout(const ContentSet& set, int n, ContentReport& report) {
                            " units from the player start (at least 15, so a level starts calm)");
     }
 
-    // The turkeys are left out: the budget is the level's (scene, layout, kits); a turkey costs
-    // what its template costs wherever it stands, and they spread out as the fight goes.
-    for (SceneObject* t : world->findAllWithTag("Enemy")) t->setShown(false);
+    // Turkeys count where they stand, at the detail the renderer gives them there.
     FrameCostEstimate cost = estimateCostliestFrame(*world);
     if (cost.triangles > kTriangleBudget || cost.drawCalls > kDrawCallBudget)
-        report.add(file, layoutName,
-                   "layout " + std::to_string(n) + ": " + std::to_string(cost.triangles) +
-                       " triangles and " + std::to_string(cost.drawCalls) +
-                       " draw calls in its costliest frame from the player start (turkeys left "
-                       "out), over the "
-                       "budget of " +
-                       std::to_string(kTriangleBudget) + " and " + std::to_string(kDrawCallBudget));
+        report.add(
+            file, layoutName,
+            "layout " + std::to_string(n) + ": " + std::to_string(cost.triangles) +
+                " triangles and " + std::to_string(cost.drawCalls) +
+                " draw calls in its costliest frame from the player start, over the budget of " +
+                std::to_string(kTriangleBudget) + " and " + std::to_string(kDrawCallBudget));
 }
 
 }  // namespace

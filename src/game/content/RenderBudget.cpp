@@ -23,38 +23,25 @@ constexpr float kShadowRange = 45;  // units of the view the renderer's shadow m
 constexpr float kAspect = 16.0f / 9;
 constexpr int kHeadings = 8;
 
-// The renderer draws low-polygon versions of the round primitives (Renderer::init): the same
-// segment counts here, so the estimate counts the triangles it draws.
-Mesh drawnPrimitive(std::string_view name) {
-    if (name == "sphere")
-        return primitives::sphere(12, 8);
-    if (name == "capsule")
-        return primitives::capsule(0.5f, 2.0f, 12, 3);
-    if (name == "cylinder")
-        return primitives::cylinder(12);
-    if (name == "cone")
-        return primitives::cone(12);
-    return primitives::byName(name).value_or(Mesh{});
-}
+constexpr float kReferenceHeight = 720;  // pixels: the window the estimate looks through
 
-long long primitiveTriangles(int mesh) {
-    static std::map<int, long long> cache;
-    auto it = cache.find(mesh);
+long long primitiveTriangles(int mesh, int level) {
+    static std::map<std::pair<int, int>, long long> cache;
+    auto key = std::make_pair(mesh, level);
+    auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
-    const auto& names = primitives::names();
     long long n = 0;
-    if (mesh >= 0 && static_cast<std::size_t>(mesh) < names.size())
-        n = static_cast<long long>(
-            drawnPrimitive(names[static_cast<std::size_t>(mesh)]).triangleCount());
-    cache[mesh] = n;
+    if (mesh >= 0 && static_cast<std::size_t>(mesh) < primitives::names().size())
+        n = static_cast<long long>(drawnPrimitive(mesh, level).triangleCount());
+    cache[key] = n;
     return n;
 }
 
 void add(const std::vector<DrawBatch>& batches, FrameCostEstimate& cost) {
     for (const DrawBatch& b : batches) {
         long long per = b.source ? static_cast<long long>(b.source->triangles.size() / 3)
-                                 : primitiveTriangles(b.mesh);
+                                 : primitiveTriangles(b.mesh, b.detail);
         cost.drawCalls += 1;
         cost.triangles += per * static_cast<long long>(b.instances.size());
     }
@@ -83,6 +70,16 @@ FrameCostEstimate estimateCostliestFrame(World& world) {
         }
 
     Vec3 eye = camObj.position();
+    BatchDetail worldDetail;
+    worldDetail.pixelsPerUnit =
+        kReferenceHeight * q.renderScale * 0.5f / std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+    BatchDetail shadowDetail;
+    shadowDetail.perspective = false;
+    shadowDetail.groundY = eye.y;
+    for (const DrawItem& it : items)
+        shadowDetail.groundY = std::min(shadowDetail.groundY, it.centre.y - it.radius);
+    for (Terrain* t : world.findComponents<Terrain>())
+        shadowDetail.groundY = std::min(shadowDetail.groundY, t->object().position().y);
     float farClip = std::min(camera->farClip, q.drawDistance + 20);
     Mat4 proj = Mat4::perspective(camera->fieldOfView, kAspect, camera->nearClip, farClip);
     FrameCostEstimate worst;
@@ -91,8 +88,8 @@ FrameCostEstimate estimateCostliestFrame(World& world) {
         Quat heading = Quat::fromEuler({0, 360.0f * h / kHeadings, 0});
         Vec3 forward = heading * Vec3::forward();
         FrameCostEstimate cost;
-        buildBatches(items, DrawPass::World, Frustum(proj * Mat4::view(eye, heading)), eye,
-                     q.drawDistance, batches);
+        Frustum view(proj * Mat4::view(eye, heading));
+        buildBatches(items, DrawPass::World, view, eye, q.drawDistance, batches, worldDetail);
         add(batches, cost);
         if (env && env->sunElevation > 0) {
             float range = std::min(kShadowRange, q.drawDistance);
@@ -102,11 +99,12 @@ FrameCostEstimate estimateCostliestFrame(World& world) {
                 Quat::lookRotation(-sun, std::abs(sun.y) > 0.99f ? Vec3::forward() : Vec3::up());
             Mat4 lightViewProj =
                 Mat4::orthographic(range, range, 1, 300) * Mat4::view(centre + sun * 150, lightRot);
+            shadowDetail.pixelsPerUnit = static_cast<float>(q.shadowMapSize) / (2 * range);
+            shadowDetail.shadowsSeenBy = &view;
+            shadowDetail.towardsSun = sun;
             buildBatches(items, DrawPass::Shadow, Frustum(lightViewProj), centre, range * 2,
-                         batches);
-            add(batches, cost);
-            cost.triangles += terrainTriangles;
-            cost.drawCalls += terrains;
+                         batches, shadowDetail);
+            add(batches, cost);  // the ground casts no shadow
         }
         cost.triangles += terrainTriangles;
         cost.drawCalls += terrains;

@@ -138,6 +138,75 @@ TEST_F(DrawList, TheViewsOwnerIsTheTopmostObjectWithTheGameTagAboveTheCamera) {
     }
 }
 
+TEST_F(DrawList, RoundShapesGetCoarserWithDistanceAndBoxesKeepTheirOnlyMesh) {
+    // 500 pixels a unit at distance 1: a unit sphere (radius 0.87) is 43 pixels at 10 units.
+    struct Case {
+        const char* shape;
+        float z;
+        int level;
+    } cases[] = {{"sphere", 10, 0},
+                 {"sphere", 40, 1},
+                 {"sphere", 90, 2},
+                 {"capsule", 90, 2},
+                 {"box", 90, 0}};
+    BatchDetail detail;
+    detail.pixelsPerUnit = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.z));
+        SceneObject& o = prim("thing", {0, 0, c.z}, c.shape);
+        std::vector<DrawItem> items;
+        gatherPrimitives(*world, nullptr, nullptr, items);
+        std::vector<DrawBatch> batches;
+        buildBatches(items, DrawPass::World, view(), {}, 100, batches, detail);
+        ASSERT_EQ(batches.size(), 1u);
+        EXPECT_EQ(batches[0].detail, c.level);
+        world->destroy(o);  // pending: left out from now on
+    }
+    // The coarser meshes have fewer triangles, and every level of a box is the box.
+    int sphere = meshIndexOf("sphere"), box = meshIndexOf("box");
+    EXPECT_GT(drawnPrimitive(sphere, 0).triangleCount(), drawnPrimitive(sphere, 1).triangleCount());
+    EXPECT_GT(drawnPrimitive(sphere, 1).triangleCount(), drawnPrimitive(sphere, 2).triangleCount());
+    EXPECT_EQ(drawnPrimitive(box, 2).triangleCount(), drawnPrimitive(box, 0).triangleCount());
+}
+
+TEST_F(DrawList, ShadowCastersAreKeptOnlyWhereTheirShadowCanBeSeen) {
+    // The camera at the origin looks along +z; the sun's map covers everything around it.
+    Frustum camera = view();
+    Frustum sunMap(Mat4::orthographic(100, 100, -100, 100));
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float size;
+        Vec3 towardsSun;
+        bool kept;
+    } cases[] = {
+        {"in view", {0, 1, 10}, 1, {0, 0.7f, 0.7f}, true},
+        // Behind the camera: seen only when the sun is behind it too, throwing the shadow ahead.
+        {"behind, sun ahead", {0, 1, -3}, 1, Vec3{0, 0.5f, 1}.normalized(), false},
+        {"behind, sun behind", {0, 1, -3}, 1, Vec3{0, 0.5f, -1}.normalized(), true},
+        // A tall tower behind the camera throws a long shadow into the view.
+        {"tower behind, sun behind", {0, 10, -12}, 20, Vec3{0, 0.5f, -1}.normalized(), true},
+        {"under half a texel", {0, 1, 10}, 0.04f, {0, 0.7f, 0.7f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& o = prim("caster", c.at, "sphere");
+        o.get<Primitive>()->size = Vec3::one() * c.size;
+        std::vector<DrawItem> items;
+        gatherPrimitives(*world, nullptr, nullptr, items);
+        BatchDetail d;
+        d.pixelsPerUnit = 10;  // 10 cm texels
+        d.perspective = false;
+        d.shadowsSeenBy = &camera;
+        d.towardsSun = c.towardsSun.normalized();
+        d.groundY = 0;
+        std::vector<DrawBatch> batches;
+        buildBatches(items, DrawPass::Shadow, sunMap, {}, 200, batches, d);
+        EXPECT_EQ(instances(batches), c.kept ? 1u : 0u);
+        world->destroy(o);  // pending: left out from now on
+    }
+}
+
 TEST_F(DrawList, UnknownMaterialsAreDrawnPlainWithALogLine) {
     // Set up while hidden, so the creation step sees the authored name.
     SceneObject& o = world->createObject("Odd");

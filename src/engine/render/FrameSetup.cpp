@@ -130,8 +130,7 @@ void setUpFrame(RenderContext& ctx, FrameView& f, const Environment& fallback,
 
     f.targetWidth = std::max(1, static_cast<int>(std::lround(f.width * f.q.renderScale)));
     f.targetHeight = std::max(1, static_cast<int>(std::lround(f.height * f.q.renderScale)));
-    ctx.target.ensure(f.targetWidth, f.targetHeight, f.costly.msaaSamples, ctx.maxSamples, f.width,
-                      f.height);
+    ctx.target.ensure(f.targetWidth, f.targetHeight, f.costly.msaaSamples, ctx.maxSamples);
     f.aspect = static_cast<float>(f.targetWidth) / static_cast<float>(f.targetHeight);
     const SceneObject& camObj = f.camera->object();
     f.eye = camObj.position();

@@ -14,22 +14,16 @@ void SceneTarget::drop() {
     fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
     width_ = height_ = 0;
     samples_ = -1;
-    direct_ = false;
 }
 
-void SceneTarget::ensure(int w, int h, int samples, int maxSamples, int windowW, int windowH) {
+void SceneTarget::ensure(int w, int h, int samples, int maxSamples) {
     samples = std::max(0, std::min(samples, maxSamples));
-    bool direct = samples == 0 && w == windowW && h == windowH;
-    if ((fbo_ || direct_) && width_ == w && height_ == h && samples_ == samples &&
-        direct_ == direct)
+    if (fbo_ && width_ == w && height_ == h && samples_ == samples)
         return;
     drop();
     width_ = w;
     height_ = h;
     samples_ = samples;
-    direct_ = direct;
-    if (direct)
-        return;
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &color_);
@@ -53,8 +47,6 @@ void SceneTarget::ensure(int w, int h, int samples, int maxSamples, int windowW,
 }
 
 void SceneTarget::present(int w, int h) {
-    if (direct_)
-        return;  // already there
     GLuint source = fbo_;
     if (samples_ > 0 && resolveDirect_ && width_ == w && height_ == h) {
         glGetError();
@@ -97,8 +89,10 @@ void ShadowMap::ensure(int size, bool soft) {
             return;
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits over the sun's 300 units of depth are steps of 5 mm, well under the bias; half
+        // the memory of 24.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

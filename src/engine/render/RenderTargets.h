@@ -12,9 +12,9 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
-    // Remade only when the size or the samples (clamped to `maxSamples`) change. A picture the
-    // window's size without anti-aliasing is drawn straight into the window's framebuffer.
-    void ensure(int w, int h, int samples, int maxSamples, int windowW, int windowH);
+    // Remade only when the size or the samples (clamped to `maxSamples`) change. Always a
+    // framebuffer of its own: the window has no depth buffer.
+    void ensure(int w, int h, int samples, int maxSamples);
     // Onto the window's framebuffer of w x h pixels: resolved (straight into the window when the
     // sizes match and the driver allows it), then scaled when the picture is smaller.
     void present(int w, int h);
@@ -24,7 +24,6 @@ public:
 
 private:
     void drop();
-    bool direct_ = false;        // drawn into the window itself
     bool resolveDirect_ = true;  // a resolve into the window works (cleared on its first error)
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;

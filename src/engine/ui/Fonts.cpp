@@ -1,5 +1,7 @@
 #include "engine/ui/Fonts.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,13 @@ const FontAtlas* Fonts::atlas(float pixelSize, bool bold) {
         if (ok || side >= 4096)
             break;
     }
+    // The packer fills rows from the top: the rows below the last glyph are dropped (a square
+    // of the next power of two is often well over half empty), in the copy here and on the GPU.
+    int used = 1;
+    for (const stbtt_packedchar& p : packed) used = std::max(used, static_cast<int>(p.y1) + 1);
+    a->height = std::min(a->height, (used + 3) / 4 * 4);
+    a->alpha.resize(static_cast<std::size_t>(a->width) * a->height);
+    a->alpha.shrink_to_fit();
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         a->glyphs[static_cast<unsigned>(codes[i])] = {p.x0,   p.y0,       p.x1,    p.y1,   p.xoff,

@@ -78,8 +78,17 @@ inline PhysicsBody::Part relativePart(const SceneObject& bodyObject, const Colli
     return p;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and algorithms (4 MB, every page written
+// at start); a level has a few hundred pairs at most, and a full pool falls back to the heap.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct Simulation::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -36,16 +36,7 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${host_headers})
 set(STB_INCLUDE ${host_headers}/stb)
 
-set(recast ${CMAKE_SOURCE_DIR}/third_party/recastnavigation)
-file(GLOB recast_sources ${recast}/Recast/Source/*.cpp ${recast}/Detour/Source/*.cpp
-  ${recast}/DetourCrowd/Source/*.cpp)
-add_library(recastnavigation STATIC ${recast_sources})
-target_include_directories(recastnavigation SYSTEM PUBLIC ${recast}/Recast/Include
-  ${recast}/Detour/Include ${recast}/DetourCrowd/Include)
-set(RECAST_INCLUDE ${recast}/Recast/Include)
-set(RECAST_LIB recastnavigation)
-set(DETOUR_LIB "")
-set(DETOUR_CROWD_LIB "")
+include(cmake/Recast.cmake)
 set(GLESV2_LIB "")  # WebGL 2 comes with emscripten's GL library
 
 # Exceptions carry content errors; the catching code must be compiled in (JavaScript-based

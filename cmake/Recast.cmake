@@ -1,6 +1,7 @@
 # Recast, Detour and DetourCrowd from third_party/, built for every platform the same way: the
-# version Debian packages, compiled optimised and without its asserts (Debian's build keeps them:
-# the benchmark arena's watershed bake took 29.7 ms with it, 24.3 ms with this), and without the sanitizers (the game's code is what they check).
+# version Debian packages, compiled optimised and without its asserts (Debian's build keeps
+# them: the benchmark arena's watershed bake took 29.7 ms with them, 24.3 ms without), and
+# without the sanitizers (the game's code is what they check).
 set(recast ${CMAKE_SOURCE_DIR}/third_party/recastnavigation)
 file(GLOB recast_sources ${recast}/Recast/Source/*.cpp ${recast}/Detour/Source/*.cpp
   ${recast}/DetourCrowd/Source/*.cpp)

@@ -1,11 +1,45 @@
 #include "engine/render/InterfacePass.h"
 
 #include "engine/render/RenderOverlays.h"
+#include "engine/render/Shaders.h"
 
 namespace wattle {
 
+PresentPass::~PresentPass() {
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+}
+
+bool PresentPass::init(RenderContext&, std::string& error) {
+    if (!copy_.build(shaders::kPictureVertex, shaders::kPictureFragment, error))
+        return false;
+    copy_.use();
+    copy_.set("u_picture", 1);
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
 void PresentPass::draw(RenderContext& ctx, FrameView& f) {
-    ctx.target.present(f.width, f.height);
+    if (ctx.target.resolve(f.width, f.height))
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    copy_.use();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, ctx.target.texture());
+    // Texel for pixel when the sizes match, filtered when the picture is smaller.
+    GLint filter =
+        ctx.target.width() == f.width && ctx.target.height() == f.height ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void InterfacePass::draw(RenderContext&, FrameView& f) {

@@ -6,11 +6,19 @@
 
 namespace wattle {
 
+// The picture is drawn as one triangle over the window with a small program of its own, rather
+// than copied by glBlitFramebuffer: a software driver runs a scaled blit as a draw too, with its
+// whole state saved and restored around it.
 class PresentPass : public RenderPass {
 public:
+    ~PresentPass() override;
     const char* name() const override { return "upscale"; }
-    bool init(RenderContext&, std::string&) override { return true; }
+    bool init(RenderContext& ctx, std::string& error) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
+
+private:
+    GlProgram copy_;
+    GLuint vao_ = 0;
 };
 
 class InterfacePass : public RenderPass {

@@ -6,11 +6,33 @@
 
 namespace wattle {
 
+namespace {
+
+// A colour texture the upscale samples: filtered, clamped, no mipmaps.
+GLuint colorTexture(int w, int h) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+}  // namespace
+
 void SceneTarget::drop() {
     GLuint fbos[] = {fbo_, resolveFbo_};
-    GLuint rbs[] = {color_, depth_, resolveColor_};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(3, rbs);
+    if (samples_ > 0) {
+        glDeleteRenderbuffers(1, &color_);
+        glDeleteTextures(1, &resolveColor_);
+    } else {
+        glDeleteTextures(1, &color_);
+    }
+    glDeleteRenderbuffers(1, &depth_);
     fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
     width_ = height_ = 0;
     samples_ = -1;
@@ -26,10 +48,15 @@ void SceneTarget::ensure(int w, int h, int samples, int maxSamples) {
     samples_ = samples;
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    } else {
+        color_ = colorTexture(w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    }
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
@@ -38,39 +65,32 @@ void SceneTarget::ensure(int w, int h, int samples, int maxSamples) {
         // A multisampled picture is resolved at its own size before it is scaled.
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glGenRenderbuffers(1, &resolveColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  resolveColor_);
+        resolveColor_ = colorTexture(w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_,
+                               0);
     }
 }
 
-void SceneTarget::present(int w, int h) {
-    GLuint source = fbo_;
-    if (samples_ > 0 && resolveDirect_ && width_ == w && height_ == h) {
+bool SceneTarget::resolve(int w, int h) {
+    if (samples_ <= 0)
+        return false;
+    if (resolveDirect_ && width_ == w && height_ == h) {
         glGetError();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (glGetError() == GL_NO_ERROR)
-            return;
+            return true;
         resolveDirect_ = false;
         Log::line(
             "Anti-aliasing: the window's format differs from the picture's; resolving "
             "through a copy");
     }
-    if (samples_ > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        source = resolveFbo_;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                      width_ == w && height_ == h ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    return false;
 }
 
 void ShadowMap::drop() {

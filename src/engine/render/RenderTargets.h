@@ -15,9 +15,14 @@ public:
     // Remade only when the size or the samples (clamped to `maxSamples`) change. Always a
     // framebuffer of its own: the window has no depth buffer.
     void ensure(int w, int h, int samples, int maxSamples);
-    // Onto the window's framebuffer of w x h pixels: resolved (straight into the window when the
-    // sizes match and the driver allows it), then scaled when the picture is smaller.
-    void present(int w, int h);
+    // Resolves a multisampled picture: straight into the window's framebuffer of w x h pixels
+    // when the sizes match and the driver allows it (true: nothing is left to draw), else into
+    // the picture's texture.
+    bool resolve(int w, int h);
+    // The picture as a texture, for the pass that draws it onto the window.
+    GLuint texture() const { return samples_ > 0 ? resolveColor_ : color_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     GLuint fbo() const { return fbo_; }
     int samples() const { return samples_; }
@@ -25,8 +30,8 @@ public:
 private:
     void drop();
     bool resolveDirect_ = true;  // a resolve into the window works (cleared on its first error)
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;    // colour: a texture, or multisampled storage
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;  // resolveColor_: a texture
     int width_ = 0, height_ = 0, samples_ = -1;
 };
 

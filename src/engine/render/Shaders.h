@@ -338,6 +338,24 @@ void main() {
 }
 )";
 
+// The 3D picture over the whole window (a triangle past its corners), for the upscale.
+inline const char* kPictureVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* kPictureFragment = R"(#version 300 es
+precision highp float;  // a mediump coordinate strays by up to a pixel across a wide window
+in vec2 v_uv;
+uniform sampler2D u_picture;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_picture, v_uv).rgb, 1.0); }
+)";
+
 // Billboards: corner (0) in -1..1; per instance position and size (2), colour (3).
 inline const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_corner;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiBatches.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Fonts.h"
 
@@ -28,6 +29,11 @@ UiBatch& batchFor(std::vector<UiBatch>& batches, UiProgram program, const FontAt
     }
     batches.push_back({program, atlas, {}, {cover}});
     return batches.back();
+}
+
+bool onWholePixels(const ScreenRect& r) {
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    return whole(r.x) && whole(r.y) && whole(r.w) && whole(r.h);
 }
 
 void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
@@ -103,7 +109,9 @@ std::vector<UiBatch> buildUiBatches(const DrawList& list) {
                     break;
                 // An outline 0 wide, or one of no colour, is the same as none.
                 bool rounded = c.radius > 0 || (c.outline > 0 && c.outlineColor != c.color);
-                UiProgram p = rounded ? UiProgram::Rounded : UiProgram::Flat;
+                UiProgram p = rounded                 ? UiProgram::Rounded
+                              : onWholePixels(c.rect) ? UiProgram::Solid
+                                                      : UiProgram::Flat;
                 addQuad(batchFor(batches, p, nullptr, c.rect).vertices, c, false);
                 break;
             }

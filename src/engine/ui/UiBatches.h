@@ -12,7 +12,9 @@ namespace wattle {
 
 struct FontAtlas;
 
-enum class UiProgram { Flat, Rounded, Ring, Text };
+// Solid: a rectangle on whole pixels, every pixel of it covered (a software rasteriser runs even
+// the flat program's edge sums at many times the cost of a plain colour).
+enum class UiProgram { Flat, Rounded, Ring, Text, Solid };
 
 struct UiVertex {
     float x, y;    // pixels

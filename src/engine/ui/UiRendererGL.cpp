@@ -70,11 +70,12 @@ UiRendererGL::~UiRendererGL() {
 
 bool UiRendererGL::init(std::string& error) {
     using namespace uishaders;
-    const std::array<std::pair<const char*, const char*>, 4> sources{{
+    const std::array<std::pair<const char*, const char*>, 5> sources{{
         {kFlatVertex, kFlatFragment},
         {kShapeVertex, kRoundedFragment},
         {kShapeVertex, kRingFragment},
         {kTextVertex, kTextFragment},
+        {kFlatVertex, kSolidFragment},
     }};
     for (std::size_t i = 0; i < sources.size(); ++i) {
         Program& p = programs_[i];

@@ -32,7 +32,7 @@ private:
     };
     unsigned atlasTexture(unsigned atlasId, int w, int h, const unsigned char* alpha);
 
-    std::array<Program, 4> programs_{};  // by UiProgram
+    std::array<Program, 5> programs_{};  // by UiProgram
     unsigned vao_ = 0, vbo_ = 0;
     std::map<unsigned, unsigned> textures_;  // font atlas id -> GL texture
     int drawCalls_ = 0;

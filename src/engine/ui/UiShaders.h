@@ -30,6 +30,14 @@ void main() {
 }
 )";
 
+// Rectangles on whole pixels: the flat program's coverage is 1 at every pixel they hold.
+inline const char* kSolidFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Shapes measured from their centre: rounded rectangles with outlines, and rings.
 inline const char* kShapeVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;

@@ -60,7 +60,8 @@ TEST_F(UiBatches, EachKindOfDrawGoesToItsOwnProgram) {
         std::vector<UiProgram> programs;
     };
     const Case cases[] = {
-        {"square panel", rect({0, 0, 100, 40}), {UiProgram::Flat}},
+        {"square panel", rect({0, 0, 100, 40}), {UiProgram::Solid}},
+        {"panel off the pixel grid", rect({0.5f, 0, 100, 40.25f}), {UiProgram::Flat}},
         {"rounded button", rect({0, 50, 100, 40}, 8), {UiProgram::Rounded}},
         {"focus outline", outlineOnly, {UiProgram::Rounded}},
         {"ring", ring, {UiProgram::Ring}},
@@ -91,14 +92,14 @@ TEST_F(UiBatches, CommandsJoinAnEarlierCallOnlyPastWhatTheyDoNotOverlap) {
                  rect({600, 600, 200, 20}), text({10, 50, 150, 30}, "Level: 1"),
                  text({600, 10, 150, 30}, "x 4")};
     std::vector<UiBatch> b = buildUiBatches(hud);
-    EXPECT_EQ(programs(b), (std::vector<P>{P::Flat, P::Text}));
+    EXPECT_EQ(programs(b), (std::vector<P>{P::Solid, P::Text}));
     EXPECT_EQ(b[1].covers.size(), 3u);  // every label in one call
 
     // A panel drawn over the first label hides it: the second label, on the panel, may not be
     // drawn before the panel.
     DrawList menu{text({10, 10, 150, 30}, "Behind"), rect({0, 0, 400, 100}),
                   text({10, 50, 150, 30}, "On top")};
-    EXPECT_EQ(programs(buildUiBatches(menu)), (std::vector<P>{P::Text, P::Flat, P::Text}));
+    EXPECT_EQ(programs(buildUiBatches(menu)), (std::vector<P>{P::Text, P::Solid, P::Text}));
 
     // Another size is another atlas: its own call, in its place.
     DrawList sizes{text({0, 0, 150, 30}, "Small", 16), text({0, 40, 150, 40}, "Big", 32),

@@ -57,8 +57,8 @@ Mesh drawnPrimitive(int mesh, int level) {
 }
 
 int detailLevelFor(float pixelRadius) {
-    // A circle of n segments strays r (1 - cos(pi / n)) from the true one: 12 segments under a
-    // pixel up to a radius of about 30 pixels, 8 up to 13 and 6 up to 7; past those the finest.
+    // A circle of n segments strays r (1 - cos(pi / n)) from the true one: 6 segments stray at
+    // most 1.1 pixels below a radius of 8, 8 segments 1.5 below 20, 12 segments 1 up to 29.
     if (pixelRadius >= 20)
         return 0;
     return pixelRadius >= 8 ? 1 : 2;

@@ -10,62 +10,12 @@
 
 namespace wattle {
 
-namespace {
-
-unsigned compile(GLenum type, const char* src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("interface shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs)
-        return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("interface shader: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
-}  // namespace
-
 UiRendererGL::~UiRendererGL() {
     if (!vao_)
         return;
     for (auto& [id, tex] : textures_) glDeleteTextures(1, &tex);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    for (const Program& p : programs_)
-        if (p.id)
-            glDeleteProgram(p.id);
 }
 
 bool UiRendererGL::init(std::string& error) {
@@ -78,13 +28,13 @@ bool UiRendererGL::init(std::string& error) {
         {kFlatVertex, kSolidFragment},
     }};
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        Program& p = programs_[i];
-        p.id = link(sources[i].first, sources[i].second, error);
-        if (!p.id)
+        GlProgram& p = programs_[i];
+        if (!p.build(sources[i].first, sources[i].second, error)) {
+            error = "interface " + error;
             return false;
-        p.screenAt = glGetUniformLocation(p.id, "uScreen");
-        if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) {
-            glUseProgram(p.id);
+        }
+        if (GLint tex = p.at("uTex"); tex >= 0) {
+            p.use();
             glUniform1i(tex, 0);
         }
     }
@@ -157,10 +107,10 @@ void UiRendererGL::draw(const DrawList& list, int width, int height) {
     at = 0;
     for (const UiBatch& b : batches) {
         auto which = static_cast<int>(b.program);
-        const Program& p = programs_[static_cast<std::size_t>(which)];
+        GlProgram& p = programs_[static_cast<std::size_t>(which)];
         if (which != current) {
-            glUseProgram(p.id);
-            glUniform2f(p.screenAt, static_cast<float>(width), static_cast<float>(height));
+            p.use();
+            p.set("uScreen", static_cast<float>(width), static_cast<float>(height));
             current = which;
         }
         if (b.atlas)

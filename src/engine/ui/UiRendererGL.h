@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "engine/render/GlProgram.h"
 #include "engine/ui/DrawList.h"
 
 namespace wattle {
@@ -26,13 +27,9 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
-    struct Program {
-        unsigned id = 0;
-        int screenAt = -1;
-    };
     unsigned atlasTexture(unsigned atlasId, int w, int h, const unsigned char* alpha);
 
-    std::array<Program, 5> programs_{};  // by UiProgram
+    std::array<GlProgram, 5> programs_;  // by UiProgram
     unsigned vao_ = 0, vbo_ = 0;
     std::map<unsigned, unsigned> textures_;  // font atlas id -> GL texture
     int drawCalls_ = 0;

@@ -205,7 +205,7 @@ TEST_F(WindowedPicture, EveryLevelShowsItsSkyAboveAndItsGroundBelow) {
     }
 }
 
-TEST_F(WindowedPicture, ATurkeyAheadIsWhereTheCameraPutsItAndCastsAShadowAboveTheLowestLevel) {
+TEST_F(WindowedPicture, ATurkeyAheadIsWhereTheCameraPutsItAndThingsCastShadowsAboveTheLowestLevel) {
     std::string fixture = "--assets " + std::string(WATTLE_FIXTURES_DIR) + " --scene RenderYard";
     Shot normal = take("RenderYard-quality2", fixture + " --quality 2", 0.2);
     if (!skipped.empty())
@@ -245,6 +245,10 @@ TEST_F(WindowedPicture, ATurkeyAheadIsWhereTheCameraPutsItAndCastsAShadowAboveTh
         pixel(lowest.picture, shaded).luminance() / pixel(lowest.picture, lit).luminance();
     EXPECT_LT(normalRatio, 0.75f);
     EXPECT_GT(lowestRatio, 0.85f);
+    // A plane turned face down, its back to the sun, still shades the ground (it has one side).
+    Vec3 underShade{3.2f, 0, 9.25f};
+    EXPECT_LT(pixel(normal.picture, underShade).luminance() / pixel(normal.picture, lit).luminance(),
+              0.75f);
     EXPECT_GT(normal.triangles, lowest.triangles);  // the shadow pass
 }
 

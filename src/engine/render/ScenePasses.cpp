@@ -7,6 +7,17 @@
 
 namespace wattle {
 
+namespace {
+
+// A closed surface's nearest face to the sun always faces it, so its back faces add nothing to
+// the map: only a plane or an authored model (which may be open) needs both sides.
+bool drawnFromBothSides(const DrawBatch& b) {
+    static const int plane = meshIndexOf("plane");
+    return b.source || b.mesh == plane;
+}
+
+}  // namespace
+
 bool ShadowPass::init(RenderContext&, std::string& error) {
     return depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error);
 }
@@ -16,15 +27,20 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
         return;
     buildBatches(*f.items, DrawPass::Shadow, Frustum(f.lightViewProj), f.shadowCentre,
                  f.shadowRange * 2, batches_, f.shadowDetail);
+    auto open = std::stable_partition(batches_.begin(), batches_.end(),
+                                      [](const DrawBatch& b) { return !drawnFromBothSides(b); });
+    twoSided_.assign(std::make_move_iterator(open), std::make_move_iterator(batches_.end()));
+    batches_.erase(open, batches_.end());
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadow.fbo());
     glViewport(0, 0, ctx.shadow.size(), ctx.shadow.size());
     glClear(GL_DEPTH_BUFFER_BIT);
     depth_.use();
     depth_.set("u_viewProj", f.lightViewProj);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     ctx.instances.drawBatches(batches_, -1, false, ctx.stats);
+    glDisable(GL_CULL_FACE);
+    ctx.instances.drawBatches(twoSided_, -1, false, ctx.stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());

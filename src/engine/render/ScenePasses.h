@@ -15,7 +15,8 @@ public:
 
 private:
     GlProgram depth_;
-    std::vector<DrawBatch> batches_;
+    std::vector<DrawBatch> batches_;   // closed shapes: front faces only
+    std::vector<DrawBatch> twoSided_;  // planes and authored models
 };
 
 // The opaque batches; the see-through ones wait in the frame for after the sky.

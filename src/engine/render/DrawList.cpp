@@ -187,6 +187,17 @@ void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frust
         return std::make_tuple(a.mesh, a.detail, static_cast<int>(a.material), a.modelKey) <
                std::make_tuple(b.mesh, b.detail, static_cast<int>(b.material), b.modelKey);
     });
+    // Nearest first within a batch of the view, so the depth test spares the shading of what
+    // lies behind.
+    if (pass == DrawPass::World)
+        for (DrawBatch& b : out) {
+            auto near = [eye](const DrawInstance& i) {
+                return (Vec3{i.model[12], i.model[13], i.model[14]} - eye).lengthSquared();
+            };
+            std::stable_sort(
+                b.instances.begin(), b.instances.end(),
+                [&](const DrawInstance& x, const DrawInstance& y) { return near(x) < near(y); });
+        }
     std::stable_sort(blended.begin(), blended.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [d, b] : blended) out.push_back(std::move(b));

@@ -230,10 +230,14 @@ void main() {
     float rim = facing * facing * facing * 0.12;
     vec3 c = base * (amb + u_sunColor * ndl * sh) + u_sunColor * sp + u_skyHorizon * rim * base +
              base * v_emit;
-    vec3 lp = u_pointPos - v_world;
-    float ld = length(lp);
-    float fall = clamp(1.0 - ld / max(u_pointRange, 0.001), 0.0, 1.0);
-    c += base * u_pointColor * (max(dot(n, lp / max(ld, 0.0001)), 0.0) * 0.8 + 0.2) * fall * fall;
+    // Most frames have no point light: a branch on a uniform skips its whole term.
+    if (any(notEqual(u_pointColor, vec3(0.0)))) {
+        vec3 lp = u_pointPos - v_world;
+        float ld = length(lp);
+        float fall = clamp(1.0 - ld / max(u_pointRange, 0.001), 0.0, 1.0);
+        c += base * u_pointColor * (max(dot(n, lp / max(ld, 0.0001)), 0.0) * 0.8 + 0.2) * fall *
+             fall;
+    }
     float d = length(v_world - u_eye);
     float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
     c = mix(c, u_fogColor, fog * (2.0 - fog));

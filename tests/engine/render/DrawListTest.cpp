@@ -1,7 +1,7 @@
-// Gathering a scene's primitives into batches: one batch a mesh and material, culled by view and
-// distance, see-through objects sorted farthest first, the objects in hand kept apart and the
-// player's own body (the topmost object above the camera with the tag the game names) out of the
-// shadow pass.
+// Gathering a scene's primitives into batches: one batch a mesh and material (nearest first),
+// culled by view and distance, see-through objects sorted farthest first, the objects in hand kept
+// apart and the player's own body (the topmost object above the camera with the tag the game names)
+// out of the shadow pass.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,6 +52,18 @@ TEST_F(DrawList, RepeatedMeshesShareOneBatchPerMaterial) {
     EXPECT_EQ((sizes[{meshIndexOf("box"), MaterialKind::Plain}]), 5u);
     EXPECT_EQ((sizes[{meshIndexOf("box"), MaterialKind::Wood}]), 1u);
     EXPECT_EQ((sizes[{meshIndexOf("sphere"), MaterialKind::Plain}]), 2u);
+}
+
+TEST_F(DrawList, ABatchOfTheViewIsDrawnNearestFirst) {
+    for (float z : {30.0f, 5.0f, 60.0f, 12.0f}) prim("crate", {0, 0, z}, "box");
+    std::vector<DrawItem> items;
+    gatherPrimitives(*world, nullptr, nullptr, items);
+    std::vector<DrawBatch> batches;
+    buildBatches(items, DrawPass::World, view(), {}, 100, batches);
+    ASSERT_EQ(batches.size(), 1u);
+    std::vector<float> order;
+    for (const DrawInstance& i : batches[0].instances) order.push_back(i.model[14]);
+    EXPECT_EQ(order, (std::vector<float>{5, 12, 30, 60}));
 }
 
 TEST_F(DrawList, DropsWhatIsOutOfViewTooFarHiddenOrFadedOut) {

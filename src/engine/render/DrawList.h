@@ -1,8 +1,9 @@
 #pragma once
 // What a frame draws, worked out on the CPU: every shown Primitive as an item, then per pass the
 // items that can be seen, grouped into instanced batches of one mesh and one material. Opaque
-// batches come in mesh and material order; see-through items (opacity below 1) are batches of
-// their own, farthest first, so they blend over what lies behind them.
+// batches come in mesh and material order, the view's with their instances nearest first;
+// see-through items (opacity below 1) are batches of their own, farthest first, so they blend
+// over what lies behind them.
 #include <array>
 #include <cstdint>
 #include <string>

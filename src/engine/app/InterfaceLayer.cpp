@@ -213,22 +213,19 @@ bool InterfaceLayer::controllerButton(const SDL_ControllerButtonEvent& pad) {
     }
 }
 
-void InterfaceLayer::draw(int width, int height) {
+std::function<void()> InterfaceLayer::draw(int width, int height) {
     if (wantsPointer() && wantsPointer()() && ActionInput::of(world_).pointerLocked())
         ActionInput::of(world_).setPointerLocked(false);
     canvas_.layout(world_, width, height, minTarget_);
     focus_.refresh();
     if (!renderer_)
-        return;
+        return {};
     DrawList list = canvas_.drawList();
-    if (console_.open()) {
-        const auto& lines = Log::lines();
-        std::vector<std::string> tail(
-            lines.end() - static_cast<std::ptrdiff_t>(std::min(lines.size(), kLogTail)),
-            lines.end());
-        console_.draw(list, width, height, tail);
-    }
-    renderer_->draw(list, width, height);
+    if (console_.open())
+        console_.draw(list, width, height, Log::tail(kLogTail));
+    return [renderer = renderer_.get(), list = std::move(list), width, height] {
+        renderer->draw(list, width, height);
+    };
 }
 
 }  // namespace wattle

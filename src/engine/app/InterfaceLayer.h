@@ -29,8 +29,9 @@ public:
 
     // Returns true when the event was the interface's and must not reach the game.
     bool handle(const SDL_Event& e);
-    // Lays out and draws; registered as a render overlay.
-    void draw(int width, int height);
+    // Lays out the widgets and returns the GL work that draws them (empty without a renderer);
+    // registered as a render overlay. The work holds its own copy of what it draws.
+    std::function<void()> draw(int width, int height);
 
     // Console lines are run through this and answered with a line to show.
     std::function<std::string(const std::string&)> runCommand;

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 
 namespace wattle {
 namespace {
 struct LogState {
+    std::mutex mutex;  // lines come from the thread that steps the world and the one that draws
     std::vector<std::string> lines;
     bool toStderr = true;
     bool stderrWarningsOnly = false;
@@ -31,6 +33,7 @@ constexpr std::size_t kKeptLines = 200000;
 
 static void write(std::string_view text, bool warning) {
     LogState& s = state();
+    std::lock_guard lock(s.mutex);
     if (s.lines.size() >= kKeptLines)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
     s.lines.emplace_back(text);
@@ -60,12 +63,21 @@ void Log::warning(std::string_view text) {
 const std::vector<std::string>& Log::lines() {
     return state().lines;
 }
+std::vector<std::string> Log::tail(std::size_t count) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    auto first = s.lines.end() - static_cast<std::ptrdiff_t>(std::min(count, s.lines.size()));
+    return {first, s.lines.end()};
+}
 void Log::clear() {
-    state().lines.clear();
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.lines.clear();
 }
 bool Log::contains(std::string_view text) {
-    const auto& l = state().lines;
-    return std::find(l.begin(), l.end(), text) != l.end();
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return std::find(s.lines.begin(), s.lines.end(), text) != s.lines.end();
 }
 void Log::setStderr(bool on) {
     state().toStderr = on;

@@ -17,7 +17,10 @@ class Log {
 public:
     static void line(std::string_view text);
     static void warning(std::string_view text);
+    // Every kept line; for a run no other thread is logging in (tests, the end of a run).
     static const std::vector<std::string>& lines();
+    // A copy of the last `count` lines, safe beside other threads' logging.
+    static std::vector<std::string> tail(std::size_t count);
     static void clear();
     static bool contains(std::string_view text);  // a line exactly equal to text
     static void setStderr(bool on);

@@ -169,7 +169,7 @@ void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frust
         DrawInstance inst{
             it.model.m, {it.color.r, it.color.g, it.color.b, it.color.a}, {it.emission, 0, 0, 0}};
         if (transparent) {
-            DrawBatch b{it.mesh, level, it.source, it.modelKey, it.material, true, {inst}};
+            DrawBatch b{it.mesh, level, it.source, {}, it.modelKey, it.material, true, {inst}};
             blended.emplace_back(distance(it.centre, eye), std::move(b));
             continue;
         }
@@ -178,7 +178,7 @@ void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frust
         if (found == opaqueAt.end()) {
             opaqueAt.emplace(key, out.size());
             out.push_back(
-                DrawBatch{it.mesh, level, it.source, it.modelKey, it.material, false, {inst}});
+                DrawBatch{it.mesh, level, it.source, {}, it.modelKey, it.material, false, {inst}});
         } else {
             out[found->second].instances.push_back(inst);
         }
@@ -201,6 +201,32 @@ void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frust
     std::stable_sort(blended.begin(), blended.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [d, b] : blended) out.push_back(std::move(b));
+}
+
+void ModelMeshes::attach(std::vector<DrawBatch>& batches) {
+    for (DrawBatch& b : batches) {
+        if (!b.source)
+            continue;
+        Entry& e = byKey_[b.modelKey];
+        if (e.lastFrame == 0) {  // first asked for: built once, or left null when it cannot be
+            auto built = std::make_shared<BuiltModel>();
+            std::string error;
+            if (b.source->buildMesh(built->mesh, built->colors, error))
+                e.built = std::move(built);
+        }
+        e.lastFrame = frame_ + 1;
+        b.built = e.built;
+    }
+}
+
+void ModelMeshes::endFrame() {
+    frame_ += 1;
+    // The GPU's copy stays about ten seconds at 60 frames a second; this one as long.
+    for (auto it = byKey_.begin(); it != byKey_.end();)
+        if (frame_ - it->second.lastFrame > 600)
+            it = byKey_.erase(it);
+        else
+            ++it;
 }
 
 }  // namespace wattle

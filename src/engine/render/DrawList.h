@@ -6,6 +6,8 @@
 // over what lies behind them.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,10 +44,17 @@ struct DrawInstance {
     std::array<float, 4> params;  // emission, 0, 0, 0
 };
 
+// An authored model's mesh built on the CPU, ready for its upload.
+struct BuiltModel {
+    Mesh mesh;
+    std::vector<Color> colors;  // one a vertex
+};
+
 struct DrawBatch {
     int mesh = 0;
-    int detail = 0;  // which of the mesh's detail levels (0: the finest)
-    const MeshModel* source = nullptr;
+    int detail = 0;                           // which of the mesh's detail levels (0: the finest)
+    const MeshModel* source = nullptr;        // for the CPU only: the GL half reads `built`
+    std::shared_ptr<const BuiltModel> built;  // an authored model's mesh (see ModelMeshes)
     std::uint64_t modelKey = 0;
     MaterialKind material = MaterialKind::Plain;
     bool transparent = false;
@@ -91,5 +100,24 @@ void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject
 void buildBatches(const std::vector<DrawItem>& items, DrawPass pass, const Frustum& frustum,
                   Vec3 eye, float drawDistance, std::vector<DrawBatch>& out,
                   const BatchDetail& detail = {});
+
+// The built meshes of the authored models, by content key, on the CPU's side: a batch of a
+// model holds its mesh, so the GL half never reads the model itself (which the world may drop
+// while a frame is drawn). A mesh no frame has asked for in a while is let go.
+class ModelMeshes {
+public:
+    // Gives each authored batch of `batches` its built mesh.
+    void attach(std::vector<DrawBatch>& batches);
+    // Counts a frame and lets go of the meshes unused for a while.
+    void endFrame();
+
+private:
+    struct Entry {
+        std::shared_ptr<const BuiltModel> built;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::uint64_t, Entry> byKey_;
+    std::uint64_t frame_ = 0;
+};
 
 }  // namespace wattle

@@ -53,35 +53,20 @@ bool EffectsPass::init(RenderContext& ctx, std::string& error) {
     return true;
 }
 
-void EffectsPass::drawParticles(RenderContext& ctx, const FrameView& f) {
-    parts_.clear();
-    for (ParticleEmitter* e : f.world.active<ParticleEmitter>()) {
+void EffectsPass::prepare(World& world, FrameView& f) {
+    std::vector<float>& parts = f.particles;
+    for (ParticleEmitter* e : world.active<ParticleEmitter>()) {
         float opacity = e->object().worldOpacity();
         for (const Particle& p : e->particles()) {
             if (distance(p.position, f.eye) > f.q.drawDistance)
                 continue;
             Color c = e->colorAt(p);
-            parts_.insert(parts_.end(), {p.position.x, p.position.y, p.position.z, e->sizeAt(p),
-                                         c.r, c.g, c.b, c.a * opacity});
+            parts.insert(parts.end(), {p.position.x, p.position.y, p.position.z, e->sizeAt(p), c.r,
+                                       c.g, c.b, c.a * opacity});
         }
     }
-    if (parts_.empty())
-        return;
-    particle_.use();
-    particle_.set("u_right", f.right);
-    particle_.set("u_up", f.up);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts_.size() * sizeof(float)),
-                 parts_.data(), GL_STREAM_DRAW);
-    auto n = static_cast<GLsizei>(parts_.size() / 8);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
-    ctx.stats.count(6, n);
-}
-
-void EffectsPass::drawLines(RenderContext& ctx, const FrameView& f) {
-    lines_.clear();
-    for (LineRenderer* l : f.world.active<LineRenderer>()) {
+    std::vector<float>& lines = f.lines;
+    for (LineRenderer* l : world.active<LineRenderer>()) {
         if (l->points.size() < 2)
             continue;
         float opacity = l->object().worldOpacity();
@@ -95,17 +80,37 @@ void EffectsPass::drawLines(RenderContext& ctx, const FrameView& f) {
             Vec3 quad[6] = {a - side * wa, a + side * wa, b + side * wb,
                             a - side * wa, b + side * wb, b - side * wb};
             for (Vec3 p : quad)
-                lines_.insert(lines_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a * opacity});
+                lines.insert(lines.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a * opacity});
         }
     }
-    if (lines_.empty())
+}
+
+void EffectsPass::drawParticles(RenderContext& ctx, const FrameView& f) {
+    const std::vector<float>& parts = f.particles;
+    if (parts.empty())
+        return;
+    particle_.use();
+    particle_.set("u_right", f.right);
+    particle_.set("u_up", f.up);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts.size() * sizeof(float)),
+                 parts.data(), GL_STREAM_DRAW);
+    auto n = static_cast<GLsizei>(parts.size() / 8);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+    ctx.stats.count(6, n);
+}
+
+void EffectsPass::drawLines(RenderContext& ctx, const FrameView& f) {
+    const std::vector<float>& lines = f.lines;
+    if (lines.empty())
         return;
     line_.use();
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(float)),
-                 lines_.data(), GL_STREAM_DRAW);
-    auto n = static_cast<GLsizei>(lines_.size() / 7);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(float)),
+                 lines.data(), GL_STREAM_DRAW);
+    auto n = static_cast<GLsizei>(lines.size() / 7);
     glDrawArrays(GL_TRIANGLES, 0, n);
     ctx.stats.count(n, 1);
 }

@@ -12,6 +12,7 @@ public:
     const char* name() const override { return "particles and lines"; }
     ~EffectsPass() override;
     bool init(RenderContext& ctx, std::string& error) override;
+    void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
@@ -21,7 +22,6 @@ private:
     GlProgram particle_, line_;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     GLuint lineVao_ = 0, lineBuffer_ = 0;
-    std::vector<float> parts_, lines_;
 };
 
 }  // namespace wattle

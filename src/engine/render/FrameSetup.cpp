@@ -20,14 +20,15 @@ constexpr float kShadowRange = 45;  // units of the view covered by the shadow m
 
 // An orthographic view from the sun over the near part of the view; no shadows (mode 0) when
 // the map is off or the sun is down.
-void aimShadows(const ShadowMap& map, FrameView& f) {
-    if (map.size() <= 0 || f.env->sunElevation <= 0)
+void aimShadows(const Environment& env, const std::vector<Terrain*>& terrains, FrameView& f) {
+    int mapSize = f.costly.shadowMapSize;
+    if (mapSize <= 0 || env.sunElevation <= 0)
         return;
     f.shadowMode = f.q.softShadows ? 2 : 1;
     float range = std::min(kShadowRange, f.q.drawDistance);
     Vec3 centre = f.eye + Vec3{f.forward.x, 0, f.forward.z}.normalized() * (range * 0.45f);
     // Whole texels, so the edges do not crawl as the camera moves.
-    float texel = 2 * range / static_cast<float>(map.size());
+    float texel = 2 * range / static_cast<float>(mapSize);
     Quat lightRot =
         Quat::lookRotation(-f.sunDir, std::abs(f.sunDir.y) > 0.99f ? Vec3::forward() : Vec3::up());
     Mat4 lightView = Mat4::view(centre + f.sunDir * 150, lightRot);
@@ -46,8 +47,8 @@ void aimShadows(const ShadowMap& map, FrameView& f) {
     d.towardsSun = f.sunDir;
     // The lowest ground a shadow can reach: no lower than a terrain's base or any item's bottom.
     d.groundY = f.eye.y;
-    for (const DrawItem& it : *f.items) d.groundY = std::min(d.groundY, it.centre.y - it.radius);
-    for (const Terrain* t : f.terrains) d.groundY = std::min(d.groundY, t->object().position().y);
+    for (const DrawItem& it : f.items) d.groundY = std::min(d.groundY, it.centre.y - it.radius);
+    for (const Terrain* t : terrains) d.groundY = std::min(d.groundY, t->object().position().y);
 }
 
 // One point light a frame: the strongest the eye is within range of, so a brief flash costs one
@@ -73,15 +74,15 @@ void addPointLight(World& world, Vec3 eye, LightingValues& lighting) {
     setVec(lighting.pointColor, Vec3{best->color.r * k, best->color.g * k, best->color.b * k});
 }
 
-void uploadLighting(RenderContext& ctx, const FrameView& f) {
-    const Environment& env = *f.env;
+void fillLighting(World& w, const Environment& env, const Camera& camera, FrameView& f) {
     LightingValues world;
     world.viewProj = f.viewProj.m;
     world.lightViewProj = f.lightViewProj.m;
     setVec(world.eye, f.eye);
     world.ambient = env.ambientIntensity;
     setVec(world.sunDir, f.sunDir);
-    world.texel = ctx.shadow.size() > 0 ? 1.0f / static_cast<float>(ctx.shadow.size()) : 0.0f;
+    int mapSize = f.costly.shadowMapSize;
+    world.texel = mapSize > 0 ? 1.0f / static_cast<float>(mapSize) : 0.0f;
     setVec(world.sunColor, f.sun);
     world.shadowMode = f.shadowMode;
     setVec(world.skyTop, env.skyTop);
@@ -91,14 +92,15 @@ void uploadLighting(RenderContext& ctx, const FrameView& f) {
     float fogEnd = env.fogEnd > 0 ? env.fogEnd : f.q.drawDistance;
     world.fog[0] = env.fogStart;
     world.fog[1] = std::max(fogEnd, env.fogStart + 1);
-    addPointLight(f.world, f.eye, world);
+    addPointLight(w, f.eye, world);
     // In hand: its own projection, no shadow and no fog.
     LightingValues hand = world;
-    hand.viewProj = (f.camera->viewModelProjection(f.aspect) * f.view).m;
+    hand.viewProj = (camera.viewModelProjection(f.aspect) * f.view).m;
     hand.shadowMode = 0;
     hand.fog[0] = 1e6f;
     hand.fog[1] = 2e6f;
-    ctx.lighting.upload(world, hand);
+    f.lighting = world;
+    f.handLighting = hand;
 }
 
 }  // namespace
@@ -113,51 +115,64 @@ const SceneObject* viewOwner(const SceneObject& camera, const std::string& tag) 
     return owner;
 }
 
-void setUpFrame(RenderContext& ctx, FrameView& f, const Environment& fallback,
-                const std::string& ownerTag, int width, int height) {
-    World& world = f.world;
+void FrameView::reset() {
+    std::vector<DrawItem> keptItems = std::move(items);
+    keptItems.clear();
+    *this = FrameView{};
+    items = std::move(keptItems);
+}
+
+void prepareFrame(World& world, FrameView& f, const Environment& fallback,
+                  const std::string& ownerTag, int width, int height) {
+    f.reset();
     f.width = std::max(width, 1);
     f.height = std::max(height, 1);
-    const Environment* env = world.firstActive<Environment>();
-    f.env = env ? env : &fallback;
-    f.fog = f.env->fogColor.a > 0 ? f.env->fogColor : f.env->skyHorizon;
+    const Environment* found = world.firstActive<Environment>();
+    const Environment& env = found ? *found : fallback;
+    f.fog = env.fogColor.a > 0 ? env.fogColor : env.skyHorizon;
+    f.skyHorizon = env.skyHorizon;
     GraphicsQuality& gq = GraphicsQuality::of(world);
     f.q = qualitySettings(gq.currentLevel());
     f.costly = qualitySettings(gq.expensiveLevel());
-    f.camera = world.firstActive<Camera>();
-    if (!f.camera)
+    const Camera* camera = world.firstActive<Camera>();
+    if (!camera)
         return;
+    f.hasCamera = true;
+    f.fieldOfView = camera->fieldOfView;
 
     f.targetWidth = std::max(1, static_cast<int>(std::lround(f.width * f.q.renderScale)));
     f.targetHeight = std::max(1, static_cast<int>(std::lround(f.height * f.q.renderScale)));
-    ctx.target.ensure(f.targetWidth, f.targetHeight, f.costly.msaaSamples, ctx.maxSamples);
     f.aspect = static_cast<float>(f.targetWidth) / static_cast<float>(f.targetHeight);
-    const SceneObject& camObj = f.camera->object();
+    const SceneObject& camObj = camera->object();
     f.eye = camObj.position();
     Quat camRot = camObj.rotation();
     f.forward = camRot * Vec3::forward();
     f.right = camRot * Vec3::right();
     f.up = camRot * Vec3::up();
-    float farClip = std::min(f.camera->farClip, f.q.drawDistance + 20);
-    f.view = f.camera->viewMatrix();
-    Mat4 proj = Mat4::perspective(f.camera->fieldOfView, f.aspect, f.camera->nearClip, farClip);
+    float farClip = std::min(camera->farClip, f.q.drawDistance + 20);
+    f.view = camera->viewMatrix();
+    Mat4 proj = Mat4::perspective(camera->fieldOfView, f.aspect, camera->nearClip, farClip);
     f.viewProj = proj * f.view;
     f.frustum = Frustum(f.viewProj);
     f.worldDetail.pixelsPerUnit = static_cast<float>(f.targetHeight) * 0.5f /
-                                  std::tan(f.camera->fieldOfView * 0.5f * kDegToRad);
-    f.sunDir = f.env->sunDirection();
-    const Environment& e = *f.env;
-    f.sun = {e.sunColor.r * e.sunIntensity, e.sunColor.g * e.sunIntensity,
-             e.sunColor.b * e.sunIntensity, 1};
+                                  std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+    f.sunDir = env.sunDirection();
+    f.sun = {env.sunColor.r * env.sunIntensity, env.sunColor.g * env.sunIntensity,
+             env.sunColor.b * env.sunIntensity, 1};
 
     // The camera's owner casts no shadow; without one, the camera's own object.
     const SceneObject* owner = viewOwner(camObj, ownerTag);
-    gatherPrimitives(world, &camObj, owner ? owner : &camObj, *f.items);
-    f.terrains = world.active<Terrain>();
+    gatherPrimitives(world, &camObj, owner ? owner : &camObj, f.items);
+    aimShadows(env, world.active<Terrain>(), f);
+    fillLighting(world, env, *camera, f);
+}
 
+void beginFrameGl(RenderContext& ctx, const FrameView& f) {
+    if (!f.hasCamera)
+        return;
+    ctx.target.ensure(f.targetWidth, f.targetHeight, f.costly.msaaSamples, ctx.maxSamples);
     ctx.shadow.ensure(f.costly.shadowMapSize, f.q.softShadows);
-    aimShadows(ctx.shadow, f);
-    uploadLighting(ctx, f);
+    ctx.lighting.upload(f.lighting, f.handLighting);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -1,7 +1,8 @@
 #pragma once
-// The start of a frame: the view, the light, the quality and what there is to draw, found through
-// the world's registries of active components; the render targets sized, the sun's view aimed,
-// the frame's lighting block uploaded, and the scene's picture bound and cleared to the fog.
+// The start of a frame, in its two halves: on the CPU, the view, the light, the quality and what
+// there is to draw, found through the world's registries of active components, with the sun's
+// view aimed; on the GL, the render targets sized, the frame's lighting block uploaded, and the
+// scene's picture bound and cleared to the fog.
 #include <string>
 
 #include "engine/render/RenderPass.h"
@@ -14,9 +15,11 @@ class SceneObject;
 // camera gives, which casts no shadow. Null when the tag is empty or no object carries it.
 const SceneObject* viewOwner(const SceneObject& camera, const std::string& tag);
 
-// Fills `frame` for a window of width x height pixels. Without a camera only the window size,
-// the environment and the quality are set (frame.camera stays null).
-void setUpFrame(RenderContext& ctx, FrameView& frame, const Environment& fallback,
-                const std::string& ownerTag, int width, int height);
+// Fills `frame` afresh for a window of width x height pixels. Without a camera only the window
+// size, the environment's colours and the quality are set (frame.hasCamera stays false).
+void prepareFrame(World& world, FrameView& frame, const Environment& fallback,
+                  const std::string& ownerTag, int width, int height);
+// The GL's start of a prepared frame (nothing without a camera).
+void beginFrameGl(RenderContext& ctx, const FrameView& frame);
 
 }  // namespace wattle

@@ -43,13 +43,8 @@ const GpuMesh& InstanceDrawer::meshOf(const DrawBatch& b) {
     if (!b.source)
         return shapes_[static_cast<std::size_t>(b.mesh * kDetailLevels + b.detail)];
     GpuMesh& g = models_[b.modelKey];
-    if (!g.vao) {
-        Mesh mesh;
-        std::vector<Color> colors;
-        std::string error;
-        if (b.source->buildMesh(mesh, colors, error))
-            g = upload(mesh, &colors);
-    }
+    if (!g.vao && b.built)
+        g = upload(b.built->mesh, &b.built->colors);
     g.lastFrame = frame_;
     return g;
 }

@@ -42,20 +42,24 @@ void PresentPass::draw(RenderContext& ctx, FrameView& f) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+void InterfacePass::prepare(World& world, FrameView& f) {
+    f.overlays = RenderOverlays::of(world).prepareAll(f.width, f.height);
+}
+
 void InterfacePass::draw(RenderContext&, FrameView& f) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
-    if (f.camera) {
+    if (f.hasCamera) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
     } else {
-        Color sky = f.env->skyHorizon;
+        Color sky = f.skyHorizon;
         glClearColor(sky.r, sky.g, sky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    RenderOverlays::of(f.world).drawAll(f.width, f.height);
+    for (const auto& overlay : f.overlays) overlay();
     glDisable(GL_BLEND);
 }
 

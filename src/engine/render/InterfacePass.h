@@ -25,6 +25,7 @@ class InterfacePass : public RenderPass {
 public:
     const char* name() const override { return "interface"; }
     bool init(RenderContext&, std::string&) override { return true; }
+    void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 };
 

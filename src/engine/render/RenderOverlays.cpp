@@ -21,10 +21,14 @@ void RenderOverlays::remove(int id) {
     std::erase_if(draws_, [id](const auto& d) { return d.first == id; });
 }
 
-void RenderOverlays::drawAll(int width, int height) const {
+std::vector<RenderOverlays::GlWork> RenderOverlays::prepareAll(int width, int height) const {
     // A callback may add or remove others; walk a copy.
     auto copy = draws_;
-    for (const auto& [id, draw] : copy) draw(width, height);
+    std::vector<GlWork> work;
+    for (const auto& [id, draw] : copy)
+        if (GlWork w = draw(width, height))
+            work.push_back(std::move(w));
+    return work;
 }
 
 }  // namespace wattle

@@ -1,9 +1,13 @@
 #pragma once
-// One step of a frame. The renderer works out a FrameView (where the eye is, the light, the
-// quality, the items to draw, all found through the world's registries of active components),
-// then runs its passes in order; each pass draws its part with the GPU state they share
-// (RenderContext). A pass that draws elsewhere (the shadow map) binds the scene's picture again
-// when it is done, so each pass finds it bound.
+// One step of a frame, in two halves. First each pass works out on the CPU what it will draw
+// (prepare: it may read the world), into the frame's FrameView; then each pass draws it with the
+// GPU state they share (draw: GL only, from the FrameView alone). The halves may run on
+// different threads, the next frame's prepare beside this frame's draw, so a pass keeps what
+// prepare uses apart from what draw uses, and draw never reaches into the world. A pass that
+// draws elsewhere (the shadow map) binds the scene's picture again when it is done, so each pass
+// finds it bound.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,18 +24,25 @@
 namespace wattle {
 
 class World;
-class Camera;
-class Terrain;
+
+// How a terrain is drawn this frame. `id` only tells one terrain from another (never followed);
+// `mesh` is its built mesh, shared with the CPU's cache, for an upload when `key` changes.
+struct TerrainDraw {
+    const void* id = nullptr;
+    std::uint64_t key = 0;
+    std::shared_ptr<const Mesh> mesh;
+    DrawInstance instance;
+    MaterialKind material = MaterialKind::Grass;
+    bool pixelLit = true;
+};
 
 struct FrameView {
-    explicit FrameView(World& w) : world(w) {}
-
-    World& world;
     int width = 1, height = 1;              // the window's drawable, pixels
     int targetWidth = 1, targetHeight = 1;  // the 3D picture's, at the render scale
-    const Camera* camera = nullptr;         // null: nothing to look through
-    const Environment* env = nullptr;       // the scene's, or the defaults
+    bool hasCamera = false;                 // false: nothing to look through
+    float fieldOfView = 60;                 // the camera's, vertical degrees
     Color fog;
+    Color skyHorizon;        // the interface's background without a camera
     QualitySettings q;       // the current level's
     QualitySettings costly;  // the level whose expensive settings are in effect
 
@@ -48,9 +59,20 @@ struct FrameView {
     BatchDetail worldDetail;   // detail levels by size on screen
     BatchDetail shadowDetail;  // by size in shadow texels, and which casters show
 
-    std::vector<DrawItem>* items = nullptr;  // every shown primitive and model
-    std::vector<Terrain*> terrains;
-    std::vector<DrawBatch> seeThrough;  // left by the opaque pass for after the sky
+    LightingValues lighting, handLighting;  // the world's, and the objects' in hand
+
+    std::vector<DrawItem> items;  // every shown primitive and model
+    // What each pass draws, worked out by its prepare.
+    std::vector<DrawBatch> shadowClosed, shadowTwoSided;  // front faces only; both sides
+    std::vector<DrawBatch> opaque, seeThrough, inHand;
+    std::vector<TerrainDraw> terrains;
+    std::vector<DrawInstance> blades;             // the grass clumps in view
+    std::vector<float> particles;                 // 8 floats each: position, size, colour
+    std::vector<float> lines;                     // 7 floats a vertex: position, colour
+    std::vector<std::function<void()>> overlays;  // the interface's GL work, in order
+
+    // Back to a new frame's defaults, keeping the lists' memory.
+    void reset();
 };
 
 struct RenderContext {
@@ -70,6 +92,9 @@ public:
     virtual const char* name() const = 0;
     // Compiles the pass's programs and makes its buffers; false with a reason.
     virtual bool init(RenderContext& ctx, std::string& error) = 0;
+    // The CPU half, on the thread that steps the world; by default nothing.
+    virtual void prepare(World& /*world*/, FrameView& /*frame*/) {}
+    // The GL half, on the context's thread, from the frame alone.
     virtual void draw(RenderContext& ctx, FrameView& frame) = 0;
 };
 

@@ -14,7 +14,8 @@ namespace wattle {
 Renderer::Renderer()
     : ctx_(std::make_unique<RenderContext>()),
       fallback_(std::make_unique<Environment>()),
-      items_(std::make_unique<std::vector<DrawItem>>()) {}
+      models_(std::make_unique<ModelMeshes>()),
+      frame_(std::make_unique<FrameView>()) {}
 
 Renderer::~Renderer() {
     // The passes' GL objects go before the shared ones.
@@ -52,15 +53,29 @@ bool Renderer::init(std::string& error) {
 }
 
 void Renderer::render(World& world, int width, int height) {
+    prepare(world, width, height, *frame_);
+    submit(*frame_);
+}
+
+void Renderer::prepare(World& world, int width, int height, FrameView& frame) {
+    prepareFrame(world, frame, *fallback_, ownerTag_, width, height);
+    // Without a camera only the interface, over the sky's colour.
+    for (std::size_t i = frame.hasCamera ? 0 : passes_.size() - 1; i < passes_.size(); ++i)
+        if (!skipped_[i])
+            passes_[i]->prepare(world, frame);
+    for (auto* list : {&frame.shadowClosed, &frame.shadowTwoSided, &frame.opaque, &frame.seeThrough,
+                       &frame.inHand})
+        models_->attach(*list);
+    models_->endFrame();
+}
+
+void Renderer::submit(FrameView& frame) {
     RenderContext& ctx = *ctx_;
     ctx.stats = {};
     ctx.instances.beginFrame();
-    FrameView frame(world);
-    frame.items = items_.get();
     timer_.beginFrame();
-    setUpFrame(ctx, frame, *fallback_, ownerTag_, width, height);
-    // Without a camera only the interface, over the sky's colour.
-    for (std::size_t i = frame.camera ? 0 : passes_.size() - 1; i < passes_.size(); ++i) {
+    beginFrameGl(ctx, frame);
+    for (std::size_t i = frame.hasCamera ? 0 : passes_.size() - 1; i < passes_.size(); ++i) {
         if (skipped_[i])
             continue;
         timer_.begin(i);

@@ -3,7 +3,9 @@
 // of passes: the sun's shadow map, the opaque objects (instanced), the terrain with its grass,
 // the sky, the see-through objects, particles and line ribbons, the objects in hand over the
 // world, then the picture scaled to the window with the overlays (RenderOverlays) on top.
-// Settings follow GraphicsQuality.
+// Settings follow GraphicsQuality. A frame is worked out on the CPU (prepare: it reads the world)
+// and then drawn (submit: GL only, from the FrameView alone), so the two may run on different
+// threads: the next frame's prepare beside this one's submit, each with its own FrameView.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@ class World;
 class RenderPass;
 struct RenderContext;
 class Environment;
-struct DrawItem;
+struct FrameView;
+class ModelMeshes;
 
 class Renderer {
 public:
@@ -30,7 +33,12 @@ public:
     bool init(std::string& error);
     // The tag of the body the camera belongs to (the game names it): that body casts no shadow.
     void setViewOwnerTag(std::string tag) { ownerTag_ = std::move(tag); }
+    // Both halves, one after the other.
     void render(World& world, int width, int height);
+    // Fills `frame` for the world as it stands; needs no GL context.
+    void prepare(World& world, int width, int height, FrameView& frame);
+    // Draws a prepared frame into the current context's window framebuffer.
+    void submit(FrameView& frame);
     const RenderStats& lastFrame() const;
 
     // Measuring the passes: GPU time from timer queries (false when the context has none), and
@@ -44,7 +52,9 @@ private:
     std::unique_ptr<RenderContext> ctx_;
     std::vector<std::unique_ptr<RenderPass>> passes_;  // in drawing order, the interface last
     std::unique_ptr<Environment> fallback_;  // the light of a scene without an environment
-    std::unique_ptr<std::vector<DrawItem>> items_;
+    std::unique_ptr<ModelMeshes> models_;    // the CPU's side: prepare's alone
+    std::unique_ptr<FrameView> frame_;       // render()'s
+
     std::string ownerTag_;
     PassTimer timer_;
     std::vector<bool> skipped_;  // by pass

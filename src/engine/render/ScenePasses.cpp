@@ -22,15 +22,21 @@ bool ShadowPass::init(RenderContext&, std::string& error) {
     return depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error);
 }
 
+void ShadowPass::prepare(World&, FrameView& f) {
+    if (f.shadowMode == 0)
+        return;
+    buildBatches(f.items, DrawPass::Shadow, Frustum(f.lightViewProj), f.shadowCentre,
+                 f.shadowRange * 2, f.shadowClosed, f.shadowDetail);
+    auto open = std::stable_partition(f.shadowClosed.begin(), f.shadowClosed.end(),
+                                      [](const DrawBatch& b) { return !drawnFromBothSides(b); });
+    f.shadowTwoSided.assign(std::make_move_iterator(open),
+                            std::make_move_iterator(f.shadowClosed.end()));
+    f.shadowClosed.erase(open, f.shadowClosed.end());
+}
+
 void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
     if (f.shadowMode == 0)
         return;
-    buildBatches(*f.items, DrawPass::Shadow, Frustum(f.lightViewProj), f.shadowCentre,
-                 f.shadowRange * 2, batches_, f.shadowDetail);
-    auto open = std::stable_partition(batches_.begin(), batches_.end(),
-                                      [](const DrawBatch& b) { return !drawnFromBothSides(b); });
-    twoSided_.assign(std::make_move_iterator(open), std::make_move_iterator(batches_.end()));
-    batches_.erase(open, batches_.end());
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadow.fbo());
     glViewport(0, 0, ctx.shadow.size(), ctx.shadow.size());
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -38,9 +44,9 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
     depth_.set("u_viewProj", f.lightViewProj);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    ctx.instances.drawBatches(batches_, -1, false, ctx.stats);
+    ctx.instances.drawBatches(f.shadowClosed, -1, false, ctx.stats);
     glDisable(GL_CULL_FACE);
-    ctx.instances.drawBatches(twoSided_, -1, false, ctx.stats);
+    ctx.instances.drawBatches(f.shadowTwoSided, -1, false, ctx.stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());
@@ -54,16 +60,19 @@ bool OpaquePass::init(RenderContext& ctx, std::string& error) {
     return true;
 }
 
-void OpaquePass::draw(RenderContext& ctx, FrameView& f) {
-    buildBatches(*f.items, DrawPass::World, f.frustum, f.eye, f.q.drawDistance, batches_,
+void OpaquePass::prepare(World&, FrameView& f) {
+    buildBatches(f.items, DrawPass::World, f.frustum, f.eye, f.q.drawDistance, f.opaque,
                  f.worldDetail);
-    auto firstBlended = std::find_if(batches_.begin(), batches_.end(),
+    auto firstBlended = std::find_if(f.opaque.begin(), f.opaque.end(),
                                      [](const DrawBatch& b) { return b.transparent; });
     f.seeThrough.assign(std::make_move_iterator(firstBlended),
-                        std::make_move_iterator(batches_.end()));
-    batches_.erase(firstBlended, batches_.end());
+                        std::make_move_iterator(f.opaque.end()));
+    f.opaque.erase(firstBlended, f.opaque.end());
+}
+
+void OpaquePass::draw(RenderContext& ctx, FrameView& f) {
     ctx.lit.use();
-    ctx.instances.drawBatches(batches_, ctx.lit.at("u_material"), false, ctx.stats);
+    ctx.instances.drawBatches(f.opaque, ctx.lit.at("u_material"), false, ctx.stats);
 }
 
 void SeeThroughPass::draw(RenderContext& ctx, FrameView& f) {
@@ -71,14 +80,17 @@ void SeeThroughPass::draw(RenderContext& ctx, FrameView& f) {
     ctx.instances.drawBatches(f.seeThrough, ctx.lit.at("u_material"), true, ctx.stats);
 }
 
+void ViewModelPass::prepare(World&, FrameView& f) {
+    buildBatches(f.items, DrawPass::ViewModel, f.frustum, f.eye, f.q.drawDistance, f.inHand);
+}
+
 void ViewModelPass::draw(RenderContext& ctx, FrameView& f) {
-    buildBatches(*f.items, DrawPass::ViewModel, f.frustum, f.eye, f.q.drawDistance, batches_);
-    if (batches_.empty())
+    if (f.inHand.empty())
         return;
     glClear(GL_DEPTH_BUFFER_BIT);
     ctx.lit.use();
     ctx.lighting.bind(LightingBlock::Slot::ViewModel);
-    ctx.instances.drawBatches(batches_, ctx.lit.at("u_material"), true, ctx.stats);
+    ctx.instances.drawBatches(f.inHand, ctx.lit.at("u_material"), true, ctx.stats);
     ctx.lighting.bind(LightingBlock::Slot::World);
 }
 

@@ -11,12 +11,11 @@ class ShadowPass : public RenderPass {
 public:
     const char* name() const override { return "shadow map"; }
     bool init(RenderContext& ctx, std::string& error) override;
+    void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
     GlProgram depth_;
-    std::vector<DrawBatch> batches_;   // closed shapes: front faces only
-    std::vector<DrawBatch> twoSided_;  // planes and authored models
 };
 
 // The opaque batches; the see-through ones wait in the frame for after the sky.
@@ -24,10 +23,8 @@ class OpaquePass : public RenderPass {
 public:
     const char* name() const override { return "opaque"; }
     bool init(RenderContext& ctx, std::string& error) override;
+    void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
-
-private:
-    std::vector<DrawBatch> batches_;
 };
 
 class SeeThroughPass : public RenderPass {
@@ -42,10 +39,8 @@ class ViewModelPass : public RenderPass {
 public:
     const char* name() const override { return "in hand"; }
     bool init(RenderContext&, std::string&) override { return true; }
+    void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
-
-private:
-    std::vector<DrawBatch> batches_;
 };
 
 }  // namespace wattle

@@ -25,7 +25,7 @@ void SkyPass::draw(RenderContext& ctx, FrameView& f) {
     sky_.set("u_right", f.right);
     sky_.set("u_up", f.up);
     sky_.set("u_forward", f.forward);
-    float tanY = std::tan(f.camera->fieldOfView * kDegToRad * 0.5f);
+    float tanY = std::tan(f.fieldOfView * kDegToRad * 0.5f);
     sky_.set("u_tanHalf", tanY * f.aspect, tanY);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

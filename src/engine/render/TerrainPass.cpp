@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TerrainShaders.h"
@@ -107,7 +108,7 @@ std::vector<TerrainPass::Cell> grassCells(const Terrain& t) {
 
 TerrainPass::~TerrainPass() {
     release(clump_);
-    for (auto& [t, g] : terrains_) release(g.mesh);
+    for (auto& [id, g] : uploaded_) release(g.mesh);
 }
 
 bool TerrainPass::init(RenderContext& ctx, std::string& error) {
@@ -121,64 +122,76 @@ bool TerrainPass::init(RenderContext& ctx, std::string& error) {
     return true;
 }
 
-TerrainPass::Uploaded& TerrainPass::uploaded(const Terrain& t) {
+TerrainPass::Built& TerrainPass::built(const Terrain& t) {
     const SceneObject& o = t.object();
     std::uint64_t key =
         t.shapeKey() ^ (o.transformVersion() * 0x9e3779b97f4a7c15ull) ^ o.creationIndex();
-    Uploaded& g = terrains_[&t];
-    g.seen = true;
-    if (g.mesh.vao && g.key == key)
-        return g;
-    release(g.mesh);
-    g.mesh = upload(t.buildMesh());
-    g.key = key;
-    g.cells = grassCells(t);
-    return g;
+    Built& b = built_[&t];
+    b.seen = true;
+    if (b.mesh && b.key == key)
+        return b;
+    b.mesh = std::make_shared<const Mesh>(t.buildMesh());
+    b.key = key;
+    b.cells = grassCells(t);
+    return b;
 }
 
-void TerrainPass::drawGrass(RenderContext& ctx, const FrameView& f) {
-    blades_.clear();
-    for (Terrain* t : f.terrains) {
+void TerrainPass::prepare(World& world, FrameView& f) {
+    for (auto& [t, b] : built_) b.seen = false;
+    std::vector<Terrain*> terrains = world.active<Terrain>();
+    for (Terrain* t : terrains) {
+        const Built& b = built(*t);
         float reach = std::min(t->detailObjectDistance, f.q.drawDistance);
         if (reach > 0)
-            gatherBlades(terrains_[t].cells, f.eye, reach, f.frustum, blades_);
+            gatherBlades(b.cells, f.eye, reach, f.frustum, f.blades);
+        const SceneObject& o = t->object();
+        TerrainDraw d;
+        d.id = t;
+        d.key = b.key;
+        d.mesh = b.mesh;
+        d.instance = {Mat4::trs(o.position(), o.rotation(), o.worldScale()).m,
+                      {t->color.r, t->color.g, t->color.b, 1},
+                      {0, 0, 0, 0}};
+        materialByName(t->material, d.material);
+        // Lit a vertex only where that loses no more than a fine grain: a patterned ground
+        // (stones, planks) and shadows need the pixel.
+        bool plain = d.material == MaterialKind::Grass || d.material == MaterialKind::Plain;
+        d.pixelLit = f.q.groundPixelLit || f.shadowMode != 0 || !plain;
+        f.terrains.push_back(std::move(d));
     }
-    if (blades_.empty())
-        return;
-    grass_.use();
-    glDisable(GL_CULL_FACE);
-    ctx.instances.drawInstances(clump_, blades_.data(), blades_.size(), ctx.stats);
-    glEnable(GL_CULL_FACE);
+    std::erase_if(built_, [](const auto& entry) { return !entry.second.seen; });
 }
 
 void TerrainPass::draw(RenderContext& ctx, FrameView& f) {
-    for (auto& [t, g] : terrains_) g.seen = false;
-    for (Terrain* t : f.terrains) uploaded(*t);
-    for (auto it = terrains_.begin(); it != terrains_.end();)
+    for (auto& [id, g] : uploaded_) g.seen = false;
+    for (const TerrainDraw& d : f.terrains) {
+        Uploaded& g = uploaded_[d.id];
+        g.seen = true;
+        if (!g.mesh.vao || g.key != d.key) {
+            release(g.mesh);
+            g.mesh = upload(*d.mesh);
+            g.key = d.key;
+        }
+    }
+    for (auto it = uploaded_.begin(); it != uploaded_.end();)
         if (!it->second.seen) {
             release(it->second.mesh);
-            it = terrains_.erase(it);
+            it = uploaded_.erase(it);
         } else {
             ++it;
         }
 
-    drawGrass(ctx, f);
-    for (Terrain* t : f.terrains) {
-        const SceneObject& o = t->object();
-        MaterialKind kind = MaterialKind::Grass;
-        materialByName(t->material, kind);
-        // Lit a vertex only where that loses no more than a fine grain: a patterned ground
-        // (stones, planks) and shadows need the pixel.
-        bool plain = kind == MaterialKind::Grass || kind == MaterialKind::Plain;
-        GlProgram& ground =
-            f.q.groundPixelLit || f.shadowMode != 0 || !plain ? pixelLit_ : vertexLit_;
+    if (!f.blades.empty()) {
+        grass_.use();
+        glDisable(GL_CULL_FACE);
+        ctx.instances.drawInstances(clump_, f.blades.data(), f.blades.size(), ctx.stats);
+        glEnable(GL_CULL_FACE);
+    }
+    for (const TerrainDraw& d : f.terrains) {
+        GlProgram& ground = d.pixelLit ? pixelLit_ : vertexLit_;
         ground.use();
-        GLint materialAt = ground.at("u_material");
-        DrawInstance inst{Mat4::trs(o.position(), o.rotation(), o.worldScale()).m,
-                          {t->color.r, t->color.g, t->color.b, 1},
-                          {0, 0, 0, 0}};
-        glUniform1i(materialAt, static_cast<int>(kind));
-        ctx.instances.drawInstances(terrains_[t].mesh, &inst, 1, ctx.stats);
+        glUniform1i(ground.at("u_material"), static_cast<int>(d.material));
+        ctx.instances.drawInstances(uploaded_[d.id].mesh, &d.instance, 1, ctx.stats);
     }
 }
 

@@ -10,11 +10,14 @@
 
 namespace wattle {
 
+class Terrain;
+
 class TerrainPass : public RenderPass {
 public:
     const char* name() const override { return "terrain and grass"; }
     ~TerrainPass() override;
     bool init(RenderContext& ctx, std::string& error) override;
+    void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
     // Grass instances (world space) in square cells, for cheap distance and view tests.
@@ -25,22 +28,28 @@ public:
         std::vector<Vec3> positions;
         std::vector<float> ranks;  // 0..1: the farther, the fewer clumps are drawn
     };
-    struct Uploaded {
+
+private:
+    // The CPU's: each terrain's mesh and grass, built again only when its shape or place changes.
+    struct Built {
         std::uint64_t key = 0;
-        GpuMesh mesh;
+        std::shared_ptr<const Mesh> mesh;
         std::vector<Cell> cells;
         bool seen = false;
     };
-
-private:
-    Uploaded& uploaded(const Terrain& t);
-    void drawGrass(RenderContext& ctx, const FrameView& f);
+    // The GL's: each terrain's mesh as uploaded.
+    struct Uploaded {
+        std::uint64_t key = 0;
+        GpuMesh mesh;
+        bool seen = false;
+    };
+    Built& built(const Terrain& t);
 
     GlProgram grass_;
     GlProgram pixelLit_, vertexLit_;  // the ground, by quality level
     GpuMesh clump_;
-    std::map<const Terrain*, Uploaded> terrains_;
-    std::vector<DrawInstance> blades_;
+    std::map<const Terrain*, Built> built_;
+    std::map<const void*, Uploaded> uploaded_;
 };
 
 }  // namespace wattle

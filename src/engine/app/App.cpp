@@ -1,4 +1,5 @@
 #include "engine/app/App.h"
+#include "engine/app/FrameWorker.h"
 #include "engine/app/InterfaceLayer.h"
 #include "engine/render/RenderOverlays.h"
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/app/ConsoleVerbs.h"
@@ -228,9 +231,14 @@ void App::connectWindow(const std::string& assets) {
         if (!interface_->handle(e))
             devices.handle(e);
     };
-    // The game asks for the pointer through the action layer; the devices capture it.
-    ActionInput::of(*world_).onPointerLock = [&devices](bool locked) {
-        devices.setPointerLocked(locked);
+    // The game asks for the pointer through the action layer; the devices capture it, on the
+    // window's thread: a request made while the world steps beside the drawing waits for the
+    // step's end.
+    ActionInput::of(*world_).onPointerLock = [this, &devices](bool locked) {
+        if (std::this_thread::get_id() == windowThread_)
+            devices.setPointerLocked(locked);
+        else
+            pointerLockWanted_ = locked;
     };
 }
 
@@ -296,20 +304,30 @@ bool App::frameWithDelta(const float* delta) {
     }
     if (delta)
         realDelta = *delta;
-    if (driver_)
-        driver_->beforeStep(*world_);
-    auto stepStart = std::chrono::steady_clock::now();
-    world_->step(realDelta);
-    if (driver_) {
-        driver_->afterStep(
-            *world_,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
-        if (driver_->finished()) {
-            quit_ = true;
-            exitStatus_ = driver_->exitStatus();
+    if (window_ && window_->overlapsFrames()) {
+        // The world steps and its frame is worked out on the worker while this thread draws
+        // the frame before: the GL's wait for the rasteriser no longer adds to the step's time.
+        window_->beginOverlap(*world_);
+        if (!window_->hasPrepared()) {  // the first: nothing to draw beside it yet
+            stepWorld(realDelta);
+            window_->prepareOverlapped(*world_);
+        } else {
+            if (!worker_)
+                worker_ = std::make_unique<FrameWorker>();
+            worker_->start([this, realDelta] {
+                stepWorld(realDelta);
+                window_->prepareOverlapped(*world_);
+            });
+            window_->showPrepared();
+            worker_->wait();
+            if (pointerLockWanted_)
+                InputDevices::of(*world_).setPointerLocked(*std::exchange(pointerLockWanted_, {}));
         }
+        window_->endOverlap();
+    } else {
+        stepWorld(realDelta);
+        backend_->present(*world_);
     }
-    backend_->present(*world_);
     takeDueScreenshot(realDelta);
     // Bad content met while running (a scene that would not build) ends a headless run; a
     // windowed game logs it and stays where it is.
@@ -323,6 +341,22 @@ bool App::frameWithDelta(const float* delta) {
     if (quit_)
         stopReason_ = "the run was asked to quit";
     return !quit_;
+}
+
+void App::stepWorld(float delta) {
+    if (driver_)
+        driver_->beforeStep(*world_);
+    auto stepStart = std::chrono::steady_clock::now();
+    world_->step(delta);
+    if (driver_) {
+        driver_->afterStep(
+            *world_,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
+        if (driver_->finished()) {
+            quit_ = true;
+            exitStatus_ = driver_->exitStatus();
+        }
+    }
 }
 
 int App::run() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Backend.h"
@@ -19,6 +20,7 @@ namespace wattle {
 class DemoRecorder;
 class WindowedBackend;
 class InterfaceLayer;
+class FrameWorker;
 class FrameDriver;
 class DemoPlayer;
 struct ConsoleScript;
@@ -85,7 +87,7 @@ private:
     // The steps of start(), in order; each failing one logs its line and sets the exit status.
     bool failStart(const std::string& line);
     bool checkStartOptions(const std::string& prefs);
-    bool openLog(const std::string& prefs);  // false: the run cannot start
+    bool openLog(const std::string& prefs);                          // false: the run cannot start
     std::optional<std::string> openPrefs(const std::string& prefs);  // the recording's copy
     bool openBackend();
     std::string makeWorld();  // returns the assets folder
@@ -96,6 +98,8 @@ private:
     bool loadFirstScene(const std::string& scene);
 
     bool frameWithDelta(const float* delta);
+    // The driver's hooks round one world step.
+    void stepWorld(float delta);
     int playBack(DemoPlayer& player);
     // The timed playback's figures: frames, seconds, frames a second, median and 99th-percentile
     // frame time, and in a window the draw calls and triangles a frame.
@@ -123,6 +127,10 @@ private:
     int exitStatus_ = kExitOk;
     int finalStatus_ = kExitOk;  // run()'s status once the frame loop stopped
     std::string stopReason_ = "the run stopped";
+    std::thread::id windowThread_ = std::this_thread::get_id();
+    std::optional<bool> pointerLockWanted_;  // asked for off the window's thread
+    // Steps the world beside the window's drawing; last, so it stops before the rest goes.
+    std::unique_ptr<FrameWorker> worker_;
 };
 
 }  // namespace wattle

@@ -1,5 +1,7 @@
 #include "engine/app/InterfaceLayer.h"
 
+#include "engine/ui/UiBatches.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -7,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/UiBatches.h"
 #include "engine/ui/UiRendererGL.h"
 
 namespace wattle {
@@ -223,8 +226,8 @@ std::function<void()> InterfaceLayer::draw(int width, int height) {
     DrawList list = canvas_.drawList();
     if (console_.open())
         console_.draw(list, width, height, Log::tail(kLogTail));
-    return [renderer = renderer_.get(), list = std::move(list), width, height] {
-        renderer->draw(list, width, height);
+    return [renderer = renderer_.get(), batches = buildUiBatches(list), width, height] {
+        renderer->draw(batches, width, height);
     };
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderPass.h"
 
 namespace wattle {
 
@@ -26,7 +27,10 @@ const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_
 namespace fs = std::filesystem;
 
 WindowedBackend::WindowedBackend(float fixedFrameDelta, WindowSettings settings)
-    : fixedFrameDelta_(fixedFrameDelta), settings_(settings) {}
+    : fixedFrameDelta_(fixedFrameDelta),
+      settings_(settings),
+      overlap_(!std::getenv("WATTLE_SERIAL_FRAMES")),
+      frames_{std::make_unique<FrameView>(), std::make_unique<FrameView>()} {}
 
 WindowedBackend::~WindowedBackend() {
     if (context_) {
@@ -190,7 +194,41 @@ void WindowedBackend::present(World& world) {
     followDisplaySettings(world);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    shownNext_ = -1;  // a frame prepared for overlapping is older than this one
     renderer_->render(world, w, h);
+    finishFrame(w, h);
+}
+
+void WindowedBackend::beginOverlap(World& world) {
+    if (!overlapLogged_) {
+        overlapLogged_ = true;
+        Log::line(
+            "Window: each frame is drawn while the next one steps "
+            "(WATTLE_SERIAL_FRAMES=1 draws it after)");
+    }
+    followDisplaySettings(world);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    preparing_ = shownNext_ == 0 ? 1 : 0;
+}
+
+void WindowedBackend::prepareOverlapped(World& world) {
+    renderer_->prepare(world, drawableWidth_, drawableHeight_,
+                       *frames_[static_cast<std::size_t>(preparing_)]);
+}
+
+void WindowedBackend::showPrepared() {
+    if (shownNext_ < 0)
+        return;
+    FrameView& frame = *frames_[static_cast<std::size_t>(shownNext_)];
+    renderer_->submit(frame);
+    finishFrame(frame.width, frame.height);
+}
+
+void WindowedBackend::endOverlap() {
+    shownNext_ = preparing_;
+}
+
+void WindowedBackend::finishFrame(int w, int h) {
     if (keepFrames_)
         keepFrame(w, h);
     if (pictureRequested_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "engine/render/Renderer.h"
 
 namespace wattle {
+
+struct FrameView;
 
 struct WindowSettings {
     int width = 1280;  // window size in screen units (the drawable may be larger on high DPI)
@@ -30,6 +33,22 @@ public:
     bool open(std::string& error);
     bool beginFrame(float& realDelta) override;
     void present(World& world) override;
+
+    // Overlapped frames: while another thread steps the world and works out the next frame on
+    // the CPU (prepareOverlapped), this thread draws the one worked out before (showPrepared).
+    // On unless frames are kept for reading back, or WATTLE_SERIAL_FRAMES is set.
+    bool overlapsFrames() const { return overlap_ && !keepFrames_; }
+    // With nothing else touching the world: the display settings taken to the window and the
+    // drawable's size read, for the frame about to be prepared.
+    void beginOverlap(World& world);
+    // On the thread stepping the world: works out the frame to draw (no GL).
+    void prepareOverlapped(World& world);
+    // On the context's thread, beside prepareOverlapped: draws and shows the frame prepared
+    // before, if there is one.
+    void showPrepared();
+    // Both done: the frame just prepared is the next one shown.
+    void endOverlap();
+    bool hasPrepared() const { return shownNext_ >= 0; }
     bool headless() const override { return false; }
     void keepFrames(bool on) override { keepFrames_ = on; }
     bool capture(std::vector<unsigned char>& rgba, int& width, int& height,
@@ -59,6 +78,8 @@ private:
     void measurePasses();
     // Takes a change of the world's DisplaySettings to the window.
     void followDisplaySettings(World& world);
+    // The frame's picture is in the back buffer: kept, saved on F12, and shown.
+    void finishFrame(int width, int height);
     void keepFrame(int width, int height);
     void saveF12Picture(int width, int height);
 
@@ -76,6 +97,12 @@ private:
     bool pictureRequested_ = false;
     bool firstShown_ = false;
     std::uint64_t lastCounter_ = 0;
+    bool overlap_ = true;
+    bool overlapLogged_ = false;
+    std::array<std::unique_ptr<FrameView>, 2> frames_;  // prepared in turn
+    int drawableWidth_ = 1, drawableHeight_ = 1;        // for the frame being prepared
+    int preparing_ = 0;                                 // which of frames_
+    int shownNext_ = -1;                                // the one waiting to be shown, or -1
     // The copy of the last finished frame: the back buffer is undefined once it is swapped.
     bool keepFrames_ = false;
     unsigned int keptFramebuffer_ = 0;

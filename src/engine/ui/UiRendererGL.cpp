@@ -77,11 +77,12 @@ unsigned UiRendererGL::atlasTexture(unsigned atlasId, int w, int h, const unsign
 }
 
 void UiRendererGL::draw(const DrawList& list, int width, int height) {
+    draw(buildUiBatches(list), width, height);
+}
+
+void UiRendererGL::draw(const std::vector<UiBatch>& batches, int width, int height) {
     drawCalls_ = 0;
-    if (!vao_ || list.empty())
-        return;
-    std::vector<UiBatch> batches = buildUiBatches(list);
-    if (batches.empty())
+    if (!vao_ || batches.empty())
         return;
     std::size_t total = 0;
     for (const UiBatch& b : batches) total += b.vertices.size();

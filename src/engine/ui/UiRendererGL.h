@@ -9,6 +9,7 @@
 
 #include "engine/render/GlProgram.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/UiBatches.h"
 
 namespace wattle {
 
@@ -23,6 +24,9 @@ public:
     bool init(std::string& error);
     // Draws on the current framebuffer of width x height pixels.
     void draw(const DrawList& list, int width, int height);
+    // The same from batches worked out before (buildUiBatches reads the fonts, so it stays on
+    // the thread that lays out).
+    void draw(const std::vector<UiBatch>& batches, int width, int height);
 
     int drawCalls() const { return drawCalls_; }
 

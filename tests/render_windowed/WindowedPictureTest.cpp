@@ -1,8 +1,8 @@
 // The windowed game's picture, taken under a virtual display: every level scene from the player's
 // start shows its sky above and its ground below, a turkey in front of the camera is where the
 // camera puts it, and a higher quality level draws more (shadows, grass) than the lowest; a timed
-// playback measures every pass. The pictures stay in the build folder (screenshots/) for a person
-// to look at.
+// playback measures every pass, drawing each frame beside the next one's step. The pictures stay in
+// the build folder (screenshots/) for a person to look at.
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,8 +247,9 @@ TEST_F(WindowedPicture, ATurkeyAheadIsWhereTheCameraPutsItAndThingsCastShadowsAb
     EXPECT_GT(lowestRatio, 0.85f);
     // A plane turned face down, its back to the sun, still shades the ground (it has one side).
     Vec3 underShade{3.2f, 0, 9.25f};
-    EXPECT_LT(pixel(normal.picture, underShade).luminance() / pixel(normal.picture, lit).luminance(),
-              0.75f);
+    EXPECT_LT(
+        pixel(normal.picture, underShade).luminance() / pixel(normal.picture, lit).luminance(),
+        0.75f);
     EXPECT_GT(normal.triangles, lowest.triangles);  // the shadow pass
 }
 
@@ -288,6 +289,10 @@ TEST_F(WindowedPicture, ATimedPlaybackTimesEveryPassAndLeavesOutTheOnesAskedFor)
     std::string out = timed("WATTLE_PASS_TIMES=1");
     if (out.find("Cannot open a window") != std::string::npos)
         GTEST_SKIP() << out;
+    // Played with each frame drawn beside the next one's step, and still ending in the recorded
+    // state (the run's status says so).
+    EXPECT_NE(out.find("Window: each frame is drawn while the next one steps"), std::string::npos)
+        << out;
     if (out.find("no timer queries") != std::string::npos)
         GTEST_SKIP() << "this display has no timer queries";
     for (const char* pass : {"shadow map", "opaque", "terrain and grass", "sky", "see-through",

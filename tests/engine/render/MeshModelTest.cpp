@@ -1,7 +1,8 @@
 // Models from authored vertex data: bounds, normals worked out from the faces (pointing out of a
 // closed shape) or taken as given, per-vertex colours, bad data named by field, and how they
 // batch: equal data share one batch, other data get their own, a bounding sphere that holds every
-// vertex after the object's transform.
+// vertex after the object's transform, and a batch that holds its built mesh after the model is
+// gone (the frame may still be drawing when the world drops it).
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -121,6 +122,42 @@ TEST_F(MeshModelDrawing, EqualDataShareABatchAndTheSphereHoldsEveryVertex) {
     std::size_t shared = batches[0].modelKey == a.contentKey() ? 0 : 1;
     EXPECT_EQ(batches[shared].instances.size(), 2u);
     EXPECT_EQ(batches[1 - shared].modelKey, c.contentKey());
+}
+
+TEST_F(MeshModelDrawing, ABatchHoldsItsBuiltMeshOnceBuiltAndAfterTheModelIsGone) {
+    MeshModel& a = model("rock a", {0, 0, 10});
+    MeshModel& b = model("rock b", {2, 0, 10});
+    for (MeshModel* m : {&a, &b}) m->object().setShown(true);
+    Mesh expected;
+    std::vector<Color> colours;
+    std::string error;
+    ASSERT_TRUE(a.buildMesh(expected, colours, error)) << error;
+
+    ModelMeshes meshes;
+    auto prepare = [&] {
+        std::vector<DrawItem> items;
+        gatherPrimitives(*world, nullptr, nullptr, items);
+        std::vector<DrawBatch> batches;
+        buildBatches(items, DrawPass::World, view(), {}, 100, batches);
+        meshes.attach(batches);
+        meshes.endFrame();
+        return batches;
+    };
+    std::vector<DrawBatch> first = prepare();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_NE(first[0].built, nullptr);
+    // Built once: the next frame's batch holds the same mesh.
+    EXPECT_EQ(prepare()[0].built, first[0].built);
+
+    world->destroy(a.object());
+    world->destroy(b.object());
+    frames(2);
+    EXPECT_TRUE(prepare().empty());
+    const Mesh& kept = first[0].built->mesh;
+    ASSERT_EQ(kept.positions.size(), expected.positions.size());
+    for (std::size_t i = 0; i < kept.positions.size(); ++i)
+        EXPECT_EQ(distance(kept.positions[i], expected.positions[i]), 0.0f) << i;
+    EXPECT_EQ(kept.indices, expected.indices);
 }
 
 TEST_F(MeshModelDrawing, BadDataIsOneLineAndNotDrawn) {

@@ -36,7 +36,8 @@ public:
 
     // Overlapped frames: while another thread steps the world and works out the next frame on
     // the CPU (prepareOverlapped), this thread draws the one worked out before (showPrepared).
-    // On unless frames are kept for reading back, or WATTLE_SERIAL_FRAMES is set.
+    // On unless frames are kept for reading back, WATTLE_SERIAL_FRAMES is set, or the build has
+    // no threads (the browser's).
     bool overlapsFrames() const { return overlap_ && !keepFrames_; }
     // With nothing else touching the world: the display settings taken to the window and the
     // drawable's size read, for the frame about to be prepared.

@@ -250,7 +250,9 @@ TEST_F(WindowedPicture, ATurkeyAheadIsWhereTheCameraPutsItAndThingsCastShadowsAb
     EXPECT_LT(
         pixel(normal.picture, underShade).luminance() / pixel(normal.picture, lit).luminance(),
         0.75f);
-    EXPECT_GT(normal.triangles, lowest.triangles);  // the shadow pass
+    // The pictured frame may sample the sun's map drawn a frame before, so its own count need
+    // not hold the casters; it never draws less than the lowest level.
+    EXPECT_GE(normal.triangles, lowest.triangles);
 }
 
 TEST_F(WindowedPicture, TheLowestLevelDrawsNeitherShadowsNorGrass) {

@@ -167,11 +167,41 @@ void prepareFrame(World& world, FrameView& f, const Environment& fallback,
     fillLighting(world, env, *camera, f);
 }
 
-void beginFrameGl(RenderContext& ctx, const FrameView& f) {
+void planShadows(ShadowDrawings& last, FrameView& f, std::chrono::steady_clock::time_point now) {
+    if (f.shadowMode == 0)
+        return;
+    int size = f.costly.shadowMapSize;
+    bool recent = last.count > 0 && now - last.at < std::chrono::microseconds(16667);
+    if (recent && last.size == size && last.mode == f.shadowMode &&
+        distance(last.sunDir, f.sunDir) < 1e-4f && distance(last.centre, f.shadowCentre) < 1) {
+        f.reuseDrawing = last.count;
+        f.reuseLightViewProj = last.lightViewProj;
+        // Should the GL's map hold another drawing, this frame draws its own, which no later
+        // frame asks for (0).
+        f.shadowDrawing = 0;
+        return;
+    }
+    last.count += 1;
+    f.shadowDrawing = last.count;
+    last.lightViewProj = f.lightViewProj;
+    last.centre = f.shadowCentre;
+    last.sunDir = f.sunDir;
+    last.size = size;
+    last.mode = f.shadowMode;
+    last.at = now;
+}
+
+void beginFrameGl(RenderContext& ctx, FrameView& f) {
     if (!f.hasCamera)
         return;
     ctx.target.ensure(f.targetWidth, f.targetHeight, f.costly.msaaSamples, ctx.maxSamples);
     ctx.shadow.ensure(f.costly.shadowMapSize, f.q.softShadows);
+    f.drawCasters =
+        f.shadowMode != 0 && !(f.reuseDrawing != 0 && ctx.shadow.holds() == f.reuseDrawing);
+    if (f.shadowMode != 0 && !f.drawCasters) {
+        f.lightViewProj = f.reuseLightViewProj;
+        f.lighting.lightViewProj = f.reuseLightViewProj.m;
+    }
     ctx.lighting.upload(f.lighting, f.handLighting);
 
     glEnable(GL_DEPTH_TEST);

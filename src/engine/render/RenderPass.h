@@ -56,6 +56,12 @@ struct FrameView {
     int shadowMode = 0;  // 0 none, 1 hard, 2 soft
     Vec3 shadowCentre;   // what the shadow map covers: a square around here
     float shadowRange = 0;
+    // The sun's map is drawn again at most 60 times a second: a frame that comes sooner samples
+    // the drawing before (reuseDrawing, with its view), when the GL's map still holds it.
+    std::uint64_t shadowDrawing = 0;  // this frame's drawing of the casters
+    std::uint64_t reuseDrawing = 0;   // 0: none to reuse
+    Mat4 reuseLightViewProj;
+    bool drawCasters = true;   // decided by the GL's start of the frame
     BatchDetail worldDetail;   // detail levels by size on screen
     BatchDetail shadowDetail;  // by size in shadow texels, and which casters show
 

@@ -100,6 +100,7 @@ void ShadowMap::drop() {
         glDeleteTextures(1, &texture_);
     fbo_ = texture_ = 0;
     size_ = 0;
+    holds_ = 0;
 }
 
 void ShadowMap::ensure(int size, bool soft) {

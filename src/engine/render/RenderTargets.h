@@ -3,6 +3,8 @@
 // (multisampled, with a resolve buffer, when anti-aliasing is on) and the sun's shadow map.
 #include <GLES3/gl3.h>
 
+#include <cstdint>
+
 namespace wattle {
 
 class SceneTarget {
@@ -47,11 +49,15 @@ public:
     int size() const { return size_; }
     GLuint fbo() const { return fbo_; }
     GLuint texture() const { return texture_; }
+    // Which drawing of the casters the map holds (0: none since it was made).
+    std::uint64_t holds() const { return holds_; }
+    void setHolds(std::uint64_t drawing) { holds_ = drawing; }
 
 private:
     void drop();
     GLuint fbo_ = 0, texture_ = 0;
     int size_ = 0;
+    std::uint64_t holds_ = 0;
 };
 
 }  // namespace wattle

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/render/EffectsPass.h"
 #include "engine/render/FrameSetup.h"
@@ -15,6 +16,7 @@ Renderer::Renderer()
     : ctx_(std::make_unique<RenderContext>()),
       fallback_(std::make_unique<Environment>()),
       models_(std::make_unique<ModelMeshes>()),
+      shadows_(std::make_unique<ShadowDrawings>()),
       frame_(std::make_unique<FrameView>()) {}
 
 Renderer::~Renderer() {
@@ -59,6 +61,7 @@ void Renderer::render(World& world, int width, int height) {
 
 void Renderer::prepare(World& world, int width, int height, FrameView& frame) {
     prepareFrame(world, frame, *fallback_, ownerTag_, width, height);
+    planShadows(*shadows_, frame, std::chrono::steady_clock::now());
     // Without a camera only the interface, over the sky's colour.
     for (std::size_t i = frame.hasCamera ? 0 : passes_.size() - 1; i < passes_.size(); ++i)
         if (!skipped_[i])

@@ -21,6 +21,7 @@ struct RenderContext;
 class Environment;
 struct FrameView;
 class ModelMeshes;
+struct ShadowDrawings;
 
 class Renderer {
 public:
@@ -51,9 +52,10 @@ public:
 private:
     std::unique_ptr<RenderContext> ctx_;
     std::vector<std::unique_ptr<RenderPass>> passes_;  // in drawing order, the interface last
-    std::unique_ptr<Environment> fallback_;  // the light of a scene without an environment
-    std::unique_ptr<ModelMeshes> models_;    // the CPU's side: prepare's alone
-    std::unique_ptr<FrameView> frame_;       // render()'s
+    std::unique_ptr<Environment> fallback_;    // the light of a scene without an environment
+    std::unique_ptr<ModelMeshes> models_;      // the CPU's side: prepare's alone
+    std::unique_ptr<ShadowDrawings> shadows_;  // the same
+    std::unique_ptr<FrameView> frame_;         // render()'s
 
     std::string ownerTag_;
     PassTimer timer_;

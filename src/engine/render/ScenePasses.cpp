@@ -35,7 +35,7 @@ void ShadowPass::prepare(World&, FrameView& f) {
 }
 
 void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
-    if (f.shadowMode == 0)
+    if (!f.drawCasters)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.shadow.fbo());
     glViewport(0, 0, ctx.shadow.size(), ctx.shadow.size());
@@ -49,6 +49,7 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
     ctx.instances.drawBatches(f.shadowTwoSided, -1, false, ctx.stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
+    ctx.shadow.setHolds(f.shadowDrawing);
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.target.fbo());
     glViewport(0, 0, f.targetWidth, f.targetHeight);
 }

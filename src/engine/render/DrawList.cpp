@@ -207,14 +207,15 @@ void ModelMeshes::attach(std::vector<DrawBatch>& batches) {
     for (DrawBatch& b : batches) {
         if (!b.source)
             continue;
-        Entry& e = byKey_[b.modelKey];
-        if (e.lastFrame == 0) {  // first asked for: built once, or left null when it cannot be
+        auto [at, first] = byKey_.try_emplace(b.modelKey);
+        Entry& e = at->second;
+        if (first) {  // built once, or left null when it cannot be
             auto built = std::make_shared<BuiltModel>();
             std::string error;
             if (b.source->buildMesh(built->mesh, built->colors, error))
                 e.built = std::move(built);
         }
-        e.lastFrame = frame_ + 1;
+        e.lastFrame = frame_;
         b.built = e.built;
     }
 }

@@ -77,7 +77,7 @@ struct FrameView {
     std::vector<float> lines;                     // 7 floats a vertex: position, colour
     std::vector<std::function<void()>> overlays;  // the interface's GL work, in order
 
-    // Back to a new frame's defaults, keeping the lists' memory.
+    // Back to a new frame's defaults, keeping the items' memory.
     void reset();
 };
 

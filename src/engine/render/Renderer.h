@@ -56,7 +56,6 @@ private:
     std::unique_ptr<ModelMeshes> models_;      // the CPU's side: prepare's alone
     std::unique_ptr<ShadowDrawings> shadows_;  // the same
     std::unique_ptr<FrameView> frame_;         // render()'s
-
     std::string ownerTag_;
     PassTimer timer_;
     std::vector<bool> skipped_;  // by pass

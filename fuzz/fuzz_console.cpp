@@ -1,7 +1,7 @@
 // Console scripts: any bytes parse into commands or one error naming a line inside the script,
 // and each parsed command's own text parses again to the same command.
 #include "FuzzSupport.h"
-#include "engine/app/ConsoleParser.h"
+#include "engine/console/ConsoleParser.h"
 
 using namespace wattle;
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/app/App.h"
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 
 namespace wattle::test {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/GameWorld.h"
 #include "game/flow/FallGuard.h"

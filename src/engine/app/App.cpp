@@ -1,29 +1,23 @@
 #include "engine/app/App.h"
 #include "engine/app/FrameWorker.h"
 #include "engine/app/InterfaceLayer.h"
-#include "engine/render/RenderOverlays.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "engine/app/ConsoleVerbs.h"
 #include "engine/app/Demo.h"
+#include "engine/app/DemoPlayback.h"
 #include "engine/app/FrameDriver.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/StartHooks.h"
-#include "engine/app/StateDump.h"
 #include "engine/app/WindowedBackend.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AtomicFile.h"
@@ -203,45 +197,6 @@ std::string App::makeWorld() {
     return assets;
 }
 
-void App::connectWindow(const std::string& assets) {
-    // The window's events feed the input devices; controllers may come and go from now on.
-    InputDevices& devices = InputDevices::of(*world_);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_->window(), &w, &h);
-    devices.setWindowSize(w, h);
-    devices.openControllers();
-    devices.setTouchScreen(SDL_GetNumTouchDevices() > 0);
-    // The interface takes what is its own (clicks on widgets, menu keys, the console).
-    interface_ = std::make_unique<InterfaceLayer>(*world_, window_->window());
-    std::string uiError;
-    if (!interface_->init(assets, uiError))
-        logWarning("interface: " + uiError + "; menus and the heads-up display are not drawn");
-    interface_->runCommand = [this](const std::string& line) {
-        bool quit = false;
-        std::string answer = console().answerLine(line, quit);
-        if (quit)
-            quit_ = true;  // as in a script: the game ends after this frame
-        return answer;
-    };
-    RenderOverlays::of(*world_).add([this](int w, int h) { return interface_->draw(w, h); });
-    window_->onEvent = [this, &devices](const SDL_Event& e) {
-        if (driver_ && wake_.isPlayerInput(e) && driver_->deviceInput(*world_))
-            return;
-        devices.noteDevice(e);
-        if (!interface_->handle(e))
-            devices.handle(e);
-    };
-    // The game asks for the pointer through the action layer; the devices capture it, on the
-    // window's thread: a request made while the world steps beside the drawing waits for the
-    // step's end.
-    ActionInput::of(*world_).onPointerLock = [this, &devices](bool locked) {
-        if (std::this_thread::get_id() == windowThread_)
-            devices.setPointerLocked(locked);
-        else
-            pointerLockWanted_ = locked;
-    };
-}
-
 void App::makeDriver() {
     FrameDriverRequest request;
     request.autoplay = options_.bot;
@@ -387,7 +342,16 @@ int App::run() {
         return finish(exitStatus_);
 
     if (player) {
-        int status = playBack(*player);
+        DemoPlayback playback{.world = *world_,
+                              .console = *console_,
+                              .window = window_,
+                              .frame = [this](float delta) { return frameWithDelta(&delta); },
+                              .exitStatus = [this] { return exitStatus_; },
+                              .stopReason = [this] { return stopReason_; },
+                              .file = options_.play,
+                              .timed = options_.timedemo,
+                              .out = out_};
+        int status = playDemo(*player, playback);
         if (status != kExitOk || !scripted)
             return finish(status);
     } else {
@@ -412,121 +376,6 @@ int App::run() {
         },
         [this] { finalStatus_ = finish(exitStatus_); });
     return finalStatus_;
-}
-
-int App::playBack(DemoPlayer& player) {
-    using Clock = std::chrono::steady_clock;
-    ActionInput& input = ActionInput::of(*world_);
-    input.setLiveInputBlocked(true);
-    std::vector<double> times;
-    times.reserve(player.demo().frames.size());
-    long long drawCalls = 0, triangles = 0;
-    WindowedBackend* window = window_;
-    std::string error;
-    Clock::time_point begin = Clock::now();
-    while (!player.done()) {
-        float delta = 0;
-        if (!player.feedNext(*world_, *console_, delta, error)) {
-            Log::warning(error);
-            return kExitBadInput;
-        }
-        if (player.quitPlayed())
-            break;
-        Clock::time_point t0 = Clock::now();
-        bool more = frameWithDelta(&delta);
-        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-        if (window) {
-            drawCalls += window->lastFrameStats().drawCalls;
-            triangles += window->lastFrameStats().triangles;
-        }
-        if (!more) {
-            if (exitStatus_ == kExitOk)
-                return kExitOk;  // the window was closed
-            Log::warning(options_.play + ": the playback stopped at frame " +
-                         std::to_string(player.frame()) + ": " + stopReason_);
-            return exitStatus_;
-        }
-    }
-    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    int status = kExitOk;
-    if (player.quitPlayed()) {
-        // A quit ends the playback where it stands: the recording's end state is not reached,
-        // so it is not compared, and the figures are those of the frames played.
-        input.setLiveInputBlocked(false);
-        if (player.frame() < player.demo().frames.size())
-            Log::line(options_.play + ": the demo quits at frame " +
-                      std::to_string(player.frame()) + " of " +
-                      std::to_string(player.demo().frames.size()) +
-                      ", before its end; its end state is not compared");
-        if (options_.timedemo)
-            printTimedemo(times, seconds, drawCalls, triangles, window != nullptr);
-        return status;
-    }
-    if (!player.feedTail(*world_, *console_, error)) {
-        Log::warning(error);
-        return kExitBadInput;
-    }
-    input.setLiveInputBlocked(false);
-
-    std::string state = stateFingerprint(*world_);
-    if (state != player.demo().state) {
-        Log::warning(options_.play + ": the playback ended in another state than the recording (" +
-                     state + ", recorded " + player.demo().state + ")");
-        status = kExitExpectationFailed;
-    }
-    if (options_.timedemo)
-        printTimedemo(times, seconds, drawCalls, triangles, window != nullptr);
-    return status;
-}
-
-void App::printTimedemo(std::vector<double> times, double seconds, long long drawCalls,
-                        long long triangles, bool windowed) {
-    // The longest frames and where they fell (counting from 1), for finding hitches: the
-    // first is on the output line, the three longest in the log.
-    std::vector<std::size_t> longest(times.size());
-    for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = i;
-    std::size_t shown = std::min<std::size_t>(3, longest.size());
-    std::partial_sort(longest.begin(), longest.begin() + static_cast<std::ptrdiff_t>(shown),
-                      longest.end(),
-                      [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
-    std::string hitches = "timedemo: longest frames:";
-    for (std::size_t i = 0; i < shown; ++i) {
-        char part[64];
-        std::snprintf(part, sizeof part, "%s %.3f ms (frame %zu)", i ? "," : "",
-                      times[longest[i]] * 1000, longest[i] + 1);
-        hitches += part;
-    }
-    std::size_t longestAt = shown ? longest[0] + 1 : 0;
-    if (shown)
-        Log::line(hitches);
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) {
-        if (times.empty())
-            return 0.0;
-        // Nearest rank: the smallest frame time that q of the frames do not exceed.
-        std::size_t rank = static_cast<std::size_t>(std::ceil(q * times.size()));
-        return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1];
-    };
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "%zu frames, %.3f s, %.1f fps, median %.3f ms, 99th percentile %.3f ms, "
-                  "longest %.3f ms (frame %zu)",
-                  times.size(), seconds, seconds > 0 ? times.size() / seconds : 0.0, at(0.5) * 1000,
-                  at(0.99) * 1000, at(1.0) * 1000, longestAt);
-    out_ << line << '\n';
-    if (windowed && !times.empty()) {
-        std::snprintf(line, sizeof line, "%.1f draw calls, %.0f triangles per frame",
-                      static_cast<double>(drawCalls) / times.size(),
-                      static_cast<double>(triangles) / times.size());
-        out_ << line << '\n';
-        if (auto* w = dynamic_cast<WindowedBackend*>(backend_.get()))
-            for (const PassTime& t : w->passTimes()) {
-                std::snprintf(line, sizeof line, "pass %-20s %8.3f ms GPU (%d frames)",
-                              t.pass.c_str(), t.milliseconds, t.frames);
-                out_ << line << '\n';
-            }
-    }
-    out_.flush();
 }
 
 void App::takeDueScreenshot(float delta) {

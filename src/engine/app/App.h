@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/app/Backend.h"
-#include "engine/app/Console.h"
 #include "engine/app/PlayerInputWake.h"
+#include "engine/console/Console.h"
 #include "engine/core/World.h"
 
 namespace wattle {
@@ -90,8 +90,8 @@ private:
     bool openLog(const std::string& prefs);                          // false: the run cannot start
     std::optional<std::string> openPrefs(const std::string& prefs);  // the recording's copy
     bool openBackend();
-    std::string makeWorld();  // returns the assets folder
-    void connectWindow(const std::string& assets);
+    std::string makeWorld();                        // returns the assets folder
+    void connectWindow(const std::string& assets);  // AppWindow.cpp
     void makeDriver();
     bool checkScript();
     bool startRecording(const std::string& scene, const std::optional<std::string>& startPrefs);
@@ -100,11 +100,6 @@ private:
     bool frameWithDelta(const float* delta);
     // The driver's hooks round one world step.
     void stepWorld(float delta);
-    int playBack(DemoPlayer& player);
-    // The timed playback's figures: frames, seconds, frames a second, median and 99th-percentile
-    // frame time, and in a window the draw calls and triangles a frame.
-    void printTimedemo(std::vector<double> times, double seconds, long long drawCalls,
-                       long long triangles, bool windowed);
     int finish(int status);
     void takeDueScreenshot(float delta);
 

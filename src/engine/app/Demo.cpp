@@ -8,9 +8,9 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/app/Console.h"
-#include "engine/app/ConsoleVerbs.h"
-#include "engine/app/StateDump.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleVerbs.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

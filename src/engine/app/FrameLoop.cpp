@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

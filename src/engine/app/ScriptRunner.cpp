@@ -1,7 +1,7 @@
 #include "engine/app/ScriptRunner.h"
 
 #include "engine/app/App.h"
-#include "engine/app/Console.h"
+#include "engine/console/Console.h"
 #include "engine/core/RegularFile.h"
 
 namespace wattle {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ConsoleParser.h"
+#include "engine/console/ConsoleParser.h"
 
 namespace wattle {
 

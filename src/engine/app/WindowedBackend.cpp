@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "engine/app/DisplaySettings.h"
-#include "engine/app/GameWords.h"
 #include "engine/app/Screenshot.h"
+#include "engine/console/GameWords.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/World.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <ostream>
 
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

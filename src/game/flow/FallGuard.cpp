@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/app/StartHooks.h"
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

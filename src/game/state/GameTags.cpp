@@ -1,5 +1,5 @@
 // The tags the authored scenes carry, counted by the console's state dump.
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 
 namespace wattle {
 namespace {

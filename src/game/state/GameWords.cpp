@@ -1,6 +1,6 @@
 // The game's names that the engine's console and state dump use: the global record, the dump's
 // sections, the player's input handle, tag and camera (the turkeys register their own section).
-#include "engine/app/GameWords.h"
+#include "engine/console/GameWords.h"
 
 namespace wattle {
 namespace {

@@ -1,7 +1,7 @@
 // Every reader of actions goes through GlobalVars.player; it is set before any scene starts, so a
 // run may begin in any scene, not only the splash screen.
-#include "engine/app/GameWords.h"
 #include "engine/app/StartHooks.h"
+#include "engine/console/GameWords.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
 #include "game/state/GlobalVars.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/Animation.h"
-#include "engine/app/FieldValues.h"
-#include "engine/app/StateDump.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/console/FieldValues.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"

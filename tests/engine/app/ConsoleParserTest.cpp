@@ -2,8 +2,8 @@
 // line it is on.
 #include <gmock/gmock.h>
 
-#include "engine/app/ConsoleParser.h"
-#include "engine/app/ConsoleVerbs.h"
+#include "engine/console/ConsoleParser.h"
+#include "engine/console/ConsoleVerbs.h"
 
 namespace wattle::test {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "ConsoleProbe.h"
 #include "engine/app/App.h"
-#include "engine/app/Console.h"
 #include "engine/app/ScriptRunner.h"
-#include "engine/app/StateDump.h"
 #include "engine/audio/AudioService.h"
+#include "engine/console/Console.h"
+#include "engine/console/StateDump.h"
 #include "engine/input/ActionInput.h"
 #include "game/state/GlobalVars.h"
 #include "support/TestWorld.h"

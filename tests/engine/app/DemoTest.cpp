@@ -10,7 +10,7 @@
 
 #include "ConsoleProbe.h"
 #include "engine/app/App.h"
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/Console.h"
-#include "engine/app/ConsoleParser.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleParser.h"
 #include "game/GameWorld.h"
 
 namespace wattle::test {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 #include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LineRenderer.h"

@@ -1,6 +1,4 @@
-#include "engine/app/ConsoleParser.h"
-
-#include "engine/app/ConsoleVerbs.h"
+#include "engine/console/ConsoleParser.h"
 
 #include <charconv>
 #include <cmath>
@@ -109,11 +107,8 @@ std::string quoteConsoleWord(std::string_view word) {
     return ConsoleValue::ofText(std::string(word)).toString();
 }
 
-namespace {
-
-// Splits a line into words; fills `source` with the line up to its comment, trimmed.
-bool tokenize(std::string_view line, std::vector<ConsoleWord>& out, std::string& source,
-              std::string& error) {
+bool splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out, std::string& source,
+                       std::string& error) {
     std::size_t i = 0, end = line.size();
     std::size_t lastChar = 0;  // one past the last character that is not a comment or blank
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -166,8 +161,6 @@ bool tokenize(std::string_view line, std::vector<ConsoleWord>& out, std::string&
     source = std::string(line.substr(first, lastChar - first));
     return true;
 }
-
-}  // namespace
 
 bool parseInteger(const std::string& s, long long& out) {
     if (s.empty())
@@ -280,60 +273,6 @@ bool ConsoleArgs::wrongCount(std::string& error) const {
 
 bool ConsoleArgs::count(std::size_t n, std::string& error) const {
     return words.size() == n || wrongCount(error);
-}
-
-std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
-                                               std::optional<ConsoleError>& error) {
-    error.reset();
-    std::vector<ConsoleWord> tokens;
-    std::string source, reason;
-    auto fail = [&](std::string why) -> std::optional<ConsoleCommand> {
-        error = ConsoleError{line, cutReason(std::move(why))};
-        return std::nullopt;
-    };
-    if (!tokenize(text, tokens, source, reason))
-        return fail(reason);
-    if (tokens.empty())
-        return std::nullopt;
-
-    const ConsoleVerb* verb = tokens[0].quoted ? nullptr : findConsoleVerb(tokens[0].text);
-    if (!verb)
-        return fail("unknown command " + (tokens[0].text.size() > 80
-                                              ? shortForLog(tokens[0].text)
-                                              : quoteConsoleWord(tokens[0].text)));
-
-    ConsoleCommand cmd;
-    cmd.verb = verb;
-    cmd.line = line;
-    cmd.source = source;
-    ConsoleArgs args{{tokens.begin() + 1, tokens.end()}, verb->usage};
-    if (!verb->parse(args, cmd, reason))
-        return fail(reason);
-    return cmd;
-}
-
-bool parseConsoleScript(std::string_view text, std::vector<ConsoleCommand>& commands,
-                        ConsoleError& error) {
-    commands.clear();
-    int line = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::string_view l =
-            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        ++line;
-        std::optional<ConsoleError> e;
-        if (auto cmd = parseConsoleLine(l, line, e))
-            commands.push_back(std::move(*cmd));
-        else if (e) {
-            error = *e;
-            return false;
-        }
-        if (nl == std::string_view::npos)
-            break;
-        start = nl + 1;
-    }
-    return true;
 }
 
 }  // namespace wattle

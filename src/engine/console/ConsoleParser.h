@@ -5,7 +5,8 @@
 // numbers); names of fields, classes and scenes are checked by the console against the game.
 //
 // Each command is one row of the table in ConsoleVerbs.cpp: its word, usage, parse, check and
-// run steps (README.md lists them for script writers).
+// run steps (README.md lists them for script writers). This file knows no command: it splits
+// lines into words and reads the values a command's parse step asks for.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,7 @@ const char* compareOpText(CompareOp op);
 // What an expectation looks at; Log and NoLog look for a line logged (or not).
 enum class Subject { Field, Scene, TimeScale, Count, Played, Text, Shown, Log, NoLog };
 
-struct ConsoleVerb;
+struct ConsoleVerb;  // the command table's row (ConsoleVerbs.h)
 
 struct ConsoleCommand {
     const ConsoleVerb* verb = nullptr;  // which command, with its check and run steps
@@ -102,14 +103,9 @@ struct ConsoleError {
     std::string reason;
 };
 
-// One line. Returns nothing for a blank or comment-only line; sets `error` when the line cannot
-// be parsed.
-std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
-                                               std::optional<ConsoleError>& error);
-
-// A whole script; stops at the first line that cannot be parsed.
-bool parseConsoleScript(std::string_view text, std::vector<ConsoleCommand>& commands,
-                        ConsoleError& error);
+// Splits a line into words; fills `source` with the line up to its comment, trimmed.
+bool splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out, std::string& source,
+                       std::string& error);
 
 // A console line as error and log lines echo it: in quotes, cut to 80 characters.
 std::string shortForLog(std::string_view line);

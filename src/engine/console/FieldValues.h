@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/ConsoleParser.h"
+#include "engine/console/ConsoleParser.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace wattle {

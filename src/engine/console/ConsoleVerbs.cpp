@@ -1,4 +1,4 @@
-#include "engine/app/ConsoleVerbs.h"
+#include "engine/console/ConsoleVerbs.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/app/ConsoleVerbSteps.h"
-#include "engine/app/FieldValues.h"
-#include "engine/app/GameWords.h"
-#include "engine/app/StateDump.h"
+#include "engine/console/ConsoleVerbSteps.h"
+#include "engine/console/FieldValues.h"
+#include "engine/console/GameWords.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -34,12 +34,12 @@ ConsoleResult error(std::string why) {
 
 }  // namespace
 
-// The rows reach the console's lookups (fields, references, frames) as its friend.
+// The rows, written against what the console acts on (fields, references, frames).
 struct ConsoleVerbTable {
     // A field `set` writes or `expect` compares: it exists, is one value, and fits the value.
-    static bool checkField(const Console& c, const ConsoleCommand& cmd, bool setting,
+    static bool checkField(const ConsoleTarget& c, const ConsoleCommand& cmd, bool setting,
                            std::string& why) {
-        Console::Place place;
+        ConsoleTarget::Place place;
         if (!c.findPlace(cmd.name, place, why))
             return false;
         if (place.field && place.field->array) {
@@ -58,12 +58,12 @@ struct ConsoleVerbTable {
     }
 
     // The input of the player the console plays as.
-    static ActionPlayer& playerInput(Console& c) {
-        return ActionInput::of(c.host_.world()).player(gameWords().playerHandle);
+    static ActionPlayer& playerInput(ConsoleTarget& c) {
+        return ActionInput::of(c.host().world()).player(gameWords().playerHandle);
     }
 
     // Runs `run` and, when it worked, lets a demo recording repeat the command.
-    static ConsoleResult noted(Console& c, const ConsoleCommand& cmd, ConsoleResult r) {
+    static ConsoleResult noted(ConsoleTarget& c, const ConsoleCommand& cmd, ConsoleResult r) {
         if (r.ok())
             c.noteState(cmd);
         return r;
@@ -77,20 +77,20 @@ struct ConsoleVerbTable {
              .inDemo = true,
              .parse = parseSeed,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
-                     c.host_.world().random().setSeed(static_cast<std::uint32_t>(cmd.count));
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
+                     c.host().world().random().setSeed(static_cast<std::uint32_t>(cmd.count));
                      return noted(c, cmd, ok());
                  }},
             {.word = "set",
              .usage = "set NAME VALUE",
              .inDemo = true,
              .parse = parseSet,
-             .check = [](const Console& c, const ConsoleCommand& cmd,
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd,
                          std::string& why) { return checkField(c, cmd, true, why); },
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      std::string why;
-                     Console::Place place;
+                     ConsoleTarget::Place place;
                      c.findPlace(cmd.name, place, why);
                      void* at = c.address(place, cmd.name, why);
                      if (!at)
@@ -105,14 +105,14 @@ struct ConsoleVerbTable {
              .usage = "get NAME",
              .parse = parseField,
              .check =
-                 [](const Console& c, const ConsoleCommand& cmd, std::string& why) {
-                     Console::Place place;
+                 [](const ConsoleTarget& c, const ConsoleCommand& cmd, std::string& why) {
+                     ConsoleTarget::Place place;
                      return c.findPlace(cmd.name, place, why);
                  },
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      std::string why;
-                     Console::Place place;
+                     ConsoleTarget::Place place;
                      c.findPlace(cmd.name, place, why);
                      if (place.staticField) {
                          c.print(cmd.name + " = " +
@@ -132,22 +132,24 @@ struct ConsoleVerbTable {
              .inDemo = true,
              .parse = parseName,
              .check =
-                 [](const Console& c, const ConsoleCommand& cmd, std::string& why) {
-                     if (c.host_.world().scenes().exists(cmd.name))
+                 [](const ConsoleTarget& c, const ConsoleCommand& cmd, std::string& why) {
+                     if (c.host().world().scenes().exists(cmd.name))
                          return true;
                      why = "unknown scene \"" + cmd.name + "\"";
                      return false;
                  },
-             .run = [](Console& c, const ConsoleCommand& cmd) { return c.loadScene(cmd.name); }},
+             .run = [](ConsoleTarget& c,
+                       const ConsoleCommand& cmd) { return c.loadScene(cmd.name); }},
             {.word = "frames",
              .usage = "frames N",
              .parse = parseFrames,
-             .run = [](Console& c, const ConsoleCommand& cmd) { return c.runFrames(cmd.count); }},
+             .run = [](ConsoleTarget& c,
+                       const ConsoleCommand& cmd) { return c.runFrames(cmd.count); }},
             {.word = "seconds",
              .usage = "seconds T",
              .parse = parseSeconds,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      double elapsed = 0;
                      for (long long frames = 0; elapsed + 1e-6 < cmd.real; ++frames) {
                          // A tiny frame delta could still make a day of game time run for years.
@@ -155,9 +157,9 @@ struct ConsoleVerbTable {
                              return error("this many seconds would take more than " +
                                           std::to_string(kConsoleMostFrames) +
                                           " frames at this frame delta");
-                         if (!c.host_.runFrame())
-                             return error(c.host_.stopReason());
-                         float dt = c.host_.world().clock().unscaledDelta();
+                         if (!c.host().runFrame())
+                             return error(c.host().stopReason());
+                         float dt = c.host().world().clock().unscaledDelta();
                          if (dt <= 0)
                              return error("frames take no time here, so seconds never pass");
                          elapsed += dt;
@@ -175,7 +177,7 @@ struct ConsoleVerbTable {
              .inDemo = true,
              .parse = parseName,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      playerInput(c).setAction(cmd.name, true);
                      return ok();
                  }},
@@ -184,7 +186,7 @@ struct ConsoleVerbTable {
              .inDemo = true,
              .parse = parseName,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      playerInput(c).setAction(cmd.name, false);
                      return ok();
                  }},
@@ -192,7 +194,7 @@ struct ConsoleVerbTable {
              .usage = "tap ACTION",
              .parse = parseName,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      ActionPlayer& p = playerInput(c);
                      p.setAction(cmd.name, true);
                      ConsoleResult r = c.runFrames(1);
@@ -206,7 +208,7 @@ struct ConsoleVerbTable {
              .inDemo = true,
              .parse = parseAxis,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      playerInput(c).setAxis(cmd.name, static_cast<float>(cmd.real));
                      return ok();
                  }},
@@ -216,8 +218,8 @@ struct ConsoleVerbTable {
              .parse = parseKey,
              .check = checkKey,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
-                     ActionInput::of(c.host_.world()).setKey(cmd.name, cmd.down);
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
+                     ActionInput::of(c.host().world()).setKey(cmd.name, cmd.down);
                      return ok();
                  }},
             {.word = "call",
@@ -225,7 +227,7 @@ struct ConsoleVerbTable {
              .inDemo = true,
              .parse = parseCall,
              .check = checkCall,
-             .run = [](Console& c,
+             .run = [](ConsoleTarget& c,
                        const ConsoleCommand& cmd) { return noted(c, cmd, c.call(cmd.name)); }},
             {.word = "send",
              .usage = "send TAG MESSAGE [ARG]",
@@ -233,7 +235,7 @@ struct ConsoleVerbTable {
              .parse = parseSend,
              .check = checkSend,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      c.noteState(cmd);
                      return c.send(cmd);
                  }},
@@ -241,13 +243,13 @@ struct ConsoleVerbTable {
              .usage = "teleport X Y Z | teleport TAG",
              .inDemo = true,
              .parse = parseTeleport,
-             .run = [](Console& c,
+             .run = [](ConsoleTarget& c,
                        const ConsoleCommand& cmd) { return noted(c, cmd, c.teleport(cmd)); }},
             {.word = "aim",
              .usage = "aim TAG",
              .inDemo = true,
              .parse = parseName,
-             .run = [](Console& c,
+             .run = [](ConsoleTarget& c,
                        const ConsoleCommand& cmd) { return noted(c, cmd, c.aim(cmd.name)); }},
         };
     }
@@ -259,9 +261,9 @@ struct ConsoleVerbTable {
              .usage = "dump [FILE]",
              .parse = parseDump,
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      // One line on the console; a file is laid out for reading and diffing.
-                     World& world = c.host_.world();
+                     World& world = c.host().world();
                      if (cmd.name.empty()) {
                          c.print(dumpState(world).dump());
                          return ok();
@@ -276,10 +278,10 @@ struct ConsoleVerbTable {
             {.word = "text",
              .usage = "text REF",
              .parse = parseField,
-             .check = [](const Console& c, const ConsoleCommand& cmd,
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd,
                          std::string& why) { return c.checkRef(cmd.name, true, why); },
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      std::string text, why;
                      if (!c.readLabel(cmd.name, text, why))
                          return error(why);
@@ -289,10 +291,10 @@ struct ConsoleVerbTable {
             {.word = "shown",
              .usage = "shown REF",
              .parse = parseField,
-             .check = [](const Console& c, const ConsoleCommand& cmd,
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd,
                          std::string& why) { return c.checkRef(cmd.name, false, why); },
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      bool shown = false;
                      std::string why;
                      if (!c.readShown(cmd.name, shown, why))
@@ -304,12 +306,12 @@ struct ConsoleVerbTable {
              .usage = "expect LHS OP RHS | expect log \"TEXT\" | expect nolog \"TEXT\"",
              .parse = parseExpect,
              .check =
-                 [](const Console& c, const ConsoleCommand& cmd, std::string& why) {
+                 [](const ConsoleTarget& c, const ConsoleCommand& cmd, std::string& why) {
                      switch (cmd.subject) {
                          case Subject::Field:
                              return checkField(c, cmd, false, why);
                          case Subject::Played:
-                             if (c.host_.world().scenes().clipExists(cmd.name))
+                             if (c.host().world().scenes().clipExists(cmd.name))
                                  return true;
                              why = "unknown clip \"" + cmd.name + "\"";
                              return false;
@@ -320,7 +322,7 @@ struct ConsoleVerbTable {
                              return true;
                      }
                  },
-             .run = [](Console& c, const ConsoleCommand& cmd) { return c.expect(cmd); }},
+             .run = [](ConsoleTarget& c, const ConsoleCommand& cmd) { return c.expect(cmd); }},
         };
     }
 
@@ -331,7 +333,7 @@ struct ConsoleVerbTable {
              .usage = "clearlog",
              .parse = parseNothing,
              .run =
-                 [](Console& c, const ConsoleCommand&) {
+                 [](ConsoleTarget& c, const ConsoleCommand&) {
                      c.clearLog();
                      return ok();
                  }},
@@ -340,16 +342,16 @@ struct ConsoleVerbTable {
              .readsFrames = true,
              .parse = parseName,
              .check =
-                 [](const Console& c, const ConsoleCommand&, std::string& why) {
-                     if (c.host_.canScreenshot())
+                 [](const ConsoleTarget& c, const ConsoleCommand&, std::string& why) {
+                     if (c.host().canScreenshot())
                          return true;
                      why = "screenshot needs a windowed run";
                      return false;
                  },
              .run =
-                 [](Console& c, const ConsoleCommand& cmd) {
+                 [](ConsoleTarget& c, const ConsoleCommand& cmd) {
                      std::string why;
-                     if (!c.host_.screenshot(cmd.name, why))
+                     if (!c.host().screenshot(cmd.name, why))
                          return error(why);
                      return ok();
                  }},
@@ -358,7 +360,7 @@ struct ConsoleVerbTable {
              .inDemo = true,
              .parse = parseNothing,
              .run =
-                 [](Console&, const ConsoleCommand&) {
+                 [](ConsoleTarget&, const ConsoleCommand&) {
                      return ConsoleResult{Status::Quit, {}};
                  }},
         };
@@ -383,6 +385,60 @@ const ConsoleVerb* findConsoleVerb(std::string_view word) {
         if (word == v.word)
             return &v;
     return nullptr;
+}
+
+std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
+                                               std::optional<ConsoleError>& error) {
+    error.reset();
+    std::vector<ConsoleWord> tokens;
+    std::string source, reason;
+    auto fail = [&](std::string why) -> std::optional<ConsoleCommand> {
+        error = ConsoleError{line, cutReason(std::move(why))};
+        return std::nullopt;
+    };
+    if (!splitConsoleWords(text, tokens, source, reason))
+        return fail(reason);
+    if (tokens.empty())
+        return std::nullopt;
+
+    const ConsoleVerb* verb = tokens[0].quoted ? nullptr : findConsoleVerb(tokens[0].text);
+    if (!verb)
+        return fail("unknown command " + (tokens[0].text.size() > 80
+                                              ? shortForLog(tokens[0].text)
+                                              : quoteConsoleWord(tokens[0].text)));
+
+    ConsoleCommand cmd;
+    cmd.verb = verb;
+    cmd.line = line;
+    cmd.source = source;
+    ConsoleArgs args{{tokens.begin() + 1, tokens.end()}, verb->usage};
+    if (!verb->parse(args, cmd, reason))
+        return fail(reason);
+    return cmd;
+}
+
+bool parseConsoleScript(std::string_view text, std::vector<ConsoleCommand>& commands,
+                        ConsoleError& error) {
+    commands.clear();
+    int line = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::string_view l =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        ++line;
+        std::optional<ConsoleError> e;
+        if (auto cmd = parseConsoleLine(l, line, e))
+            commands.push_back(std::move(*cmd));
+        else if (e) {
+            error = *e;
+            return false;
+        }
+        if (nl == std::string_view::npos)
+            break;
+        start = nl + 1;
+    }
+    return true;
 }
 
 }  // namespace wattle

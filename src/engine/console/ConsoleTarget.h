@@ -1,13 +1,14 @@
 #pragma once
-// The console: runs parsed commands against the running game. It reaches the game only through
-// the type registry (fields, statics, operations, messages by name), the scene graph, the
-// action-input service and the audio counters, so the engine never includes game code.
+// What the console's commands act on: the running game, reached only through the type registry
+// (fields, statics, operations, messages by name), the scene graph, the action-input service and
+// the audio counters, so the engine never includes game code. The commands' rows
+// (ConsoleVerbs.cpp) are written against this; the console (Console.h) runs them.
 #include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "engine/app/ConsoleParser.h"
+#include "engine/console/ConsoleParser.h"
 
 namespace wattle {
 
@@ -43,23 +44,12 @@ struct ConsoleResult {
     bool ok() const { return status == Status::Ok; }
 };
 
-class Console {
+class ConsoleTarget {
 public:
     // What commands print goes to `out`.
-    Console(ConsoleHost& host, std::ostream& out);
+    ConsoleTarget(ConsoleHost& host, std::ostream& out);
     // Also handed each printed line while set (the on-screen console shows them).
     std::function<void(const std::string&)> onPrint;
-
-    // Checks a parsed command against the game before it runs: fields, classes, operations,
-    // messages, scenes, keys, clips and value kinds. Nothing is changed.
-    bool check(const ConsoleCommand& command, std::string& error) const;
-    // Runs a checked command.
-    ConsoleResult execute(const ConsoleCommand& command);
-    // Parses, checks and runs one typed line (the in-game console, demos).
-    ConsoleResult executeLine(std::string_view line);
-    // The same for the on-screen console: what the command printed (a `get`'s value) and its
-    // message, one line each, as the console shows them. `quit` tells a quit command.
-    std::string answerLine(std::string_view line, bool& quit);
 
     // `expect log` and `expect nolog` look at the lines logged from here on.
     void clearLog();
@@ -69,8 +59,8 @@ public:
     std::function<void(const std::string& line)> onStateCommand;
     std::function<void(const std::string& scene)> onSceneLoad;
 
-private:
-    friend struct ConsoleVerbTable;  // each command's check and run steps
+    // --- What the commands' rows use ---
+    ConsoleHost& host() const { return host_; }
 
     // Where `NAME` or `Class.Field` lives: a static, or a field of the class's first component.
     struct Place {
@@ -100,6 +90,7 @@ private:
     void print(const std::string& text);
     void noteState(const ConsoleCommand& command);
 
+private:
     ConsoleHost& host_;
     std::ostream& out_;
     std::size_t logStart_ = 0;

@@ -2,11 +2,13 @@
 // The console's commands, each one row of one table (ConsoleVerbs.cpp): its word, its usage, how
 // it is parsed, what is checked against the game before the first scene loads, and what it does.
 // A new command is one new row.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "engine/app/Console.h"
-#include "engine/app/ConsoleParser.h"
+#include "engine/console/ConsoleParser.h"
+#include "engine/console/ConsoleTarget.h"
 
 namespace wattle {
 
@@ -21,12 +23,21 @@ struct ConsoleVerb {
     // Fills the command from its arguments; false with the reason.
     bool (*parse)(const ConsoleArgs& args, ConsoleCommand& command, std::string& error) = nullptr;
     // Checks names, kinds and files against the game, changing nothing; null: nothing to check.
-    bool (*check)(const Console& console, const ConsoleCommand& command,
+    bool (*check)(const ConsoleTarget& console, const ConsoleCommand& command,
                   std::string& error) = nullptr;
-    ConsoleResult (*run)(Console& console, const ConsoleCommand& command) = nullptr;
+    ConsoleResult (*run)(ConsoleTarget& console, const ConsoleCommand& command) = nullptr;
 };
 
 // The command with that word, or null.
 const ConsoleVerb* findConsoleVerb(std::string_view word);
+
+// One line, read by its command's parse step. Returns nothing for a blank or comment-only line;
+// sets `error` when the line cannot be parsed.
+std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
+                                               std::optional<ConsoleError>& error);
+
+// A whole script; stops at the first line that cannot be parsed.
+bool parseConsoleScript(std::string_view text, std::vector<ConsoleCommand>& commands,
+                        ConsoleError& error);
 
 }  // namespace wattle

@@ -1,12 +1,12 @@
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/app/FieldValues.h"
-#include "engine/app/GameWords.h"
+#include "engine/console/FieldValues.h"
+#include "engine/console/GameWords.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"

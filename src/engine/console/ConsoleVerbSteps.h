@@ -4,8 +4,8 @@
 // reason when it cannot.
 #include <string>
 
-#include "engine/app/Console.h"
-#include "engine/app/ConsoleParser.h"
+#include "engine/console/ConsoleParser.h"
+#include "engine/console/ConsoleTarget.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace wattle::console_steps {
@@ -29,8 +29,8 @@ bool parseExpect(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
 // Whether a field of `kind` can be set to, or compared with, `v`.
 bool fits(FieldKind kind, const ConsoleValue& v, bool setting, bool ordered, std::string& why);
 bool answersMessage(const std::string& message);
-bool checkKey(const Console&, const ConsoleCommand& cmd, std::string& why);
-bool checkCall(const Console&, const ConsoleCommand& cmd, std::string& why);
-bool checkSend(const Console&, const ConsoleCommand& cmd, std::string& why);
+bool checkKey(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why);
+bool checkCall(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why);
+bool checkSend(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why);
 
 }  // namespace wattle::console_steps

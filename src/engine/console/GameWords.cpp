@@ -1,4 +1,4 @@
-#include "engine/app/GameWords.h"
+#include "engine/console/GameWords.h"
 
 namespace wattle {
 

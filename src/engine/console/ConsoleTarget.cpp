@@ -1,17 +1,15 @@
-#include "engine/app/Console.h"
+#include "engine/console/ConsoleTarget.h"
 
 #include "engine/physics/Collider.h"
-
-#include "engine/app/ConsoleVerbs.h"
 
 #include <cmath>
 #include <fstream>
 #include <limits>
 
-#include "engine/app/FieldValues.h"
-#include "engine/app/GameWords.h"
-#include "engine/app/StateDump.h"
 #include "engine/audio/AudioService.h"
+#include "engine/console/FieldValues.h"
+#include "engine/console/GameWords.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -107,43 +105,29 @@ bool ConsoleHost::screenshot(const std::string&, std::string& error) {
     return false;
 }
 
-Console::Console(ConsoleHost& host, std::ostream& out) : host_(host), out_(out) {
+ConsoleTarget::ConsoleTarget(ConsoleHost& host, std::ostream& out) : host_(host), out_(out) {
     clearLog();
 }
 
-void Console::clearLog() {
+void ConsoleTarget::clearLog() {
     logStart_ = Log::lines().size();
 }
 
-void Console::print(const std::string& text) {
+void ConsoleTarget::print(const std::string& text) {
     out_ << text << '\n';
     out_.flush();
     if (onPrint)
         onPrint(text);
 }
 
-std::string Console::answerLine(std::string_view line, bool& quit) {
-    std::string shown;
-    auto add = [&shown](const std::string& text) {
-        if (!text.empty())
-            shown += (shown.empty() ? "" : "\n") + text;
-    };
-    onPrint = add;
-    ConsoleResult r = executeLine(line);
-    onPrint = nullptr;
-    quit = r.status == ConsoleResult::Status::Quit;
-    add(r.message);
-    return shown;
-}
-
-void Console::noteState(const ConsoleCommand& command) {
+void ConsoleTarget::noteState(const ConsoleCommand& command) {
     if (onStateCommand)
         onStateCommand(command.source);
 }
 
 // --- Names ---
 
-bool Console::findPlace(const std::string& name, Place& place, std::string& error) const {
+bool ConsoleTarget::findPlace(const std::string& name, Place& place, std::string& error) const {
     place = {};
     auto [cls, member] = splitDotted(name);
     TypeRegistry& registry = TypeRegistry::instance();
@@ -171,7 +155,7 @@ bool Console::findPlace(const std::string& name, Place& place, std::string& erro
     return true;
 }
 
-Component* Console::firstComponent(const ComponentType& type, bool hiddenToo) const {
+Component* ConsoleTarget::firstComponent(const ComponentType& type, bool hiddenToo) const {
     World& world = host_.world();
     for (int pass = 0; pass < (hiddenToo ? 2 : 1); ++pass)
         for (SceneObject* o : world.objects()) {
@@ -184,7 +168,8 @@ Component* Console::firstComponent(const ComponentType& type, bool hiddenToo) co
     return nullptr;
 }
 
-void* Console::address(const Place& place, const std::string& name, std::string& error) const {
+void* ConsoleTarget::address(const Place& place, const std::string& name,
+                             std::string& error) const {
     if (place.staticField)
         return place.staticField->address;
     Component* c = firstComponent(*place.type, true);
@@ -195,7 +180,7 @@ void* Console::address(const Place& place, const std::string& name, std::string&
     return place.field->address(*c);
 }
 
-bool Console::checkRef(const std::string& ref, bool forText, std::string& error) const {
+bool ConsoleTarget::checkRef(const std::string& ref, bool forText, std::string& error) const {
     auto [cls, member] = splitDotted(ref);
     const ComponentType* type = TypeRegistry::instance().find(cls);
     if (!type) {
@@ -229,8 +214,8 @@ bool Console::checkRef(const std::string& ref, bool forText, std::string& error)
     return false;
 }
 
-bool Console::resolveRef(const std::string& ref, bool forText, SceneObject*& object,
-                         const std::string*& text, std::string& error) const {
+bool ConsoleTarget::resolveRef(const std::string& ref, bool forText, SceneObject*& object,
+                               const std::string*& text, std::string& error) const {
     object = nullptr;
     text = nullptr;
     auto [cls, member] = splitDotted(ref);
@@ -262,7 +247,7 @@ bool Console::resolveRef(const std::string& ref, bool forText, SceneObject*& obj
     return true;
 }
 
-bool Console::readLabel(const std::string& ref, std::string& text, std::string& error) const {
+bool ConsoleTarget::readLabel(const std::string& ref, std::string& text, std::string& error) const {
     SceneObject* object;
     const std::string* direct;
     if (!resolveRef(ref, true, object, direct, error))
@@ -286,7 +271,7 @@ bool Console::readLabel(const std::string& ref, std::string& text, std::string& 
     return true;
 }
 
-bool Console::readShown(const std::string& ref, bool& shown, std::string& error) const {
+bool ConsoleTarget::readShown(const std::string& ref, bool& shown, std::string& error) const {
     SceneObject* object;
     const std::string* direct;
     if (!resolveRef(ref, false, object, direct, error))
@@ -295,37 +280,16 @@ bool Console::readShown(const std::string& ref, bool& shown, std::string& error)
     return true;
 }
 
-// --- Checking ---
-
-bool Console::check(const ConsoleCommand& cmd, std::string& why) const {
-    bool fine = !cmd.verb->check || cmd.verb->check(*this, cmd, why);
-    // `why` echoes names as typed; a huge one is cut.
-    if (!fine)
-        why = cutReason(std::move(why));
-    return fine;
-}
-
 // --- Running ---
 
-ConsoleResult Console::executeLine(std::string_view line) {
-    std::optional<ConsoleError> e;
-    std::optional<ConsoleCommand> cmd = parseConsoleLine(line, 1, e);
-    if (!cmd)
-        return e ? error(e->reason) : ok();
-    std::string why;
-    if (!check(*cmd, why))
-        return error(why);
-    return execute(*cmd);
-}
-
-ConsoleResult Console::runFrames(long long n) {
+ConsoleResult ConsoleTarget::runFrames(long long n) {
     for (long long i = 0; i < n; ++i)
         if (!host_.runFrame())
             return error(host_.stopReason());
     return ok();
 }
 
-ConsoleResult Console::loadScene(const std::string& name) {
+ConsoleResult ConsoleTarget::loadScene(const std::string& name) {
     SceneManager& scenes = host_.world().scenes();
     scenes.clearError();
     if (onSceneLoad)
@@ -343,7 +307,7 @@ ConsoleResult Console::loadScene(const std::string& name) {
     return runFrames(1);
 }
 
-ConsoleResult Console::call(const std::string& name) {
+ConsoleResult ConsoleTarget::call(const std::string& name) {
     auto [cls, op] = splitDotted(name);
     const ComponentType& type = *TypeRegistry::instance().find(cls);
     try {
@@ -361,7 +325,7 @@ ConsoleResult Console::call(const std::string& name) {
     return ok();
 }
 
-ConsoleResult Console::send(const ConsoleCommand& cmd) {
+ConsoleResult ConsoleTarget::send(const ConsoleCommand& cmd) {
     World& world = host_.world();
     MessageId id(cmd.message);
     for (SceneObject* o : world.findAllWithTag(cmd.name)) {
@@ -383,7 +347,7 @@ ConsoleResult Console::send(const ConsoleCommand& cmd) {
     return ok();
 }
 
-ConsoleResult Console::teleport(const ConsoleCommand& cmd) {
+ConsoleResult ConsoleTarget::teleport(const ConsoleCommand& cmd) {
     World& world = host_.world();
     SceneObject* player = findPlayer(world);
     if (!player)
@@ -399,7 +363,7 @@ ConsoleResult Console::teleport(const ConsoleCommand& cmd) {
     return ok();
 }
 
-ConsoleResult Console::aim(const std::string& tag) {
+ConsoleResult ConsoleTarget::aim(const std::string& tag) {
     World& world = host_.world();
     SceneObject* player = findPlayer(world);
     if (!player)
@@ -430,7 +394,7 @@ ConsoleResult Console::aim(const std::string& tag) {
     return ok();
 }
 
-ConsoleResult Console::expect(const ConsoleCommand& cmd) {
+ConsoleResult ConsoleTarget::expect(const ConsoleCommand& cmd) {
     World& world = host_.world();
     ConsoleValue actual;
     std::string why;
@@ -489,10 +453,6 @@ ConsoleResult Console::expect(const ConsoleCommand& cmd) {
         return ok();
     return failed("expected " + cmd.subjectText + " " + compareOpText(cmd.op) + " " +
                   cmd.value->toString() + ", got " + actual.toString());
-}
-
-ConsoleResult Console::execute(const ConsoleCommand& cmd) {
-    return cmd.verb->run(*this, cmd);
 }
 
 }  // namespace wattle

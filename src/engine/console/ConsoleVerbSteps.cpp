@@ -1,10 +1,10 @@
-#include "engine/app/ConsoleVerbSteps.h"
+#include "engine/console/ConsoleVerbSteps.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "engine/app/FieldValues.h"
+#include "engine/console/FieldValues.h"
 #include "engine/input/ActionInput.h"
 
 namespace wattle::console_steps {
@@ -290,7 +290,7 @@ bool answersMessage(const std::string& message) {
     return false;
 }
 
-bool checkKey(const Console&, const ConsoleCommand& cmd, std::string& why) {
+bool checkKey(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why) {
     if (ActionInput::isKeyName(cmd.name))
         return true;
     why = "unknown key \"" + cmd.name +
@@ -298,7 +298,7 @@ bool checkKey(const Console&, const ConsoleCommand& cmd, std::string& why) {
     return false;
 }
 
-bool checkCall(const Console&, const ConsoleCommand& cmd, std::string& why) {
+bool checkCall(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why) {
     auto [cls, op] = splitDotted(cmd.name);
     const ComponentType* type = TypeRegistry::instance().find(cls);
     if (!type) {
@@ -312,7 +312,7 @@ bool checkCall(const Console&, const ConsoleCommand& cmd, std::string& why) {
     return true;
 }
 
-bool checkSend(const Console&, const ConsoleCommand& cmd, std::string& why) {
+bool checkSend(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why) {
     if (answersMessage(cmd.message))
         return true;
     why = "no component answers the message \"" + cmd.message + "\"";

@@ -1,4 +1,4 @@
-#include "engine/app/FieldValues.h"
+#include "engine/console/FieldValues.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,23 +1,12 @@
 #include <CLI/CLI.hpp>
 
-#ifdef _WIN32
-#include <io.h>
-#define WATTLE_ISATTY(fd) _isatty(fd)
-#elif defined(__EMSCRIPTEN__)
-// A page's console is the developer's view of the log (and what the browser tests read), never
-// a player's terminal, though the runtime calls it one.
-#define WATTLE_ISATTY(fd) ((void)(fd), 0)
-#else
-#include <unistd.h>
-#define WATTLE_ISATTY(fd) isatty(fd)
-#endif
-
 #include "engine/app/App.h"
 #include "engine/app/OptionChecks.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
 #include "game/content/ContentCheck.h"
 #include "platform/AppVersion.h"
+#include "platform/FrameLoop.h"
 
 int main(int argc, char** argv) {
     wattle::AppOptions options;
@@ -97,7 +86,7 @@ int main(int argc, char** argv) {
     }
     // A player at a terminal sees what went wrong, not the game's running commentary; a pipe or
     // a file (tests, scripts) gets every line as before.
-    wattle::Log::setStderrWarningsOnly(!verbose && WATTLE_ISATTY(2));
+    wattle::Log::setStderrWarningsOnly(!verbose && wattle::standardErrorIsTerminal());
     if (checkContent) {
         std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
         return wattle::checkContent(assets, std::cout);

@@ -2,12 +2,6 @@
 
 #include <SDL.h>
 
-#if defined(__linux__) && !defined(__ANDROID__)
-#include <unistd.h>
-
-#include <cstdlib>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
 
@@ -25,28 +19,6 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
-// On a Linux desktop SDL hands the address to xdg-open from a child process and reports success
-// whether or not that program exists, so its absence is looked for here.
-bool systemCanOpen(std::string& why) {
-#if defined(__linux__) && !defined(__ANDROID__)
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t from = 0; from <= dirs.size();) {
-        std::size_t colon = dirs.find(':', from);
-        if (colon == std::string::npos)
-            colon = dirs.size();
-        std::string dir = dirs.substr(from, colon - from);
-        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0)
-            return true;
-        from = colon + 1;
-    }
-    why = "no xdg-open on this system";
-    return false;
-#else
-    (void)why;
-    return true;
-#endif
-}
 }  // namespace
 
 AddressOpener& AddressOpener::instance() {
@@ -84,11 +56,7 @@ bool SystemAddressOpener::open(const std::string& requested) {
         Log::warning("Cannot open " + requested + ": " + why);
         return false;
     }
-#ifdef __EMSCRIPTEN__
-    std::string address = browserAddressOf(requested);
-#else
-    const std::string& address = requested;
-#endif
+    std::string address = systemAddressOf(requested);
     if (SDL_OpenURL(address.c_str()) != 0) {
         Log::warning("Cannot open " + address + ": " + SDL_GetError());
         return false;

@@ -26,6 +26,11 @@ bool addressMayBeOpened(const std::string& address);
 // market://search?q=...) becomes the store's web page; any other is itself.
 std::string browserAddressOf(const std::string& address);
 
+// The platform's own (desktop/ or web/): whether the system has a handler to open addresses
+// with (false with why not), and the address the handler is given for `address`.
+bool systemCanOpen(std::string& why);
+std::string systemAddressOf(const std::string& address);
+
 // Hands the address to SDL_OpenURL (in a browser page: a new tab, store addresses as web pages),
 // which starts the desktop's handler directly (no shell).
 class SystemAddressOpener : public AddressOpener {

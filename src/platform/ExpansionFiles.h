@@ -25,32 +25,17 @@ public:
     // The service the game uses: the desktop one (the browser one in a page) unless a test put
     // its own in place.
     static ExpansionFiles& instance();
-    // Puts a service in place (not owned); nullptr brings the desktop one back.
+    // Puts a service in place (not owned); nullptr brings the platform's own back.
     static void setInstance(ExpansionFiles* service);
-};
-
-// A browser page: the packs come inside the page's own data package, so the store's check runs
-// and finds the main pack present in the page's file system, under /expansion.
-class BrowserExpansionFiles : public ExpansionFiles {
-public:
-    bool runningOnAndroid() const override { return true; }
-    std::optional<std::string> expansionFilePath() const override { return kFolder; }
-    std::optional<std::string> mainExpansionFilePath(const std::string& folder) const override;
-    void startDownload() override;
-
-    static constexpr const char* kFolder = "/expansion";
-};
-
-// The desktop: no store and no Android, a folder "expansion/" under the user's data folder.
-class DesktopExpansionFiles : public ExpansionFiles {
-public:
-    bool runningOnAndroid() const override { return false; }
-    std::optional<std::string> expansionFilePath() const override;
-    std::optional<std::string> mainExpansionFilePath(const std::string& folder) const override;
-    void startDownload() override;
 
     // The main pack's file name in the store's scheme: main.<version code>.<package>.obb
     static std::string mainFileName();
 };
+
+// The platform's own (desktop/ or web/), used unless another is put in place.
+ExpansionFiles& platformExpansionFiles();
+
+// The main pack in `folder`, when that file is there.
+std::optional<std::string> mainPackIn(const std::string& folder);
 
 }  // namespace wattle

@@ -12,18 +12,7 @@ public:
     static void setInstance(RateThisApp* service);  // not owned; nullptr: the desktop one
 };
 
-class DesktopRateThisApp : public RateThisApp {
-public:
-    void requestReview() override;
-};
-
-// A browser page cannot show the store's prompt, and a tab opened unasked at every title is what
-// browsers block (and players hate): it logs the store page's address instead.
-class BrowserRateThisApp : public RateThisApp {
-public:
-    void requestReview() override;
-    static constexpr const char* kStorePage =
-        "https://play.google.com/store/apps/details?id=org.wattle.game";
-};
+// The platform's own (desktop/ or web/), used unless another is put in place.
+RateThisApp& platformRateThisApp();
 
 }  // namespace wattle

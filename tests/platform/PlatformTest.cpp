@@ -15,6 +15,7 @@
 #include "platform/AssetLocation.h"
 #include "platform/ExpansionFiles.h"
 #include "platform/ResourceFetcher.h"
+#include "platform/desktop/DesktopExpansionFiles.h"
 
 namespace wattle::test {
 namespace {

@@ -14,11 +14,11 @@
 #include "engine/app/Demo.h"
 #include "engine/app/DemoPlayback.h"
 #include "engine/app/FrameDriver.h"
-#include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/StartHooks.h"
 #include "engine/app/WindowedBackend.h"
+#include "engine/app/WorldOnPage.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/ContentError.h"
@@ -34,6 +34,7 @@
 #include "engine/render/GraphicsQuality.h"
 #include "platform/AppExit.h"
 #include "platform/AssetLocation.h"
+#include "platform/FrameLoop.h"
 
 namespace wattle {
 

@@ -16,15 +16,11 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderPass.h"
+#include "platform/FrameLoop.h"
 
 namespace wattle {
 
 namespace {
-#ifdef __EMSCRIPTEN__
-constexpr bool kHasThreads = false;  // the page's build runs on the browser's one thread
-#else
-constexpr bool kHasThreads = true;
-#endif
 // Set as the program's statics are made, just before main: the start the first frame counts from.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 }  // namespace
@@ -34,7 +30,7 @@ namespace fs = std::filesystem;
 WindowedBackend::WindowedBackend(float fixedFrameDelta, WindowSettings settings)
     : fixedFrameDelta_(fixedFrameDelta),
       settings_(settings),
-      overlap_(kHasThreads && !std::getenv("WATTLE_SERIAL_FRAMES")),
+      overlap_(!framesFromBrowser() && !std::getenv("WATTLE_SERIAL_FRAMES")),
       frames_{std::make_unique<FrameView>(), std::make_unique<FrameView>()} {}
 
 WindowedBackend::~WindowedBackend() {

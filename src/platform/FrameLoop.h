@@ -1,12 +1,11 @@
 #pragma once
 // Who calls the frames. A desktop program loops itself; a browser page must hand each frame back
 // to the browser (its animation-frame callback), or nothing is drawn and no input arrives, and it
-// may never block its only thread.
+// may never block its only thread. Each platform's folder has its own form (desktop/, web/).
 #include <functional>
+#include <string>
 
 namespace wattle {
-
-class World;
 
 // True in a browser page: frames come from the browser's callback and there are no threads.
 bool framesFromBrowser();
@@ -17,8 +16,17 @@ bool framesFromBrowser();
 // and the page lives on in the browser's event loop.
 void runFrameLoop(std::function<bool()> frame, std::function<void()> stopped);
 
-// Lets the page's script read the running game (a browser page only; elsewhere nothing):
-// `Module.wattleDump()` returns the state dump as JSON text. Null: no game to read.
-void exposeWorldToPage(World* world);
+// What the page's script may read of the running game (a browser page only; elsewhere they are
+// kept and never asked): `Module.wattleDump()` gives the state dump as JSON text, and
+// `Module.wattleRect(path)` where the interface last laid out an object, as JSON or "null".
+struct PageReaders {
+    std::function<std::string()> dump;
+    std::function<std::string(const char* path)> rect;
+};
+// Empty readers: no game to read (both answer "null").
+void setPageReaders(PageReaders readers);
+
+// Whether standard error is a terminal a player reads (a page's console never is).
+bool standardErrorIsTerminal();
 
 }  // namespace wattle

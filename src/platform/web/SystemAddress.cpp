@@ -1,0 +1,14 @@
+#include "platform/AddressOpener.h"
+
+namespace wattle {
+
+// A page opens addresses in a new tab of its browser: there is always a handler.
+bool systemCanOpen(std::string&) {
+    return true;
+}
+
+std::string systemAddressOf(const std::string& address) {
+    return browserAddressOf(address);
+}
+
+}  // namespace wattle

@@ -4,16 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ServiceRegistry.h"
+#include "engine/core/World.h"
 
 namespace wattle {
 
 namespace {
-AddressOpener* g_instance = nullptr;
-
-LoggingAddressOpener& logging() {
-    static LoggingAddressOpener opener;
-    return opener;
-}
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -21,12 +16,10 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 }  // namespace
 
-AddressOpener& AddressOpener::instance() {
-    return g_instance ? *g_instance : logging();
-}
-
-void AddressOpener::setInstance(AddressOpener* opener) {
-    g_instance = opener;
+AddressOpener& AddressOpener::of(World& world) {
+    if (auto* s = world.service<AddressOpener>())
+        return *s;
+    return world.addService<AddressOpener>(std::make_unique<LoggingAddressOpener>());
 }
 
 bool addressMayBeOpened(const std::string& address) {
@@ -76,9 +69,9 @@ bool LoggingAddressOpener::open(const std::string& address) {
 namespace {
 // A program with a window opens addresses for real; a headless one only logs them.
 const bool installed =
-    registerServiceInstaller(5, "address opener", [](World&, const ServiceContext& c) {
-        static SystemAddressOpener system;
-        AddressOpener::setInstance(c.headless ? nullptr : &system);
+    registerServiceInstaller(5, "address opener", [](World& world, const ServiceContext& c) {
+        if (!c.headless)
+            world.setService<AddressOpener>(std::make_unique<SystemAddressOpener>());
     });
 }  // namespace
 

@@ -4,18 +4,21 @@
 // can never make the game open a local program or file.
 #include <string>
 
+#include "engine/core/WorldService.h"
+
 namespace wattle {
 
-class AddressOpener {
+class World;
+
+class AddressOpener : public WorldService {
 public:
     virtual ~AddressOpener() = default;
     // Returns whether the address was handed on.
     virtual bool open(const std::string& address) = 0;
 
-    // The opener the game uses. A program with a window installs the system one; headless runs
-    // and tests keep the one that only logs.
-    static AddressOpener& instance();
-    static void setInstance(AddressOpener* opener);  // not owned; nullptr: the logging one
+    // The world's opener. A program with a window installs the system one; headless runs and
+    // tests keep the one that only logs.
+    static AddressOpener& of(World& world);
 };
 
 // Whether an address may be opened: http, https or the store's market scheme, with no control

@@ -2,21 +2,19 @@
 
 #include <filesystem>
 
+#include "engine/core/World.h"
+
 namespace wattle {
 
 namespace {
 constexpr const char* kPackage = "org.wattle.game";
 constexpr int kVersionCode = 1;  // the store's version code of the pack, not the game's version
-
-ExpansionFiles* g_instance = nullptr;
 }  // namespace
 
-ExpansionFiles& ExpansionFiles::instance() {
-    return g_instance ? *g_instance : platformExpansionFiles();
-}
-
-void ExpansionFiles::setInstance(ExpansionFiles* service) {
-    g_instance = service;
+ExpansionFiles& ExpansionFiles::of(World& world) {
+    if (auto* s = world.service<ExpansionFiles>())
+        return *s;
+    return world.addService(platformExpansionFiles());
 }
 
 std::string ExpansionFiles::mainFileName() {

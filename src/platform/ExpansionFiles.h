@@ -3,12 +3,17 @@
 // whether the main pack is there, and the store's own downloader. On Android the store provides
 // it; on a desktop there is no store, so the desktop service says it is not Android and keeps a
 // folder of its own under the user's data folder.
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/WorldService.h"
+
 namespace wattle {
 
-class ExpansionFiles {
+class World;
+
+class ExpansionFiles : public WorldService {
 public:
     virtual ~ExpansionFiles() = default;
 
@@ -22,18 +27,15 @@ public:
     // Brings up the store's downloader over the game; the download runs outside the game.
     virtual void startDownload() = 0;
 
-    // The service the game uses: the desktop one (the browser one in a page) unless a test put
-    // its own in place.
-    static ExpansionFiles& instance();
-    // Puts a service in place (not owned); nullptr brings the platform's own back.
-    static void setInstance(ExpansionFiles* service);
+    // The world's: the platform's own unless another was put in place (World::setService).
+    static ExpansionFiles& of(World& world);
 
     // The main pack's file name in the store's scheme: main.<version code>.<package>.obb
     static std::string mainFileName();
 };
 
-// The platform's own (desktop/ or web/), used unless another is put in place.
-ExpansionFiles& platformExpansionFiles();
+// The platform's own (desktop/ or web/).
+std::unique_ptr<ExpansionFiles> platformExpansionFiles();
 
 // The main pack in `folder`, when that file is there.
 std::optional<std::string> mainPackIn(const std::string& folder);

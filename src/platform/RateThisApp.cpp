@@ -1,17 +1,13 @@
 #include "platform/RateThisApp.h"
 
+#include "engine/core/World.h"
+
 namespace wattle {
 
-namespace {
-RateThisApp* g_instance = nullptr;
-}
-
-RateThisApp& RateThisApp::instance() {
-    return g_instance ? *g_instance : platformRateThisApp();
-}
-
-void RateThisApp::setInstance(RateThisApp* service) {
-    g_instance = service;
+RateThisApp& RateThisApp::of(World& world) {
+    if (auto* s = world.service<RateThisApp>())
+        return *s;
+    return world.addService(platformRateThisApp());
 }
 
 }  // namespace wattle

@@ -1,13 +1,12 @@
 #include "platform/ResourceFetcher.h"
 
+#include "engine/core/World.h"
 #include "platform/FileRequest.h"
 
 namespace wattle {
 
 namespace {
 constexpr const char* kScheme = "file://";
-
-ResourceFetcher* g_instance = nullptr;
 
 // A request that is decided before it starts: a refused address, or a cached file.
 class SettledRequest : public FetchRequest {
@@ -21,18 +20,12 @@ private:
     std::optional<std::string> error_;
 };
 
-LocalFileFetcher& localFetcher() {
-    static LocalFileFetcher fetcher;
-    return fetcher;
-}
 }  // namespace
 
-ResourceFetcher& ResourceFetcher::instance() {
-    return g_instance ? *g_instance : localFetcher();
-}
-
-void ResourceFetcher::setInstance(ResourceFetcher* fetcher) {
-    g_instance = fetcher;
+ResourceFetcher& ResourceFetcher::of(World& world) {
+    if (auto* s = world.service<ResourceFetcher>())
+        return *s;
+    return world.addService<ResourceFetcher>(std::make_unique<LocalFileFetcher>());
 }
 
 bool localPathOfAddress(const std::string& address, std::string& path, std::string& error) {

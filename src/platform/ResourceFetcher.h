@@ -8,7 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/WorldService.h"
+
 namespace wattle {
+
+class World;
 
 class FetchRequest {
 public:
@@ -19,15 +23,15 @@ public:
     virtual std::optional<std::string> error() const = 0;
 };
 
-class ResourceFetcher {
+class ResourceFetcher : public WorldService {
 public:
     virtual ~ResourceFetcher() = default;
     // Starts fetching `address`; a file already fetched whole with the same version is done at
     // once.
     virtual std::shared_ptr<FetchRequest> fetch(const std::string& address, int version) = 0;
 
-    static ResourceFetcher& instance();
-    static void setInstance(ResourceFetcher* fetcher);  // not owned; nullptr: the local one
+    // The world's: the local-file one unless another was put in place (World::setService).
+    static ResourceFetcher& of(World& world);
 };
 
 class LocalFileFetcher : public ResourceFetcher {

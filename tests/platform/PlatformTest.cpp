@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "platform/AddressOpener.h"
 #include "platform/AppVersion.h"
 #include "platform/AssetLocation.h"
@@ -107,7 +108,8 @@ TEST_F(Platform, OnlyWebAndStoreAddressesAreOpened) {
         EXPECT_EQ(opener.open(c.address), c.opened) << c.address;
         EXPECT_EQ(browserAddressOf(c.address), c.inBrowser ? c.inBrowser : c.address);
     }
-    EXPECT_TRUE(AddressOpener::instance().open("https://example.org")) << "logs, opens nothing";
+    World world;
+    EXPECT_TRUE(AddressOpener::of(world).open("https://example.org")) << "logs, opens nothing";
     EXPECT_TRUE(Log::contains("Would open https://example.org"));
 }
 

@@ -116,11 +116,24 @@ public:
     SceneManager& scenes() { return *scenes_; }
 
     // --- Services ---
+    // Every service is found as `X::of(world)`, which makes the default one on first use;
+    // a program's installer or a test puts another in place with setService first.
     template <class S>
     S& addService(std::unique_ptr<S> service) {
         S& ref = *service;
         services_.push_back({std::type_index(typeid(S)), std::move(service)});
         return ref;
+    }
+    // Puts `service` in place of the one of its kind, if any (which is destroyed).
+    template <class S>
+    S& setService(std::unique_ptr<S> service) {
+        S& ref = *service;
+        for (auto& [type, s] : services_)
+            if (type == std::type_index(typeid(S))) {
+                s = std::move(service);
+                return ref;
+            }
+        return addService(std::move(service));
     }
     template <class S>
     S* service() const {

@@ -44,7 +44,7 @@ void OBBDownload::onFrame() {
         WaitTimer -= deltaTime();
         return;
     }
-    ExpansionFiles& files = ExpansionFiles::instance();
+    ExpansionFiles& files = ExpansionFiles::of(world());
     if (!files.runningOnAndroid()) {
         setInfo(kNotAndroidNotice);
         world().scenes().load(nextScene);
@@ -78,7 +78,7 @@ void OBBDownload::onFrame() {
 void OBBDownload::CLICK_Download() {
     showButton(false);
     setInfo("Downloading Data...");
-    ExpansionFiles::instance().startDownload();
+    ExpansionFiles::of(world()).startDownload();
     startTask(loadLevel());
 }
 
@@ -88,7 +88,7 @@ Task OBBDownload::loadLevel() {
         p->object().setShown(true);
     co_await WaitSeconds{kPollWait};
 
-    ExpansionFiles& files = ExpansionFiles::instance();
+    ExpansionFiles& files = ExpansionFiles::of(world());
     std::optional<std::string> main;
     for (;;) {
         main = files.mainExpansionFilePath(expPath.value_or(""));
@@ -103,7 +103,8 @@ Task OBBDownload::loadLevel() {
 
     std::string address = "file://" + *main;
     log("downloading " + address);
-    std::shared_ptr<FetchRequest> fetch = ResourceFetcher::instance().fetch(address, kFetchVersion);
+    std::shared_ptr<FetchRequest> fetch =
+        ResourceFetcher::of(world()).fetch(address, kFetchVersion);
     while (!fetch->done()) {
         if (RadialProgress* p = Progress.get())
             p->value = fetch->progress() * 100;

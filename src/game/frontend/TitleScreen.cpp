@@ -29,7 +29,7 @@ void TitleScreen::onStart() {
         o->setShown(false);
     if (RichText* t = HighScore.get())
         t->text = fillFormat(display, GlobalVars::HighScore);
-    RateThisApp::instance().requestReview();
+    RateThisApp::of(world()).requestReview();
     if (RichText* t = VersionText.get())
         t->text = std::string("Version ") + appVersion();
     if (SceneObject* o = QuitDialog.get())
@@ -87,7 +87,7 @@ void TitleScreen::ButtonClick_GraphicsOptions() {
 
 void TitleScreen::ButtonClick_MoreGames() {
     logLine("More Games Clicked");
-    bool opened = AddressOpener::instance().open(MoreGamesUri);
+    bool opened = AddressOpener::of(world()).open(MoreGamesUri);
     if (Text* t = StatusText.get())
         t->text = opened ? std::string() : CannotOpenText;
     click();

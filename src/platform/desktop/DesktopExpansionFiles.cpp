@@ -24,9 +24,8 @@ void DesktopExpansionFiles::startDownload() {
     Log::line("No app store on this platform: the data pack cannot be downloaded here");
 }
 
-ExpansionFiles& platformExpansionFiles() {
-    static DesktopExpansionFiles service;
-    return service;
+std::unique_ptr<ExpansionFiles> platformExpansionFiles() {
+    return std::make_unique<DesktopExpansionFiles>();
 }
 
 }  // namespace wattle

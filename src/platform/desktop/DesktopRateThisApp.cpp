@@ -8,9 +8,8 @@ void DesktopRateThisApp::requestReview() {
     Log::line("Review prompt: no app store on this platform, nothing asked");
 }
 
-RateThisApp& platformRateThisApp() {
-    static DesktopRateThisApp service;
-    return service;
+std::unique_ptr<RateThisApp> platformRateThisApp() {
+    return std::make_unique<DesktopRateThisApp>();
 }
 
 }  // namespace wattle

@@ -15,9 +15,8 @@ void BrowserExpansionFiles::startDownload() {
         "the page");
 }
 
-ExpansionFiles& platformExpansionFiles() {
-    static BrowserExpansionFiles service;
-    return service;
+std::unique_ptr<ExpansionFiles> platformExpansionFiles() {
+    return std::make_unique<BrowserExpansionFiles>();
 }
 
 }  // namespace wattle

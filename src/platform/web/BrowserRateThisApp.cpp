@@ -12,9 +12,8 @@ void BrowserRateThisApp::requestReview() {
         kStorePage);
 }
 
-RateThisApp& platformRateThisApp() {
-    static BrowserRateThisApp service;
-    return service;
+std::unique_ptr<RateThisApp> platformRateThisApp() {
+    return std::make_unique<BrowserRateThisApp>();
 }
 
 }  // namespace wattle

@@ -46,13 +46,9 @@ struct StandInFetcher : ResourceFetcher {
 
 class DataPack : public GameWorldTest {
 protected:
-    DataPack() {
-        ExpansionFiles::setInstance(&files);
-        ResourceFetcher::setInstance(&fetcher);
-    }
-    ~DataPack() override {
-        ExpansionFiles::setInstance(nullptr);
-        ResourceFetcher::setInstance(nullptr);
+    template <class Service, class StandIn>
+    StandIn& standIn() {
+        return static_cast<StandIn&>(world->setService<Service>(std::make_unique<StandIn>()));
     }
     OBBDownload& open() {
         world->scenes().loadNow("DataPack");
@@ -66,8 +62,9 @@ protected:
     bool button() { return screen->DownloadButton->shown(); }
     RadialProgress& progress() { return *screen->Progress.get(); }
 
-    StandInFiles files;
-    StandInFetcher fetcher;
+    // The world's own services, put in place before the scene loads.
+    StandInFiles& files = standIn<ExpansionFiles, StandInFiles>();
+    StandInFetcher& fetcher = standIn<ResourceFetcher, StandInFetcher>();
     OBBDownload* screen = nullptr;
 };
 

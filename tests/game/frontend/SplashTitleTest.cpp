@@ -190,12 +190,12 @@ TEST_F(Title, MoreGamesOpensTheStoreAddressAndStays) {
 TEST_F(Title, WhereNothingCanOpenTheStoreOneLineSaysSo) {
     struct Refusing : AddressOpener {
         bool open(const std::string&) override { return false; }
-    } refusing;
+    };
     TitleScreen& t = open();
     EXPECT_EQ(t.StatusText->text, "");
-    AddressOpener::setInstance(&refusing);
+    world->setService<AddressOpener>(std::make_unique<Refusing>());
     t.ButtonClick_MoreGames();
-    AddressOpener::setInstance(nullptr);
+    world->setService<AddressOpener>(std::make_unique<LoggingAddressOpener>());
     EXPECT_EQ(t.StatusText->text, t.CannotOpenText);
     t.ButtonClick_MoreGames();  // the logging opener hands it on
     EXPECT_EQ(t.StatusText->text, "") << "the line goes once an address is opened";

@@ -8,17 +8,17 @@
 #include "game/content/ContentCheck.h"
 #include "game/content/LevelSceneCheck.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelLayouts.h"
 #include "game/flow/SelectWeapon.h"
 #include "game/state/MarkerKinds.h"
+#include "game/weapons/Weapons.h"
 
 namespace wattle {
 
 namespace {
 constexpr const char* kCurveFile = "curve.json";
 
-// The names the table uses for the weapon identifiers and the level scenes.
-const char* const kWeaponNames[] = {"Pistol", "MP5",       "Knife", "Scar",
-                                    "AK74",   "Remington", "SVD",   "MAC10"};
+// The names the table uses for the level scenes.
 std::string placeOf(const std::string& scene) {
     if (scene == "Level1")
         return "Farmyard";
@@ -39,7 +39,8 @@ std::string weaponFor(int level) {
             weapon = u.weapon;
             since = u.level;
         }
-    return weapon >= 0 && weapon < 8 ? kWeaponNames[weapon] : "?";
+    const char* name = weaponName(weapon);
+    return name ? name : "?";
 }
 
 int count(const SceneObject& layout, const char* tag) {

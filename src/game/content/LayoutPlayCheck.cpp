@@ -13,6 +13,7 @@
 #include "game/content/LevelSceneCheck.h"
 #include "game/content/RenderBudget.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelLayouts.h"
 #include "game/flow/SelectWeapon.h"
 #include "game/state/GlobalVars.h"
 #include "game/state/MarkerKinds.h"

@@ -14,6 +14,7 @@
 #include "game/content/ContentCheck.h"
 #include "game/flow/GameController.h"
 #include "game/state/MarkerKinds.h"
+#include "game/weapons/Weapons.h"
 
 namespace wattle {
 
@@ -130,11 +131,12 @@ private:
         }
     }
 
-    // Second weapons by identifier: every gun fires, the knife is thrown from the player's hand.
+    // Second weapons by identifier: every gun fires; a thrown one leaves the player's hand.
     void guns(GameController& gc) {
         for (std::size_t i = 0; i < gc.Guns.size(); ++i) {
             const SceneObject* t = gc.Guns[i].get();
-            if (!t || static_cast<int>(i) + 1 == GameController::WPN_Knife)
+            const Weapon* w = secondWeapon(static_cast<int>(i) + 1);
+            if (!t || (w && w->thrown))
                 continue;
             if (!hasInTree(*t, "Shoot"))
                 report_.add(set_.fileOf(*t), t->name(),

@@ -240,6 +240,30 @@ public:
         return *this;
     }
 
+    // A plain value or reference reached through `access` (a T& to a V&) rather than a member
+    // of its own: one element of a member array, authored under a name a table gives it.
+    template <class V, class Access>
+    TypeBuilder& fieldAt(std::string name, Access access) {
+        static_assert(!isVector<V>::value, "one value, not an array");
+        FieldInfo f;
+        f.name = std::move(name);
+        fillKind<V>(f);
+        f.copy = [access](const Component& src, Component& dst) {
+            V& to = access(static_cast<T&>(dst));
+            to = access(const_cast<T&>(static_cast<const T&>(src)));
+        };
+        f.address = [access](Component& c) -> void* {
+            return elementAddress(&access(static_cast<T&>(c)));
+        };
+        if constexpr (holdsRefs<V>()) {
+            f.visitRefs = [access](Component& c, const std::function<void(ObjectRef&)>& fn) {
+                visitOne(access(static_cast<T&>(c)), fn);
+            };
+        }
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A check of the field registered last, run once a scene file has set it (see
     // FieldInfo::check).
     TypeBuilder& check(std::function<std::string(Component&)> fn) {
@@ -289,6 +313,13 @@ public:
     TypeBuilder& operation(std::string name, void (T::*op)()) {
         type_.operations.emplace_back(std::move(name),
                                       [op](Component& c) { (static_cast<T&>(c).*op)(); });
+        return *this;
+    }
+
+    // An operation made at registration (one a table names).
+    TypeBuilder& operation(std::string name, std::function<void(T&)> op) {
+        type_.operations.emplace_back(
+            std::move(name), [op = std::move(op)](Component& c) { op(static_cast<T&>(c)); });
         return *this;
     }
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/flow/LevelLayouts.h"
 #include "game/flow/SelectWeapon.h"
 #include "game/flow/UI_LevelComplete.h"
 #include "game/frontend/TitleScreen.h"
@@ -15,7 +16,6 @@ namespace wattle {
 namespace {
 constexpr float kLookTime = 0.4f;   // seconds on a screen before the first click
 constexpr float kClickGap = 0.15f;  // seconds between two clicks, as a hand would
-constexpr int kFixedLayouts = 12;   // levels with a layout of their own
 }  // namespace
 
 Button* findButtonFor(World& world, std::string_view operation) {
@@ -76,7 +76,7 @@ void MenuPilot::weaponSelect(World& world) {
     auto* select = world.findComponent<SelectWeapon>();
     Button* take = findButtonFor(world, "CLICK_Select");
     if (wantedPosition_ == -2) {
-        // Through the fixed layouts (levels 1 to 12) the newest weapon unlocked, the one each
+        // Through the fixed layouts the newest weapon unlocked, the one each
         // level is balanced for; later, any unlocked weapon or the pistol alone, each as likely.
         std::vector<int> choices = {-1};
         const auto& table = SelectWeapon::unlockTable();

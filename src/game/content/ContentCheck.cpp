@@ -17,6 +17,7 @@
 #include "game/content/LayoutPlayCheck.h"
 #include "game/content/LevelSceneCheck.h"
 #include "game/content/TemplateNeeds.h"
+#include "game/content/WeaponListCheck.h"
 
 namespace wattle {
 
@@ -137,6 +138,7 @@ int checkContent(const fs::path& assets, ContentReport& report, std::string& err
         checkFieldValues(set, report);
         checkTemplateNeeds(set, report);
         checkLevelScenes(set, report);
+        checkWeaponLists(set, report);
         checkCurve(set, report);
         checkLayoutsInPlay(set, report);
         set.files.clear();  // stored objects go before their world

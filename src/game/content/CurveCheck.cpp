@@ -8,16 +8,17 @@
 #include "game/content/ContentCheck.h"
 #include "game/content/LevelSceneCheck.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelLayouts.h"
 #include "game/flow/SelectWeapon.h"
+#include "game/state/MarkerKinds.h"
+#include "game/weapons/Weapons.h"
 
 namespace wattle {
 
 namespace {
 constexpr const char* kCurveFile = "curve.json";
 
-// The names the table uses for the weapon identifiers and the level scenes.
-const char* const kWeaponNames[] = {"Pistol", "MP5",       "Knife", "Scar",
-                                    "AK74",   "Remington", "SVD",   "MAC10"};
+// The names the table uses for the level scenes.
 std::string placeOf(const std::string& scene) {
     if (scene == "Level1")
         return "Farmyard";
@@ -38,7 +39,8 @@ std::string weaponFor(int level) {
             weapon = u.weapon;
             since = u.level;
         }
-    return weapon >= 0 && weapon < 8 ? kWeaponNames[weapon] : "?";
+    const char* name = weaponName(weapon);
+    return name ? name : "?";
 }
 
 int count(const SceneObject& layout, const char* tag) {
@@ -64,11 +66,9 @@ bool readCurve(const std::filesystem::path& file, std::vector<CurveRow>& rows, s
             CurveRow r;
             r.layout = j.at("layout").get<int>();
             r.place = j.at("place").get<std::string>();
-            r.turkeys = j.at("Turkey").get<int>();
-            r.small = j.at("SmallTurkey").get<int>();
-            r.spitting = j.at("SpitTurkey").get<int>();
-            r.medkits = j.at("MedKit").get<int>();
-            r.ammo = j.at("Ammo").get<int>();
+            for (const MarkerKind& k : kMarkerKinds)
+                if (*k.curveColumn)
+                    r.markers[k.curveColumn] = j.at(k.curveColumn).get<int>();
             r.weapon = j.at("weapon").get<std::string>();
             rows.push_back(r);
         }
@@ -115,20 +115,14 @@ void checkCurve(const ContentSet& set, ContentReport& report) {
                                         : nullptr;
         if (!layout)
             continue;  // said by the level scene check
-        struct Kind {
-            const char* tag;
-            int want;
-        } kinds[] = {{"Turkey", row->turkeys},
-                     {"SmallTurkey", row->small},
-                     {"SpitTurkey", row->spitting},
-                     {"MedKit", row->medkits},
-                     {"Ammo", row->ammo}};
-        for (const Kind& k : kinds) {
-            int have = count(*layout, k.tag);
-            if (have != k.want)
+        for (const MarkerKind& k : kMarkerKinds) {
+            if (!*k.curveColumn)
+                continue;
+            int have = count(*layout, k.tag), want = row->markers.at(k.curveColumn);
+            if (have != want)
                 report.add(f->file, layout->name(),
                            std::to_string(have) + " \"" + k.tag + "\" markers, the curve (" +
-                               kCurveFile + ") has " + std::to_string(k.want));
+                               kCurveFile + ") has " + std::to_string(want));
         }
     }
 }

@@ -2,6 +2,7 @@
 // The difficulty curve (assets/curve.json, the README's table): each fixed layout's turkeys by
 // kind, medkits and ammunition kits, as its markers count them.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ class ContentReport;
 struct CurveRow {
     int layout = 0;
     std::string place;
-    int turkeys = 0, small = 0, spitting = 0, medkits = 0, ammo = 0;
+    std::map<std::string, int> markers;  // by the marker kinds' curve columns
     std::string weapon;  // the weapon that unlocks there (or the newest one unlocked)
 };
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitive.h"
 #include "game/content/ContentCheck.h"
+#include "game/state/MarkerKinds.h"
 
 namespace wattle {
 
@@ -70,9 +72,6 @@ const FieldRange kRanges[] = {
     {"RadialProgress", "value", 0, 100},
     {"Text", "fontSize", 0, kInf, true},
     {"RichText", "fontSize", 0, kInf, true},
-    {"EnemyAI", "chaseSpeed", 0, kInf, true},
-    {"SmallTurkey", "chaseSpeed", 0, kInf, true},
-    {"SpittingTurkeyAI", "chaseSpeed", 0, kInf, true},
     {"Spit", "speed", 0, kInf, true},
     {"Bullet", "speed", 0, kInf, true},
     {"Grenade", "Timer", 0, kInf, true},
@@ -85,6 +84,18 @@ const FieldRange kRanges[] = {
     {"Terrain", "resolution", 2, kInf},
     {"Terrain", "grassDensity", 0, kInf},
 };
+
+// The table above, and every turkey kind's chase speed.
+const std::vector<FieldRange>& allRanges() {
+    static const std::vector<FieldRange> all = [] {
+        std::vector<FieldRange> ranges(std::begin(kRanges), std::end(kRanges));
+        for (const MarkerKind& k : kMarkerKinds)
+            if (k.turkey)
+                ranges.push_back({k.component, "chaseSpeed", 0, kInf, true});
+        return ranges;
+    }();
+    return all;
+}
 
 std::string number(float v) {
     char buf[32];
@@ -164,7 +175,7 @@ private:
                 }
             return;
         }
-        for (const FieldRange& r : kRanges) {
+        for (const FieldRange& r : allRanges()) {
             if (r.component != type || r.field != f.name)
                 continue;
             std::vector<float> parts;

@@ -13,8 +13,10 @@
 #include "game/content/LevelSceneCheck.h"
 #include "game/content/RenderBudget.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelLayouts.h"
 #include "game/flow/SelectWeapon.h"
 #include "game/state/GlobalVars.h"
+#include "game/state/MarkerKinds.h"
 
 namespace wattle {
 
@@ -23,7 +25,6 @@ namespace {
 constexpr float kOnMesh = 0.5f;   // units, flat: a marker's ground this near the mesh counts
 constexpr float kCalmStart = 15;  // units: no turkey marker nearer the player start
 constexpr float kPathEnd = 1.0f;  // units, flat: a route that ends this near reaches it
-const char* const kMarkerTags[] = {"Turkey", "SmallTurkey", "SpitTurkey", "MedKit", "Ammo"};
 
 float flat(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -38,7 +39,7 @@ std::string oneDecimal(float v) {
 
 struct Marker {
     std::string path;  // inside the layout
-    std::string tag;
+    const MarkerKind* kind;
     Vec3 position;
 };
 
@@ -71,10 +72,11 @@ void checkLayout(const ContentSet& set, int n, ContentReport& report) {
     std::vector<Marker> markers;
     Vec3 start;
     bool hasStart = false;
-    for (const char* tag : kMarkerTags) {
+    for (const MarkerKind& kind : kMarkerKinds) {
         std::vector<const SceneObject*> found;
-        collectTagged(layout, tag, found);
-        for (const SceneObject* o : found) markers.push_back({objectPath(*o), tag, o->position()});
+        collectTagged(layout, kind.tag, found);
+        for (const SceneObject* o : found)
+            markers.push_back({objectPath(*o), &kind, o->position()});
     }
     {
         std::vector<const SceneObject*> starts;
@@ -118,8 +120,7 @@ void checkLayout(const ContentSet& set, int n, ContentReport& report) {
                 flat(corners.back(), onMesh) > kPathEnd)
                 report.add(file, m.path, where + "unreachable from the player start");
         }
-        bool turkey = m.tag == "Turkey" || m.tag == "SmallTurkey" || m.tag == "SpitTurkey";
-        if (turkey && hasStart && flat(m.position, start) < kCalmStart)
+        if (m.kind->turkey && hasStart && flat(m.position, start) < kCalmStart)
             report.add(file, m.path,
                        where + "only " + oneDecimal(flat(m.position, start)) +
                            " units from the player start (at least 15, so a level starts calm)");

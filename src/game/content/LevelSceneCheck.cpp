@@ -8,8 +8,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/content/ContentCheck.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelLayouts.h"
 #include "game/flow/SelectWeapon.h"
 #include "game/flow/UI_LevelComplete.h"
+#include "game/state/MarkerKinds.h"
 
 namespace wattle {
 
@@ -104,14 +106,9 @@ void checkController(const LoadedFile& f, GameController& gc, ContentReport& rep
     need(static_cast<bool>(gc.KnifeSlot), "KnifeSlot: not set");
     need(static_cast<bool>(gc.PlayerAnimate), "PlayerAnimate: not set");
     need(static_cast<bool>(gc.DefaultGun), "DefaultGun: not set");
-    need(static_cast<bool>(gc.MedKitPrefab), "MedKitPrefab: not set");
-    need(static_cast<bool>(gc.AmmoPrefab), "AmmoPrefab: not set");
-    need(static_cast<bool>(gc.TurkeyPrefab), "TurkeyPrefab: not set");
-    need(static_cast<bool>(gc.SpitTurkeyPrefab), "SpitTurkeyPrefab: not set");
-    need(static_cast<bool>(gc.SmallTurkeyPrefab), "SmallTurkeyPrefab: not set");
-    for (int id = GameController::WPN_MP5; id <= GameController::WPN_MAC10; ++id)
-        need(static_cast<std::size_t>(id) <= gc.Guns.size() && gc.Guns[id - 1],
-             "Guns[" + std::to_string(id - 1) + "]: no model for weapon " + std::to_string(id));
+    for (std::size_t i = 0; i < kMarkerKindCount; ++i)
+        need(static_cast<bool>(gc.MarkerTemplates[i]),
+             std::string(kMarkerKinds[i].templateField) + ": not set");
 }
 
 void checkLayouts(const LoadedFile& f, GameController& gc, ContentReport& report) {

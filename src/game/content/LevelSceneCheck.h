@@ -19,6 +19,5 @@ GameController* findController(const std::vector<SceneObject*>& roots);
 // The markers of a layout ("Turkey", "MedKit", ...) and its player start.
 void collectTagged(const SceneObject& root, const std::string& tag,
                    std::vector<const SceneObject*>& out);
-constexpr int kFixedLayouts = 12;
 
 }  // namespace wattle

@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "game/content/ContentCheck.h"
 #include "game/flow/GameController.h"
+#include "game/state/MarkerKinds.h"
+#include "game/weapons/Weapons.h"
 
 namespace wattle {
 
@@ -30,39 +32,31 @@ struct Need {
     std::string_view child;               // a direct child by name
 };
 
-const std::vector<std::string_view> kTurkeyClips = {"TurkeyIdle", "TurkeyRun", "TurkeyAttack",
-                                                    "TurkeyDie"};
+// The marker kinds' templates (from their table), then the templates the weapons and turkeys
+// copy.
+std::vector<Need> needs() {
+    std::vector<Need> all;
+    for (const MarkerKind& k : kMarkerKinds) {
+        Need n{"GameController", k.templateField, {k.component}, {}, k.templateTag, {}, k.child};
+        n.root.insert(n.root.end(), k.alongside.begin(), k.alongside.end());
+        n.clips.assign(k.clips.begin(), k.clips.end());
+        all.push_back(std::move(n));
+    }
+    const Need others[] = {
+        {"GameController", "DefaultGun", {}, {"Shoot"}, "Weapon", {}, {}},
+        {"SpittingTurkeyAI", "Spit", {"Spit", "RigidBody"}, {}, {}, {}, {}},
+        {"Shoot", "rocketPrefab", {"Bullet", "RigidBody"}, {}, {}, {}, {}},
+        {"GrenadeThrow", "GrenadePrefab", {"Grenade", "RigidBody"}, {}, {}, {}, {}},
+        {"KnifeThrow", "KnifePrefab", {"Knife", "RigidBody"}, {}, {}, {}, {}},
+    };
+    all.insert(all.end(), std::begin(others), std::end(others));
+    return all;
+}
 
-const Need kNeeds[] = {
-    {"GameController",
-     "TurkeyPrefab",
-     {"EnemyAI", "NavMeshAgent", "CharacterController", "AudioPlayer", "Animation", "RigidBody"},
-     {},
-     "Enemy",
-     kTurkeyClips,
-     {}},
-    {"GameController",
-     "SmallTurkeyPrefab",
-     {"SmallTurkey", "NavMeshAgent", "CharacterController", "AudioPlayer", "Animation"},
-     {},
-     "Enemy",
-     kTurkeyClips,
-     {}},
-    {"GameController",
-     "SpitTurkeyPrefab",
-     {"SpittingTurkeyAI", "NavMeshAgent", "CharacterController", "AudioPlayer", "Animation"},
-     {},
-     "Enemy",
-     kTurkeyClips,
-     "Spit"},
-    {"GameController", "MedKitPrefab", {"ITEM_HealthKit"}, {}, "MedKit", {}, {}},
-    {"GameController", "AmmoPrefab", {"ITEM_AmmoKit"}, {}, "Ammo", {}, {}},
-    {"GameController", "DefaultGun", {}, {"Shoot"}, "Weapon", {}, {}},
-    {"SpittingTurkeyAI", "Spit", {"Spit", "RigidBody"}, {}, {}, {}, {}},
-    {"Shoot", "rocketPrefab", {"Bullet", "RigidBody"}, {}, {}, {}, {}},
-    {"GrenadeThrow", "GrenadePrefab", {"Grenade", "RigidBody"}, {}, {}, {}, {}},
-    {"KnifeThrow", "KnifePrefab", {"Knife", "RigidBody"}, {}, {}, {}, {}},
-};
+const std::vector<Need>& allNeeds() {
+    static const std::vector<Need> all = needs();
+    return all;
+}
 
 bool hasComponent(const SceneObject& o, std::string_view type) {
     for (const auto& c : o.components())
@@ -91,7 +85,7 @@ public:
 
     void walk(const LoadedFile& f, const SceneObject& o) {
         for (const auto& c : o.components()) {
-            for (const Need& need : kNeeds)
+            for (const Need& need : allNeeds())
                 if (c->type().name == need.component)
                     if (const FieldInfo* fi = c->type().field(need.field))
                         for (std::size_t i = 0, n = fi->array ? fi->size(*c) : 1; i < n; ++i)
@@ -137,11 +131,12 @@ private:
         }
     }
 
-    // Second weapons by identifier: every gun fires, the knife is thrown from the player's hand.
+    // Second weapons by identifier: every gun fires; a thrown one leaves the player's hand.
     void guns(GameController& gc) {
         for (std::size_t i = 0; i < gc.Guns.size(); ++i) {
             const SceneObject* t = gc.Guns[i].get();
-            if (!t || static_cast<int>(i) + 1 == GameController::WPN_Knife)
+            const Weapon* w = secondWeapon(static_cast<int>(i) + 1);
+            if (!t || (w && w->thrown))
                 continue;
             if (!hasInTree(*t, "Shoot"))
                 report_.add(set_.fileOf(*t), t->name(),

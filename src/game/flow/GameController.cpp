@@ -48,16 +48,6 @@ bool treeHasTag(const SceneObject& o, const char* tag) {
 
 // --- Level start ---
 
-// What the level's markers become, in the order they give way (each copy draws its random yaw
-// in this order). A new kind of turkey or kit is one row here, with its template field.
-const GameController::MarkerKind GameController::kMarkerKinds[] = {
-    {"MedKit", &GameController::MedKitPrefab, -90, false},
-    {"Ammo", &GameController::AmmoPrefab, 90, false},
-    {"Turkey", &GameController::TurkeyPrefab, 0, true},
-    {"SpitTurkey", &GameController::SpitTurkeyPrefab, 0, true},
-    {"SmallTurkey", &GameController::SmallTurkeyPrefab, 0, true},
-};
-
 std::vector<std::string> GameController::missingForStart(const SceneObject* layout) const {
     std::vector<std::string> missing;
     if (!layout) {
@@ -91,18 +81,21 @@ std::vector<std::string> GameController::missingForStart(const SceneObject* layo
         if (s->anchor == WeaponAnchor::KnifeSlot)
             need(KnifeSlot.get(), "KnifeSlot");
     }
-    for (const MarkerKind& m : kMarkerKinds)
-        if (!(this->*m.prefab).get() &&
+    for (std::size_t i = 0; i < kMarkerKindCount; ++i) {
+        const MarkerKind& m = kMarkerKinds[i];
+        if (!MarkerTemplates[i].get() &&
             (w.findWithTag(m.tag) || (layout && treeHasTag(*layout, m.tag))))
-            missing.push_back("GameController." + m.field() + " is not set but the level has \"" +
-                              m.tag + "\" markers");
+            missing.push_back(std::string("GameController.") + m.templateField +
+                              " is not set but the level has \"" + m.tag + "\" markers");
+    }
     return missing;
 }
 
 // Each marker gives way to a copy of the template at its position, with a random yaw.
-void GameController::replaceMarkers(const MarkerKind& kind) {
+void GameController::replaceMarkers(std::size_t i) {
     World& w = world();
-    const TemplateRef& prefab = this->*kind.prefab;
+    const MarkerKind& kind = kMarkerKinds[i];
+    const TemplateRef& prefab = MarkerTemplates[i];
     for (SceneObject* marker : w.findAllWithTag(kind.tag)) {
         float yaw = w.random().range(0.0f, 360.0f);
         w.copy(*prefab.get(), marker->position(), Quat::fromEuler(kind.pitch, yaw, 0));
@@ -145,7 +138,8 @@ void GameController::onStart() {
         GlobalVars::Grenades += kExtraGrenades;
 
     GlobalVars::Turkeys = 0;
-    for (const MarkerKind& kind : kMarkerKinds) replaceMarkers(kind);
+    // In the table's order: each copy draws its random yaw in turn.
+    for (std::size_t i = 0; i < kMarkerKindCount; ++i) replaceMarkers(i);
     GlobalVars::TurkeysTotal = GlobalVars::Turkeys;
     // A level without turkeys must not be won before it starts.
     if (GlobalVars::Turkeys == 0)
@@ -363,7 +357,11 @@ void GameController::describe(TypeBuilder<GameController>& t) {
         .field("DefaultGun", &GameController::DefaultGun)
         .field("PlayerAnimate", &GameController::PlayerAnimate)
         .field("Guns", &GameController::Guns);
-    for (const MarkerKind& kind : kMarkerKinds) t.field(kind.field(), kind.prefab);
+    for (std::size_t i = 0; i < kMarkerKindCount; ++i)
+        t.fieldAt<TemplateRef>(
+            kMarkerKinds[i].templateField, [i](GameController & gc) -> auto& {
+                return gc.MarkerTemplates[i];
+            });
     t.field("DeathGroan", &GameController::DeathGroan)
         .staticField("UsingSecondWeapon", &UsingSecondWeapon)
         .staticField("PlayerAnimator", &PlayerAnimator)

@@ -2,6 +2,7 @@
 // The level controller: builds the level from its layout and markers, arms the player, and each
 // frame applies the rules of the level as a whole (death and lives, completion and its bonus,
 // the knives running out, pause, weapon swap). It owns the ways out of a level scene.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/state/MarkerKinds.h"
 #include "game/weapons/WeaponInHand.h"
 #include "game/weapons/Weapons.h"
 
@@ -39,11 +41,15 @@ public:
     TemplateRef DefaultGun;  // its stored position is the offset of most guns from GunSlot
     ObjectRef PlayerAnimate;
     std::vector<TemplateRef> Guns;  // second-weapon models, entry = identifier - 1
-    TemplateRef MedKitPrefab;
-    TemplateRef AmmoPrefab;
-    TemplateRef TurkeyPrefab;
-    TemplateRef SpitTurkeyPrefab;
-    TemplateRef SmallTurkeyPrefab;
+    // The template each kind of marker gives way to, in the marker table's order; each is
+    // authored as the field its row names.
+    std::array<TemplateRef, kMarkerKindCount> MarkerTemplates;
+    // The marker templates by name, for code that sets them.
+    TemplateRef& MedKitPrefab = MarkerTemplates[markerKindOf("MedKit")];
+    TemplateRef& AmmoPrefab = MarkerTemplates[markerKindOf("Ammo")];
+    TemplateRef& TurkeyPrefab = MarkerTemplates[markerKindOf("Turkey")];
+    TemplateRef& SpitTurkeyPrefab = MarkerTemplates[markerKindOf("SpitTurkey")];
+    TemplateRef& SmallTurkeyPrefab = MarkerTemplates[markerKindOf("SmallTurkey")];
     // The second weapon, not the pistol, is in hand (kept with the weapons, which read it).
     static inline bool& UsingSecondWeapon = WeaponInHand::UsingSecondWeapon;
     // The player's animation object, to which the weapons send their named messages.
@@ -85,17 +91,8 @@ private:
     // What the scene lacks for the level to start (the layout to build among it); empty when
     // nothing.
     std::vector<std::string> missingForStart(const SceneObject* layout) const;
-    // A kind of marker in a level layout and the template that takes its place; the template
-    // field is authored as "<tag>Prefab".
-    struct MarkerKind {
-        const char* tag;
-        TemplateRef GameController::*prefab;
-        float pitch;  // degrees about x the copy is turned by (kits lie on their side)
-        bool turkey;  // counts toward the level's turkeys
-        std::string field() const { return std::string(tag) + "Prefab"; }
-    };
-    static const MarkerKind kMarkerKinds[];
-    void replaceMarkers(const MarkerKind& kind);
+    // Each marker of kind row `kind` gives way to a copy of its template.
+    void replaceMarkers(std::size_t kind);
     LevelBonus levelCompletionBonus() const;
     bool levelCompleteShowing() const;
     bool actionReleased(const char* action) const;

@@ -12,21 +12,17 @@
 #include "engine/ui/RadialProgress.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/flow/LevelLayouts.h"
 #include "game/state/GlobalVars.h"
 #include "game/weapons/Weapons.h"
 
 namespace wattle {
 
 namespace {
-constexpr int kFixedLayouts = 12;        // levels 1 to 12 have layouts of their own
 constexpr int kGrenadesPerLevel = 2;     // set, not added, on every pass
 constexpr float kLoadedProgress = 0.9f;  // the loader's value once only activation is held
 constexpr float kStepWait = 0.5f;        // seconds of the loading screen's pauses
 constexpr int kGrenadesUnlockedLevel = 11;
-
-const char* const kLayoutScenes[kFixedLayouts] = {"Level1", "Level3", "Level2", "Level4",
-                                                  "Level1", "Level3", "Level3", "Level2",
-                                                  "Level4", "Level4", "Level3", "Level4"};
 }  // namespace
 
 // The carousel: every weapon offered, in the order it unlocks.
@@ -183,7 +179,7 @@ void SelectWeapon::LoadCurrentLevel() {
     if (GlobalVars::Level <= kFixedLayouts)
         GlobalVars::LoadedLevel = GlobalVars::Level;
     else
-        GlobalVars::LoadedLevel = 7 + world().random().range(1, 6);  // 8 to 12
+        GlobalVars::LoadedLevel = drawReplayLayout(world().random());
     std::string scene = sceneForLayout(GlobalVars::LoadedLevel);
     logLine("Loading Level:" + scene);
     startTask(AsynchronousLoad(scene));

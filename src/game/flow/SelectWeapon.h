@@ -43,7 +43,8 @@ public:
         std::string caption;
     };
     static const std::vector<Unlock>& unlockTable();
-    // The level scene for a layout number; "Level1" for a number outside 1..12.
+    // The level scene for a layout number (LevelLayouts.h); "Level1" for a number outside the
+    // fixed layouts.
     static std::string sceneForLayout(int loadedLevel);
 
     void CLICK_Left();

@@ -8,48 +8,39 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "game/frontend/SettingRows.h"
 
 namespace wattle {
 
 namespace fs = std::filesystem;
 
 namespace {
-struct RealKey {
-    const char* key;
-    float GameSettings::*field;
-    float lo, hi;
-};
-constexpr RealKey kReals[] = {
-    {"masterVolume", &GameSettings::masterVolume, 0.0f, 1.0f},
-    {"effectsVolume", &GameSettings::effectsVolume, 0.0f, 1.0f},
-    {"lookSensitivity", &GameSettings::lookSensitivity, 0.1f, 3.0f},
-    {"stickDeadZone", &GameSettings::stickDeadZone, 0.0f, 0.5f},
-    {"fieldOfView", &GameSettings::fieldOfView, 50.0f, 100.0f},
-};
-struct FlagKey {
-    const char* key;
-    bool GameSettings::*field;
-};
-constexpr FlagKey kFlags[] = {
-    {"fullscreen", &GameSettings::fullscreen},
-    {"vsync", &GameSettings::vsync},
-    {"crosshair", &GameSettings::crosshair},
-};
 
 // What is wrong with the document, or empty when it can be read.
 std::string problemOf(const nlohmann::json& doc) {
     if (doc.is_discarded() || !doc.is_object())
         return "is not a JSON object";
-    for (const RealKey& r : kReals)
-        if (doc.contains(r.key) &&
-            (!doc[r.key].is_number() || !std::isfinite(doc[r.key].get<double>())))
+    for (const SettingRow& r : kSettingRows) {
+        if (!doc.contains(r.key))
+            continue;
+        const nlohmann::json& v = doc[r.key];
+        if (r.isNumber() && (!v.is_number() || !std::isfinite(v.get<double>())))
             return std::string("holds no number under \"") + r.key + "\"";
-    for (const FlagKey& f : kFlags)
-        if (doc.contains(f.key) && !doc[f.key].is_boolean())
-            return std::string("holds no true or false under \"") + f.key + "\"";
+        if (!r.isNumber() && !v.is_boolean())
+            return std::string("holds no true or false under \"") + r.key + "\"";
+    }
     return {};
 }
 }  // namespace
+
+GameSettings::GameSettings() {
+    for (const SettingRow& r : kSettingRows) {
+        if (r.isNumber())
+            this->*r.number = r.byDefault;
+        else
+            this->*r.flag = r.byDefault != 0;
+    }
+}
 
 GameSettings& GameSettings::current() {
     static GameSettings settings;
@@ -57,7 +48,9 @@ GameSettings& GameSettings::current() {
 }
 
 void GameSettings::clampToRanges() {
-    for (const RealKey& r : kReals) this->*r.field = std::clamp(this->*r.field, r.lo, r.hi);
+    for (const SettingRow& r : kSettingRows)
+        if (r.isNumber())
+            this->*r.number = std::clamp(this->*r.number, r.lo, r.hi);
 }
 
 std::string settingsPathBeside(const std::string& prefsPath) {
@@ -93,12 +86,14 @@ GameSettings loadGameSettings(const std::string& path, bool* refused) {
         problem = problemOf(doc);
     }
     if (problem.empty()) {
-        for (const RealKey& r : kReals)
-            if (doc.contains(r.key))
-                s.*r.field = doc[r.key].get<float>();
-        for (const FlagKey& f : kFlags)
-            if (doc.contains(f.key))
-                s.*f.field = doc[f.key].get<bool>();
+        for (const SettingRow& r : kSettingRows) {
+            if (!doc.contains(r.key))
+                continue;
+            if (r.isNumber())
+                s.*r.number = doc[r.key].get<float>();
+            else
+                s.*r.flag = doc[r.key].get<bool>();
+        }
         s.clampToRanges();
         return s;
     }
@@ -115,8 +110,12 @@ GameSettings loadGameSettings(const std::string& path, bool* refused) {
 
 bool saveGameSettings(const std::string& path, const GameSettings& settings) {
     nlohmann::json doc = nlohmann::json::object();
-    for (const RealKey& r : kReals) doc[r.key] = settings.*r.field;
-    for (const FlagKey& f : kFlags) doc[f.key] = settings.*f.field;
+    for (const SettingRow& r : kSettingRows) {
+        if (r.isNumber())
+            doc[r.key] = settings.*r.number;
+        else
+            doc[r.key] = settings.*r.flag;
+    }
     std::string data = doc.dump(2) + "\n";
 
     fs::path target(path);

@@ -7,15 +7,18 @@
 namespace wattle {
 
 struct GameSettings {
-    float masterVolume = 1.0f;     // 0..1
-    float effectsVolume = 1.0f;    // 0..1
-    float lookSensitivity = 1.0f;  // multiplier of the look speed, 0.1..3
-    float stickDeadZone = 0.15f;   // fraction of the stick's travel ignored, 0..0.5
-    float fieldOfView = 60.0f;     // vertical, degrees, 50..100
-    bool fullscreen = false;
-    bool vsync = true;
-    bool crosshair = true;  // the aiming mark at the centre of the view in levels
+    // Ranges, defaults and what each means: the settings rows (SettingRows.h).
+    float masterVolume;
+    float effectsVolume;
+    float lookSensitivity;
+    float stickDeadZone;
+    float fieldOfView;
+    bool fullscreen;
+    bool vsync;
+    bool crosshair;
 
+    // Every setting at its row's default.
+    GameSettings();
     bool operator==(const GameSettings&) const = default;
 
     // The settings of this run: read at start, changed by the settings page.

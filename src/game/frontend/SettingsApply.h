@@ -2,12 +2,15 @@
 // Where each setting of the settings page reaches the engine: one hook per setting, filled by
 // the program (audio volumes, the camera's field of view, the window, the input bindings).
 // A hook left empty means the service is not in this build; the setting is still kept and
-// saved.
+// saved. Which hook a setting calls: its row (SettingRows.h).
 #include <functional>
 
 namespace wattle {
 
 struct GameSettings;
+
+// Straight into the crosshair's switch: it is the game's own, not an engine service.
+void setCrosshairShown(bool on);
 
 struct SettingsApply {
     std::function<void(float)> masterVolume;     // 0..1
@@ -17,23 +20,14 @@ struct SettingsApply {
     std::function<void(float)> fieldOfView;      // degrees, vertical
     std::function<void(bool)> fullscreen;
     std::function<void(bool)> vsync;
+    std::function<void(bool)> crosshair = setCrosshairShown;
     // Opens the key and controller rebinding.
     std::function<void()> openRebinding;
 
     static SettingsApply& hooks();
 };
 
-// One function per setting: each hands the value to its hook, when there is one.
-void applyMasterVolume(float v);
-void applyEffectsVolume(float v);
-void applyLookSensitivity(float v);
-void applyStickDeadZone(float v);
-void applyFieldOfView(float degrees);
-void applyFullscreen(bool on);
-void applyVsync(bool on);
-// Straight into the crosshair's switch: it is the game's own, not an engine service.
-void applyCrosshair(bool on);
-// All of them.
+// Every setting, handed to its hook in the rows' order.
 void applyGameSettings(const GameSettings& s);
 
 }  // namespace wattle

@@ -1,5 +1,7 @@
 #include "game/frontend/UI_MoreOptions.h"
 
+#include <string>
+
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -17,22 +19,26 @@ void UI_MoreOptions::onActivate() {
 // The widgets show the settings of this run, set without raising their change events.
 void UI_MoreOptions::fill() {
     const GameSettings& s = GameSettings::current();
-    auto slider = [](const ComponentRef<Slider>& ref, float v) {
-        if (Slider* w = ref.get())
-            w->setValueWithoutNotify(v);
-    };
-    auto toggle = [](const ComponentRef<Toggle>& ref, bool on) {
-        if (Toggle* w = ref.get())
-            w->setIsOnWithoutNotify(on);
-    };
-    slider(MasterVolume, s.masterVolume);
-    slider(EffectsVolume, s.effectsVolume);
-    slider(LookSensitivity, s.lookSensitivity);
-    slider(StickDeadZone, s.stickDeadZone);
-    slider(FieldOfView, s.fieldOfView);
-    toggle(Fullscreen, s.fullscreen);
-    toggle(VSync, s.vsync);
-    toggle(ShowCrosshair, s.crosshair);
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const SettingRow& row = kSettingRows[i];
+        if (row.isNumber()) {
+            if (Slider* w = Widgets[i].slider.get())
+                w->setValueWithoutNotify(s.*row.number);
+        } else if (Toggle* w = Widgets[i].toggle.get()) {
+            w->setIsOnWithoutNotify(s.*row.flag);
+        }
+    }
+}
+
+void UI_MoreOptions::read(std::size_t i, GameSettings& s) const {
+    const SettingRow& row = kSettingRows[i];
+    const SettingWidget& widget = Widgets[i];
+    if (row.isNumber()) {
+        if (Slider* w = widget.slider.get())
+            s.*row.number = w->value;
+    } else if (Toggle* w = widget.toggle.get()) {
+        s.*row.flag = w->isOn;
+    }
 }
 
 void UI_MoreOptions::click() {
@@ -40,23 +46,18 @@ void UI_MoreOptions::click() {
         audio->playOneShot(ClickSound);
 }
 
-void UI_MoreOptions::OnVolumeChange() {
+void UI_MoreOptions::actLive(std::string_view operation) {
     GameSettings& s = GameSettings::current();
-    if (Slider* w = MasterVolume.get())
-        s.masterVolume = w->value;
-    if (Slider* w = EffectsVolume.get())
-        s.effectsVolume = w->value;
+    auto live = [operation](const SettingRow& row) {
+        return row.liveOperation && operation == row.liveOperation;
+    };
+    for (std::size_t i = 0; i < kSettingCount; ++i)
+        if (live(kSettingRows[i]))
+            read(i, s);
     s.clampToRanges();
-    applyMasterVolume(s.masterVolume);
-    applyEffectsVolume(s.effectsVolume);
-}
-
-void UI_MoreOptions::OnFieldOfViewChange() {
-    GameSettings& s = GameSettings::current();
-    if (Slider* w = FieldOfView.get())
-        s.fieldOfView = w->value;
-    s.clampToRanges();
-    applyFieldOfView(s.fieldOfView);
+    for (const SettingRow& row : kSettingRows)
+        if (live(row))
+            applySetting(row, s);
 }
 
 void UI_MoreOptions::ButtonClicked_Open() {
@@ -75,22 +76,7 @@ void UI_MoreOptions::ButtonClicked_Rebinding() {
 void UI_MoreOptions::ButtonClicked_Done() {
     click();
     GameSettings s = GameSettings::current();
-    auto slider = [](const ComponentRef<Slider>& ref, float& v) {
-        if (Slider* w = ref.get())
-            v = w->value;
-    };
-    auto toggle = [](const ComponentRef<Toggle>& ref, bool& on) {
-        if (Toggle* w = ref.get())
-            on = w->isOn;
-    };
-    slider(MasterVolume, s.masterVolume);
-    slider(EffectsVolume, s.effectsVolume);
-    slider(LookSensitivity, s.lookSensitivity);
-    slider(StickDeadZone, s.stickDeadZone);
-    slider(FieldOfView, s.fieldOfView);
-    toggle(Fullscreen, s.fullscreen);
-    toggle(VSync, s.vsync);
-    toggle(ShowCrosshair, s.crosshair);
+    for (std::size_t i = 0; i < kSettingCount; ++i) read(i, s);
     s.clampToRanges();
     GameSettings::current() = s;
     applyGameSettings(s);
@@ -100,20 +86,29 @@ void UI_MoreOptions::ButtonClicked_Done() {
 }
 
 void UI_MoreOptions::describe(TypeBuilder<UI_MoreOptions>& t) {
-    t.field("MasterVolume", &UI_MoreOptions::MasterVolume)
-        .field("EffectsVolume", &UI_MoreOptions::EffectsVolume)
-        .field("LookSensitivity", &UI_MoreOptions::LookSensitivity)
-        .field("StickDeadZone", &UI_MoreOptions::StickDeadZone)
-        .field("FieldOfView", &UI_MoreOptions::FieldOfView)
-        .field("Fullscreen", &UI_MoreOptions::Fullscreen)
-        .field("VSync", &UI_MoreOptions::VSync)
-        .field("ShowCrosshair", &UI_MoreOptions::ShowCrosshair)
-        .field("ClickSound", &UI_MoreOptions::ClickSound)
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const SettingRow& row = kSettingRows[i];
+        if (row.isNumber())
+            t.fieldAt<ComponentRef<Slider>>(
+                row.widget, [i](UI_MoreOptions & p) -> auto& { return p.Widgets[i].slider; });
+        else
+            t.fieldAt<ComponentRef<Toggle>>(
+                row.widget, [i](UI_MoreOptions & p) -> auto& { return p.Widgets[i].toggle; });
+    }
+    t.field("ClickSound", &UI_MoreOptions::ClickSound)
         .operation("ButtonClicked_Open", &UI_MoreOptions::ButtonClicked_Open)
         .operation("ButtonClicked_Rebinding", &UI_MoreOptions::ButtonClicked_Rebinding)
-        .operation("ButtonClicked_Done", &UI_MoreOptions::ButtonClicked_Done)
-        .operation("OnVolumeChange", &UI_MoreOptions::OnVolumeChange)
-        .operation("OnFieldOfViewChange", &UI_MoreOptions::OnFieldOfViewChange);
+        .operation("ButtonClicked_Done", &UI_MoreOptions::ButtonClicked_Done);
+    // One operation for each live group the rows name.
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const char* op = kSettingRows[i].liveOperation;
+        bool first = op != nullptr;
+        for (std::size_t j = 0; first && j < i; ++j)
+            first = !kSettingRows[j].liveOperation ||
+                    std::string_view(op) != kSettingRows[j].liveOperation;
+        if (first)
+            t.operation(op, [op](UI_MoreOptions& p) { p.actLive(op); });
+    }
 }
 
 WATTLE_COMPONENT(UI_MoreOptions);

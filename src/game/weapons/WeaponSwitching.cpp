@@ -56,7 +56,8 @@ SceneObject* secondWeaponModel(World& world, const std::vector<TemplateRef>& gun
                                const Weapon& weapon) {
     if (guns.empty()) {
         SceneManager& scenes = world.scenes();
-        return scenes.templateExists(weapon.model) ? &scenes.templateByName(weapon.model) : nullptr;
+        return scenes.templateExists(weapon.model()) ? &scenes.templateByName(weapon.model())
+                                                     : nullptr;
     }
     std::size_t i = static_cast<std::size_t>(weapon.id - 1);
     return i < guns.size() ? guns[i].get() : nullptr;

@@ -143,6 +143,12 @@ const FaultCase kFaults[] = {
     {"off_the_curve",
      "scenes/Level2.json: Layout8: 4 \"SpitTurkey\" markers, the curve (curve.json) has 3"},
     {"curve_weapon", "curve.json: layout 3: the weapon that unlocks there is MP5, not \"Scar\""},
+    {"carousel_order",
+     "scenes/WeaponSelect.json: Weapon Select: SelectWeapon.Guns[4]: \"SVD\", but the carousel's "
+     "weapon 5 in unlock order (MAC10) has the model \"MAC10\""},
+    {"guns_beyond_the_table",
+     "scenes/Level2.json: GameController: GameController.Guns: 8 entries, but the weapons table "
+     "has 7"},
     {"over_the_caps",
      "templates/Crate.json: Crate: ParticleEmitter.maxParticles: is 2000000000; from 0 to 10000"},
 };

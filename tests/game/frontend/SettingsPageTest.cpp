@@ -1,11 +1,13 @@
 // The settings page beyond the four saved keys: each setting saved by Done, back after a restart,
 // handed to its hook, and a damaged file answered with the defaults and one log line.
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/GameWorld.h"
 #include "game/frontend/GameSettings.h"
+#include "game/frontend/SettingRows.h"
 #include "game/frontend/SettingsApply.h"
 #include "game/frontend/TitleScreen.h"
 #include "game/frontend/UI_MoreOptions.h"
@@ -140,6 +142,37 @@ TEST_F(SettingsPage, OutOfRangeValuesAreBroughtIntoRangeAndUnknownKeysIgnored) {
     EXPECT_FLOAT_EQ(s.stickDeadZone, 0);
     EXPECT_TRUE(Log::lines().empty());
     EXPECT_EQ(loadGameSettings(path + ".missing"), GameSettings{});
+}
+
+// Walks the rows, so a new setting is covered as soon as it has one: each survives a save and a
+// load away from its default, and a number beyond its range comes back at the nearer end.
+TEST_F(SettingsPage, EveryRowIsSavedLoadedAndClamped) {
+    GameSettings changed;
+    nlohmann::json beyond = nlohmann::json::object();
+    for (const SettingRow& row : kSettingRows) {
+        if (row.isNumber()) {
+            changed.*row.number = row.byDefault == row.lo ? row.hi : row.lo;
+            beyond[row.key] = row.hi + 1;
+        } else {
+            changed.*row.flag = row.byDefault == 0;
+        }
+    }
+    ASSERT_TRUE(saveGameSettings(path, changed));
+    GameSettings loaded = loadGameSettings(path);
+    for (const SettingRow& row : kSettingRows) {
+        SCOPED_TRACE(row.key);
+        if (row.isNumber())
+            EXPECT_FLOAT_EQ(loaded.*row.number, changed.*row.number);
+        else
+            EXPECT_EQ(loaded.*row.flag, changed.*row.flag);
+    }
+    write(beyond.dump());
+    GameSettings clamped = loadGameSettings(path);
+    for (const SettingRow& row : kSettingRows) {
+        if (row.isNumber()) {
+            EXPECT_FLOAT_EQ(clamped.*row.number, row.hi) << row.key;
+        }
+    }
 }
 
 TEST_F(SettingsPage, TheRebindingButtonOpensWhatTheProgramConnected) {

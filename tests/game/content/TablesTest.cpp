@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/app/StateDump.h"
+#include "engine/console/StateDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Slider.h"

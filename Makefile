@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # progress lines are enough. (Passed on to it through MAKEFLAGS.)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test deps screenshots configure build bench bench-render readme-performance clean sanitize-test fuzz ci web web-test
+.PHONY: play test deps screenshots configure build bench bench-render readme-performance clean sanitize-test fuzz ci web web-test bench-web
 
 deps:
 	@scripts/install-deps
@@ -44,6 +44,11 @@ fuzz: deps
 # ~/.cache/wattle/web-deps (scripts/web-deps); it prints the download's sizes.
 web:
 	@scripts/build-web
+
+# The chase of layout 12 stepped natively and as WebAssembly in Node, and their ratio
+# (scripts/bench-web).
+bench-web:
+	@scripts/bench-web
 
 # The browser build played in headless Chromium (phone and desktop); screenshots and figures in
 # build/web-test/.

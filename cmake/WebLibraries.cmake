@@ -39,13 +39,16 @@ set(STB_INCLUDE ${host_headers}/stb)
 include(cmake/Recast.cmake)
 set(GLESV2_LIB "")  # WebGL 2 comes with emscripten's GL library
 
-# Exceptions carry content errors; the catching code must be compiled in (JavaScript-based
-# exceptions, which let the browser's main-loop unwind pass through without running
-# destructors).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# Exceptions carry content errors. WebAssembly's own exceptions, not JavaScript-based ones:
+# the chase of layout 12 steps about a sixth faster (make bench-web), as a call that may throw no
+# longer goes out through JavaScript. Their cleanups also run when the browser's main loop
+# unwinds the stack at start, so what the loop uses lives on the heap (src/main.cpp).
+set(WATTLE_WEB_EH "-fwasm-exceptions" CACHE STRING "How the browser build compiles exceptions")
+set(WATTLE_WEB_CPU "" CACHE STRING "Extra code-generation flags of the browser build")
+add_compile_options(${WATTLE_WEB_EH} ${WATTLE_WEB_CPU} -Wno-deprecated-experimental-coroutine)
 # Headers this emscripten's C++ library lacks (see the file's comment).
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat)
-add_link_options(-fexceptions)
+add_link_options(${WATTLE_WEB_EH} ${WATTLE_WEB_CPU})
 
 # Components register themselves from static initialisers, so the modules link as whole archives
 # (wattle_link); CMake knows how only for the desktop's linkers, and wasm-ld takes the same flags.

@@ -116,6 +116,10 @@ int main(int argc, char** argv) {
     }
     // Scripts and timed playbacks run on the fixed frame delta, rendering as fast as they can.
     options.fixedDelta = !options.exec.empty() || options.timedemo;
-    wattle::App app(options);
-    return app.run();
+    // On the heap: in a browser, run() leaves by unwinding the stack while its frame loop goes
+    // on using the app.
+    auto* app = new wattle::App(options);
+    const int status = app->run();
+    delete app;
+    return status;
 }

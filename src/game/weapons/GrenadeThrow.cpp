@@ -48,8 +48,7 @@ void GrenadeThrow::onFrame() {
         }
         tellArms("ThrowGrenade");
         GrenadeThrown = true;
-        ThrowTimer = kWindUp;
-        ResetTimer = 0;
+        timers_.start(kWindUp);
     } else if (press && FireBlocked && !TempGrenade.get()) {
         FireBlocked = false;
         return;
@@ -57,20 +56,17 @@ void GrenadeThrow::onFrame() {
 
     if (!TempGrenade.get() || !GrenadeThrown)
         return;
-    if (ThrowTimer > 0) {
-        ThrowTimer -= deltaTime();
-        if (ThrowTimer > 0)
+    switch (timers_.advance(deltaTime())) {
+        case ThrowTimers::Step::Wait:
             return;
-    }
-    if (ResetTimer > 0) {
-        ResetTimer -= deltaTime();
-        if (ResetTimer <= 0) {
+        case ThrowTimers::Step::End:
             TempGrenade = {};  // let go; the live grenade flies on by itself
             GrenadeThrown = false;
             FireBlocked = false;
             tellArms("SetGunPose");
-        }
-        return;
+            return;
+        case ThrowTimers::Step::Release:
+            break;
     }
 
     // Release: the frame the wind-up runs out.
@@ -86,7 +82,7 @@ void GrenadeThrow::onFrame() {
             rb->addForce((aim ? aim->forward() : object().forward()) * kThrowForce,
                          ForceMode::Force);
     }
-    ResetTimer = kRecovery;
+    timers_.released(kRecovery);
     if (thrownWeaponInHand())
         if (SceneObject* thrown = GlobalVars::WeaponObject.get())
             thrown->setShown(true);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/weapons/ThrowTimers.h"
 
 namespace wattle {
 
@@ -31,9 +32,8 @@ private:
     bool FireBlocked = false;
     ObjectRef TempGrenade;  // the hand model, then the live grenade until the throw ends
     bool GrenadeThrown = false;
-    ObjectRef player;      // tagged "Player": aims the throw
-    float ThrowTimer = 0;  // seconds of wind-up left
-    float ResetTimer = 0;  // seconds after the release until the pose comes back
+    ObjectRef player;  // tagged "Player": aims the throw
+    ThrowTimers timers_;
 };
 
 }  // namespace wattle

@@ -41,8 +41,7 @@ void KnifeThrow::onFrame() {
         FireBlocked = true;
         tellArms("ThrowKnife");
         KnifeThrown = true;
-        ThrowTimer = kWindUp;
-        ResetTimer = 0;
+        timers_.start(kWindUp);
     } else if (press && FireBlocked) {
         FireBlocked = false;
         return;
@@ -50,20 +49,17 @@ void KnifeThrow::onFrame() {
 
     if (!KnifeThrown)
         return;
-    if (ThrowTimer > 0) {
-        ThrowTimer -= deltaTime();
-        if (ThrowTimer > 0)
+    switch (timers_.advance(deltaTime())) {
+        case ThrowTimers::Step::Wait:
             return;
-    }
-    if (ResetTimer > 0) {
-        ResetTimer -= deltaTime();
-        if (ResetTimer <= 0) {
+        case ThrowTimers::Step::End:
             KnifeThrown = false;
             FireBlocked = false;
             showKnifeInHand(true);
             tellArms("SetGunPose");
-        }
-        return;
+            return;
+        case ThrowTimers::Step::Release:
+            break;
     }
 
     // Release: the frame the wind-up runs out.
@@ -76,7 +72,7 @@ void KnifeThrow::onFrame() {
                          ForceMode::Force);
     }
     showKnifeInHand(false);
-    ResetTimer = kRecovery;
+    timers_.released(kRecovery);
     if (TheAudio)
         TheAudio->playOneShot(SFX_Shoot);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/weapons/ThrowTimers.h"
 
 namespace wattle {
 
@@ -19,7 +20,7 @@ public:
 
     bool fireBlocked() const { return FireBlocked; }
     bool knifeThrown() const { return KnifeThrown; }
-    float throwTimer() const { return ThrowTimer; }
+    float throwTimer() const { return timers_.windUp; }
 
     static void describe(TypeBuilder<KnifeThrow>& t);
 
@@ -33,9 +34,8 @@ private:
 
     bool FireBlocked = false;
     bool KnifeThrown = false;
-    ObjectRef player;      // tagged "Player": aims the throw
-    float ThrowTimer = 0;  // seconds of wind-up left
-    float ResetTimer = 0;  // seconds after the release until the knife in hand comes back
+    ObjectRef player;  // tagged "Player": aims the throw
+    ThrowTimers timers_;
     AudioPlayer* TheAudio = nullptr;
 };
 

@@ -114,9 +114,10 @@ protected:
         return copy;
     }
     // Where the canvas lays the object out at 1280x720, run headless in this process; `show`
-    // names a hidden root to show first (the pause panel of a level).
+    // lists hidden objects to show first, by path from their root (a level's pause panel, its
+    // options).
     ScreenRect laidOut(const std::string& scene, const std::string& path,
-                       const std::string& show = "") {
+                       const std::vector<std::string>& show = {}) {
         Log::setStderr(false);
         TypeRegistry::instance().resetStatics();
         World world;
@@ -124,9 +125,16 @@ protected:
         world.scenes().setAssetsRoot(WATTLE_ASSETS_DIR);
         world.scenes().loadNow(scene);
         world.step(1.0f / 60);
-        for (SceneObject* root : world.roots())
-            if (!show.empty() && root->name() == show)
-                root->setShown(true);
+        for (const std::string& hidden : show)
+            for (SceneObject* root : world.roots()) {
+                std::size_t slash = hidden.find('/');
+                if (root->name() != hidden.substr(0, slash))
+                    continue;
+                SceneObject* o =
+                    slash == std::string::npos ? root : root->findChild(hidden.substr(slash + 1));
+                if (o)
+                    o->setShown(true);
+            }
         std::string error;
         Fonts::instance().load({}, error);
         Canvas& canvas = Canvas::of(world);
@@ -177,6 +185,15 @@ protected:
 
     fs::path dir, shots;
 };
+
+// The mean difference of two pictures of one size, per channel (0 to 255).
+double meanDifference(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.rgb.empty())
+        return 255;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+    return sum / static_cast<double>(a.rgb.size());
+}
 
 // How often the text occurs in the output from `from` on.
 int count(const std::string& out, const std::string& text, std::size_t from = 0) {
@@ -290,7 +307,7 @@ TEST_F(InterfaceWindowed, ARealClickOnPlayStartsAGame) {
 TEST_F(InterfaceWindowed, AfterQuitToTitleAClickOnOptionsOpensThem) {
     if (std::system("command -v xdotool >/dev/null 2>&1"))
         GTEST_SKIP() << "xdotool is not installed";
-    ScreenRect quit = laidOut("Level1", "PauseMenu/Quit", "PauseMenu");
+    ScreenRect quit = laidOut("Level1", "PauseMenu/Quit", {"PauseMenu"});
     ScreenRect options = laidOut("Title", "Title Screen/Options");
     ASSERT_GT(quit.w, 10);
     std::string out;
@@ -347,6 +364,61 @@ TEST_F(InterfaceWindowed, AfterTheDemoAClickOnPlayReachesTheWeaponSelection) {
         p.at(static_cast<int>(select.x + select.w * 0.12f), static_cast<int>(select.cy()));
     EXPECT_GT(c[0], 200) << "not the weapon selection";
     EXPECT_LT(c[2], 80);
+}
+
+// Escape over the options' pages opened from the pause panel backs out one page at a time, as
+// each page's Done or Back does, and the game stays paused until Escape on the pause panel itself.
+TEST_F(InterfaceWindowed, EscapeBacksOutOfTheOptionsPagesOverThePause) {
+    if (std::system("command -v xdotool >/dev/null 2>&1"))
+        GTEST_SKIP() << "xdotool is not installed";
+    const std::string panel = "PauseMenu/Options Panel";
+    ScreenRect options = laidOut("Level1", "PauseMenu/Options", {"PauseMenu"});
+    ScreenRect more = laidOut("Level1", panel + "/More", {"PauseMenu", panel});
+    ScreenRect keys = laidOut("Level1", panel + "/More Options/Rebinding",
+                              {"PauseMenu", panel, panel + "/More Options"});
+    for (const char* name :
+         {"pause", "options", "more", "keys", "back-to-options", "back-to-pause"})
+        fs::remove(shots / ("escape-" + std::string(name) + ".png"));
+    // The pointer waits in a corner for each picture, so that nothing is lit by it (moved there
+    // without --sync, which would wait for ever when it is there already).
+    std::string out;
+    session("--scene Level1",
+            "shoot() { xdotool mousemove 5 5; sleep 0.3; picture escape-$1.png; }\n"
+            "waitfor 'Creating Gun' 1; sleep 1.5\n"
+            "xdotool key Escape; waitfor Paused 1; shoot pause\n"
+            "xdotool mousemove --sync " +
+                at(options) +
+                " click 1; shoot options\n"
+                "xdotool mousemove --sync " +
+                at(more) +
+                " click 1; shoot more\n"
+                "xdotool mousemove --sync " +
+                at(keys) +
+                " click 1; shoot keys\n"
+                "xdotool key Escape; sleep 0.2; xdotool key Escape; shoot back-to-options\n"
+                "xdotool key Escape; shoot back-to-pause\n"
+                "grep -c Unpaused $out >" +
+                (dir / "unpaused.txt").string() +
+                "\n"
+                "xdotool key Escape; waitfor Unpaused 1\n",
+            out);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(slurp(dir / "unpaused.txt"), "0\n") << "resumed under the options\n" << out;
+    EXPECT_EQ(count(out, "Unpaused"), 1) << out;
+    auto picture = [&](const char* name) {
+        Picture p;
+        EXPECT_TRUE(load(shots / ("escape-" + std::string(name) + ".png"), p)) << name << out;
+        return p;
+    };
+    Picture pause = picture("pause"), first = picture("options"), second = picture("more"),
+            keysWindow = picture("keys");
+    // Each page looks unlike the one beneath, and backing out gives the page beneath again.
+    EXPECT_GT(meanDifference(first, pause), 5);
+    EXPECT_GT(meanDifference(second, first), 5);
+    EXPECT_GT(meanDifference(keysWindow, second), 5);
+    EXPECT_LT(meanDifference(picture("back-to-options"), first), 1);
+    EXPECT_LT(meanDifference(picture("back-to-pause"), pause), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Terrain.h"
 #include "game/flow/UI_LevelComplete.h"
+#include "game/flow/UI_PauseMenu.h"
 #include "game/state/GlobalVars.h"
 #include "game/weapons/WeaponSwitching.h"
 
@@ -238,8 +239,9 @@ void GameController::onFrame() {
 
     // Pause toggles on release, on the level-complete panel too (so Quit and Options stay in
     // reach). Pausing is refused once the level is being left; and as every way out restores the
-    // time scale and clears Paused, no stopped clock is carried into the next scene.
-    if (actionReleased("Pause")) {
+    // time scale and clears Paused, no stopped clock is carried into the next scene. Under the
+    // options' pages the action is theirs: it backs out of the page on top, the game stays paused.
+    if (!pagesOverPause() && actionReleased("Pause")) {
         if (GlobalVars::Paused) {
             w.clock().setTimeScale(1);
             GlobalVars::Paused = false;
@@ -297,6 +299,13 @@ GameController* GameController::of(World& world) {
     if (GameController* running = world.firstActive<GameController>())
         return running;
     return world.findComponent<GameController>(true);
+}
+
+bool GameController::pagesOverPause() const {
+    SceneObject* panel = PauseMenu.get();
+    UI_PauseMenu* menu = panel ? panel->get<UI_PauseMenu>() : nullptr;
+    SceneObject* options = menu ? menu->GraphicsSettings.get() : nullptr;
+    return options && options->shown();
 }
 
 bool GameController::pause() {

@@ -202,9 +202,11 @@ LevelBonus GameController::levelCompletionBonus() const {
 
 void GameController::onFrame() {
     World& w = world();
+    // The grass follows the level in effect, as the shadows do: the one a menu's slider shows
+    // at once, or the one held from the command line.
     if (Terrain* terrain = w.firstActive<Terrain>())
         terrain->detailObjectDistance =
-            static_cast<float>(GlobalVars::GraphicsQuality) * kDetailDistancePerLevel;
+            static_cast<float>(GraphicsQuality::of(w).currentLevel()) * kDetailDistancePerLevel;
 
     // Death timer; it stands still while paused, as the frame delta is 0.
     if (IsDead) {

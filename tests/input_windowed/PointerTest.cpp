@@ -26,6 +26,8 @@ struct State {
     float yaw = 0;
     int ammo = -1;
     bool paused = true;
+    double time = -1;  // game seconds since the start
+    float timeScale = -1;
 };
 
 State readState(const fs::path& dump) {
@@ -35,6 +37,8 @@ State readState(const fs::path& dump) {
         s.yaw = j["player"]["yaw"].get<float>();
         s.ammo = j["globals"]["Ammo"].get<int>();
         s.paused = j["globals"]["Paused"].get<bool>();
+        s.time = j.value("time", -1.0);
+        s.timeScale = j.value("timeScale", -1.0f);
     }
     return s;
 }
@@ -140,6 +144,30 @@ TEST_F(WindowedPointer, LosingTheFocusLeavesNothingStuck) {
     // One shot while held (none more after the focus came back), the reload filled the
     // magazine, and the last click fired once.
     EXPECT_EQ(end.ammo, 7);
+}
+
+// While the console is down the level holds still (no pause panel, no pause lines); a command
+// typed runs in the game's time, and closing the console gives the time back.
+TEST_F(WindowedPointer, TheConsoleHoldsTheLevelStillWhileItIsDown) {
+    auto dump = [&](const char* name) {
+        return "xdotool type 'dump " + (dir / name).string() + "'; xdotool key Return; sleep 0.2\n";
+    };
+    State start, end;
+    session("xdotool key grave; sleep 0.2\n" + dump("a.json") + "sleep 1\n" +
+                "xdotool type 'seconds 1'; xdotool key Return; sleep 1.5\n" + dump("b.json") +
+                "sleep 1\n" + dump("c.json") + "xdotool key grave; sleep 1\n",
+            start, end);
+    if (IsSkipped())
+        return;
+    State a = readState(dir / "a.json"), b = readState(dir / "b.json"),
+          c = readState(dir / "c.json");
+    EXPECT_EQ(a.timeScale, 1) << "a command sees the game's own time scale";
+    EXPECT_NEAR(b.time - a.time, 1.0, 0.1) << "the typed seconds ran in the game's time";
+    EXPECT_EQ(c.time, b.time) << "time passed under the console";
+    EXPECT_GT(end.time - c.time, 0.7) << "the time did not come back";
+    EXPECT_FALSE(end.paused);
+    std::string out = slurp(dir / "out.txt");
+    EXPECT_EQ(out.find("Paused"), std::string::npos) << out;
 }
 
 }  // namespace

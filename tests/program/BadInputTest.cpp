@@ -494,7 +494,7 @@ TEST_F(BadInput, PreferenceFilesWithOddValuesNeverStopTheGame) {
     const Case cases[] = {
         {"a huge quality and a negative high score",
          R"({"GraphicsQuality": 99, "HighScore": -5, "InvertY": 2147483647})",
-         "expect GraphicsQuality == 5\nexpect HighScore == 0\nexpect InvertY == 1\n",
+         "expect GraphicsQuality == 5\nexpect HighScore == 0\nexpect InvertY == 2147483647\n",
          Outcome::Clamped, ""},
         {"50,000 odd keys", manyOddKeys(50000), "expect HighScore == 5000\n", Outcome::OneSummary,
          "k49999"},

@@ -34,8 +34,9 @@ TEST_F(Limits, IncScoreSaturatesAtTheIntegerLimits) {
     }
 }
 
-// An edited preference file cannot carry a value the game cannot use into the level or back
-// into the next save: each is clamped as it is loaded.
+// An edited preference file cannot carry a quality the renderer lacks into the level or back
+// into the next save: it is clamped as it is loaded. The look settings load as stored (only 1
+// is on), so a stored 2 is not read as on.
 TEST_F(Limits, StoredValuesOutOfRangeAreClampedOnLoadAndSavedClamped) {
     GraphicsQuality& quality = GraphicsQuality::of(*world);
     const int top = quality.levelCount() - 1;
@@ -48,9 +49,11 @@ TEST_F(Limits, StoredValuesOutOfRangeAreClampedOnLoadAndSavedClamped) {
         {"GraphicsQuality", -7, 0, &GlobalVars::GraphicsQuality},
         {"GraphicsQuality", INT_MIN, 0, &GlobalVars::GraphicsQuality},
         {"GraphicsQuality", top, top, &GlobalVars::GraphicsQuality},
-        {"AimAssist", -7, 0, &GlobalVars::AimAssist},
+        {"AimAssist", -7, -7, &GlobalVars::AimAssist},
         {"AimAssist", 1, 1, &GlobalVars::AimAssist},
-        {"InvertY", INT_MAX, 1, &GlobalVars::InvertY},
+        {"AimAssist", 2, 2, &GlobalVars::AimAssist},
+        {"InvertY", INT_MAX, INT_MAX, &GlobalVars::InvertY},
+        {"InvertY", 2, 2, &GlobalVars::InvertY},
         {"HighScore", -5, 0, &GlobalVars::HighScore},
         {"HighScore", INT_MAX, INT_MAX, &GlobalVars::HighScore},
     };

@@ -113,8 +113,11 @@ protected:
         std::ofstream(copy / file) << j.dump(1);
         return copy;
     }
-    // Where the canvas lays the object out at 1280x720, run headless in this process.
-    ScreenRect laidOut(const std::string& scene, const std::string& path) {
+    // Where the canvas lays the object out at 1280x720, run headless in this process; `show`
+    // lists hidden objects to show first, by path from their root (a level's pause panel, its
+    // options).
+    ScreenRect laidOut(const std::string& scene, const std::string& path,
+                       const std::vector<std::string>& show = {}) {
         Log::setStderr(false);
         TypeRegistry::instance().resetStatics();
         World world;
@@ -122,6 +125,16 @@ protected:
         world.scenes().setAssetsRoot(WATTLE_ASSETS_DIR);
         world.scenes().loadNow(scene);
         world.step(1.0f / 60);
+        for (const std::string& hidden : show)
+            for (SceneObject* root : world.roots()) {
+                std::size_t slash = hidden.find('/');
+                if (root->name() != hidden.substr(0, slash))
+                    continue;
+                SceneObject* o =
+                    slash == std::string::npos ? root : root->findChild(hidden.substr(slash + 1));
+                if (o)
+                    o->setShown(true);
+            }
         std::string error;
         Fonts::instance().load({}, error);
         Canvas& canvas = Canvas::of(world);
@@ -134,8 +147,62 @@ protected:
         return r.value_or(ScreenRect{});
     }
 
+    // The game windowed at 1280x720 with `options`, driven by `body`: shell lines that may use
+    // `waitfor TEXT N` (until the game has written a line with TEXT N times, at most 30 s) and
+    // `picture NAME` (F12: the frame kept as NAME under the screenshots). Returns what the game
+    // wrote in `out`.
+    void session(const std::string& options, const std::string& body, std::string& out) {
+        fs::create_directories(dir / "pictures");
+        std::ofstream(dir / "session.sh")
+            << "out=" << dir / "game.txt"
+            << "; shots=" << shots << "; pics=" << dir / "pictures"
+            << "; taken=0\n"
+            << "waitfor() { i=0; while [ $(grep -c -- \"$1\" $out) -lt $2 ]; do i=$((i+1)); "
+               "[ $i -gt 600 ] && return 1; sleep 0.05; done; }\n"
+            << "picture() { taken=$((taken+1)); xdotool key F12; waitfor 'Screenshot saved' "
+               "$taken && mv $pics/*.png $shots/$1; }\n"
+            << "XDG_PICTURES_DIR=$pics " << WATTLE_BINARY << " --width 1280 --height 720 --prefs "
+            << dir / "prefs.json"
+            << " " << options << " >$out 2>&1 &\n"
+            << "pid=$!\n"
+            << "xdotool search --sync --name '^Wattle$' windowfocus --sync || { kill $pid; exit 9; "
+               "}\n"
+            << body << "kill -TERM $pid; wait $pid\n";
+        int status = std::system(
+            ("ASAN_OPTIONS=detect_leaks=0 timeout 150 xvfb-run -a -s '-screen 0 1280x720x24' sh " +
+             (dir / "session.sh").string() + " >" + (dir / "out.txt").string() + " 2>&1")
+                .c_str());
+        out = slurp(dir / "game.txt");
+        if (out.find("Cannot open a window") != std::string::npos)
+            GTEST_SKIP() << out;
+        EXPECT_TRUE(WIFEXITED(status)) << slurp(dir / "out.txt") << out;
+    }
+    // Where a widget is laid out, as xdotool's "X Y".
+    static std::string at(const ScreenRect& r) {
+        return std::to_string(static_cast<int>(r.cx())) + " " +
+               std::to_string(static_cast<int>(r.cy()));
+    }
+
     fs::path dir, shots;
 };
+
+// The mean difference of two pictures of one size, per channel (0 to 255).
+double meanDifference(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.rgb.empty())
+        return 255;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+    return sum / static_cast<double>(a.rgb.size());
+}
+
+// How often the text occurs in the output from `from` on.
+int count(const std::string& out, const std::string& text, std::size_t from = 0) {
+    int n = 0;
+    for (std::size_t at = out.find(text, from); at != std::string::npos;
+         at = out.find(text, at + text.size()))
+        ++n;
+    return n;
+}
 
 // Not blank and not one flat colour: many distinct colours across the picture.
 int distinctColours(const Picture& p) {
@@ -233,6 +300,125 @@ TEST_F(InterfaceWindowed, ARealClickOnPlayStartsAGame) {
     EXPECT_GT(c[1], 90);
     EXPECT_LT(c[1], 180);
     EXPECT_LT(c[2], 80);
+}
+
+// A title reached from a level answers the mouse as a fresh one does: the look's captured
+// pointer is let go when the level goes.
+TEST_F(InterfaceWindowed, AfterQuitToTitleAClickOnOptionsOpensThem) {
+    if (std::system("command -v xdotool >/dev/null 2>&1"))
+        GTEST_SKIP() << "xdotool is not installed";
+    ScreenRect quit = laidOut("Level1", "PauseMenu/Quit", {"PauseMenu"});
+    ScreenRect options = laidOut("Title", "Title Screen/Options");
+    ASSERT_GT(quit.w, 10);
+    std::string out;
+    session("--scene Level1",
+            "waitfor 'Creating Gun' 1; sleep 1.5\n"
+            "xdotool key Escape; waitfor Paused 1; sleep 0.3\n"
+            "xdotool mousemove --sync " +
+                at(quit) +
+                " click 1\n"
+                "waitfor 'Review prompt' 1; sleep 0.5\n"
+                "xdotool mousemove --sync 100 100; sleep 0.2\n"
+                "xdotool mousemove --sync " +
+                at(options) +
+                "; sleep 0.3\n"
+                "picture title-after-quit.png\n"
+                "xdotool click 1; waitfor 'Graphics Options Clicked' 1; sleep 0.3\n"
+                "picture title-options-after-quit.png\n",
+            out);
+    if (IsSkipped())
+        return;
+    std::size_t quitAt = out.find("Game Quit");
+    ASSERT_NE(quitAt, std::string::npos) << out;
+    EXPECT_EQ(count(out, "Graphics Options Clicked", quitAt), 1) << out;
+}
+
+// The demo, handed back by a key, leaves a title whose Play answers a click. (--bot plays the
+// same demonstration the idle title starts, without the minute's wait.)
+TEST_F(InterfaceWindowed, AfterTheDemoAClickOnPlayReachesTheWeaponSelection) {
+    if (std::system("command -v xdotool >/dev/null 2>&1"))
+        GTEST_SKIP() << "xdotool is not installed";
+    ScreenRect play = laidOut("Title", "Title Screen/Play");
+    ScreenRect select = laidOut("WeaponSelect", "Weapon Select/View Button");
+    fs::remove(shots / "weapons-after-demo.png");
+    std::string out;
+    session("--scene Title --bot",
+            "waitfor 'Creating Gun' 1; sleep 1.5\n"
+            "xdotool key x; waitfor 'Review prompt' 2; sleep 0.5\n"
+            "xdotool mousemove --sync 100 100; sleep 0.2\n"
+            "xdotool mousemove --sync " +
+                at(play) +
+                "; sleep 0.3\n"
+                "picture title-after-demo.png\n"
+                "xdotool click 1; waitfor 'Play Clicked' 2; sleep 2\n"
+                "picture weapons-after-demo.png\n",
+            out);
+    if (IsSkipped())
+        return;
+    ASSERT_EQ(count(out, "Review prompt"), 2) << "not back on the title\n" << out;
+    EXPECT_EQ(count(out, "Play Clicked"), 2) << out;
+    Picture p;
+    ASSERT_TRUE(load(shots / "weapons-after-demo.png", p)) << out;
+    // The weapon selection's orange Continue button.
+    const unsigned char* c =
+        p.at(static_cast<int>(select.x + select.w * 0.12f), static_cast<int>(select.cy()));
+    EXPECT_GT(c[0], 200) << "not the weapon selection";
+    EXPECT_LT(c[2], 80);
+}
+
+// Escape over the options' pages opened from the pause panel backs out one page at a time, as
+// each page's Done or Back does, and the game stays paused until Escape on the pause panel itself.
+TEST_F(InterfaceWindowed, EscapeBacksOutOfTheOptionsPagesOverThePause) {
+    if (std::system("command -v xdotool >/dev/null 2>&1"))
+        GTEST_SKIP() << "xdotool is not installed";
+    const std::string panel = "PauseMenu/Options Panel";
+    ScreenRect options = laidOut("Level1", "PauseMenu/Options", {"PauseMenu"});
+    ScreenRect more = laidOut("Level1", panel + "/More", {"PauseMenu", panel});
+    ScreenRect keys = laidOut("Level1", panel + "/More Options/Rebinding",
+                              {"PauseMenu", panel, panel + "/More Options"});
+    for (const char* name :
+         {"pause", "options", "more", "keys", "back-to-options", "back-to-pause"})
+        fs::remove(shots / ("escape-" + std::string(name) + ".png"));
+    // The pointer waits in a corner for each picture, so that nothing is lit by it (moved there
+    // without --sync, which would wait for ever when it is there already).
+    std::string out;
+    session("--scene Level1",
+            "shoot() { xdotool mousemove 5 5; sleep 0.3; picture escape-$1.png; }\n"
+            "waitfor 'Creating Gun' 1; sleep 1.5\n"
+            "xdotool key Escape; waitfor Paused 1; shoot pause\n"
+            "xdotool mousemove --sync " +
+                at(options) +
+                " click 1; shoot options\n"
+                "xdotool mousemove --sync " +
+                at(more) +
+                " click 1; shoot more\n"
+                "xdotool mousemove --sync " +
+                at(keys) +
+                " click 1; shoot keys\n"
+                "xdotool key Escape; sleep 0.2; xdotool key Escape; shoot back-to-options\n"
+                "xdotool key Escape; shoot back-to-pause\n"
+                "grep -c Unpaused $out >" +
+                (dir / "unpaused.txt").string() +
+                "\n"
+                "xdotool key Escape; waitfor Unpaused 1\n",
+            out);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(slurp(dir / "unpaused.txt"), "0\n") << "resumed under the options\n" << out;
+    EXPECT_EQ(count(out, "Unpaused"), 1) << out;
+    auto picture = [&](const char* name) {
+        Picture p;
+        EXPECT_TRUE(load(shots / ("escape-" + std::string(name) + ".png"), p)) << name << out;
+        return p;
+    };
+    Picture pause = picture("pause"), first = picture("options"), second = picture("more"),
+            keysWindow = picture("keys");
+    // Each page looks unlike the one beneath, and backing out gives the page beneath again.
+    EXPECT_GT(meanDifference(first, pause), 5);
+    EXPECT_GT(meanDifference(second, first), 5);
+    EXPECT_GT(meanDifference(keysWindow, second), 5);
+    EXPECT_LT(meanDifference(picture("back-to-options"), first), 1);
+    EXPECT_LT(meanDifference(picture("back-to-pause"), pause), 1);
 }
 
 }  // namespace

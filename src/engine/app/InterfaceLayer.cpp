@@ -24,6 +24,11 @@ std::function<bool()>& InterfaceLayer::wantsPointer() {
     return rule;
 }
 
+std::function<bool(World&)>& InterfaceLayer::consoleHoldsTime() {
+    static std::function<bool(World&)> rule;
+    return rule;
+}
+
 InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
     : world_(world), window_(window), canvas_(Canvas::of(world)), focus_(canvas_) {}
 
@@ -61,6 +66,34 @@ bool InterfaceLayer::menuKeys() const {
 }
 
 bool InterfaceLayer::handle(const SDL_Event& e) {
+    bool taken = handleEvent(e);
+    followConsole();
+    return taken;
+}
+
+// On opening and closing only: a command typed may let the clock go for its run (and run frames
+// that handle events) in between.
+void InterfaceLayer::followConsole() {
+    if (console_.open() == consoleWasOpen_)
+        return;
+    consoleWasOpen_ = console_.open();
+    world_.clock().setHeld(consoleWasOpen_ && consoleHoldsTime() && consoleHoldsTime()(world_));
+}
+
+// A command typed runs in the game as it stands without the console (`seconds 2` lets two
+// seconds pass).
+std::string InterfaceLayer::runHeld(const std::string& line) {
+    if (!runCommand)
+        return {};
+    Clock& clock = world_.clock();
+    bool held = clock.held();
+    clock.setHeld(false);
+    std::string answer = runCommand(line);
+    clock.setHeld(held);
+    return answer;
+}
+
+bool InterfaceLayer::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
             return keyDown(e.key);
@@ -139,8 +172,7 @@ void InterfaceLayer::consoleKey(SDL_Keycode sym) {
     switch (sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            console_.submit(runCommand ? runCommand
-                                       : [](const std::string&) { return std::string(); });
+            console_.submit([this](const std::string& line) { return runHeld(line); });
             break;
         case SDLK_BACKSPACE:
             console_.backspace();

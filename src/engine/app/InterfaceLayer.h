@@ -38,6 +38,10 @@ public:
     // Whether the pointer should be free for the interface now (a menu or panel wants it). The
     // game sets the rule once (e.g. from a start hook): while nothing in the level may move.
     static std::function<bool()>& wantsPointer();
+    // Whether the game holds still while the console is down (time scale 0, the game's own
+    // scale back when it closes; commands typed run at the game's scale). The game sets the
+    // rule: in a level, so nothing bites a player who types.
+    static std::function<bool(World&)>& consoleHoldsTime();
 
     Canvas& canvas() { return canvas_; }
     ConsoleOverlay& console() { return console_; }
@@ -45,12 +49,16 @@ public:
 private:
     void toDrawable(float& x, float& y) const;
     bool menuKeys() const;
+    bool handleEvent(const SDL_Event& e);
     // The steps of handle(), one a kind of event; each returns whether the event was taken.
     bool keyDown(const SDL_KeyboardEvent& key);
     void consoleKey(SDL_Keycode sym);
     bool mouseButton(const SDL_MouseButtonEvent& button);
     bool finger(const SDL_TouchFingerEvent& touch);
     bool controllerButton(const SDL_ControllerButtonEvent& pad);
+    // Holds the game's time while the console is down, and gives it back when it closes.
+    void followConsole();
+    std::string runHeld(const std::string& line);
 
     World& world_;
     SDL_Window* window_;
@@ -59,6 +67,7 @@ private:
     ConsoleOverlay console_;
     std::unique_ptr<UiRendererGL> renderer_;
     int fingers_ = 0;
+    bool consoleWasOpen_ = false;
     float minTarget_ = 0;
 };
 

@@ -355,6 +355,14 @@ struct ConsoleVerbTable {
                          return error(why);
                      return ok();
                  }},
+            {.word = "help",
+             .usage = "help",
+             .parse = parseNothing,
+             .run =
+                 [](ConsoleTarget& c, const ConsoleCommand&) {
+                     for (const ConsoleVerb& v : rows()) c.print(v.usage);
+                     return ok();
+                 }},
             {.word = "quit",
              .usage = "quit",
              .inDemo = true,

@@ -497,7 +497,7 @@ void World::step(float realDelta) {
     std::optional<SteppingScope> steppingScope(std::in_place, stepping_);
     float unscaled = std::clamp(realDelta, 0.0f, Clock::kMaxFrameDelta);
     clock_.unscaledDelta_ = unscaled;
-    clock_.delta_ = unscaled * clock_.timeScale_;
+    clock_.delta_ = unscaled * clock_.timeScale();
     clock_.time_ += clock_.delta_;
     clock_.realTime_ += unscaled;
     clock_.frame_++;

@@ -27,8 +27,9 @@ public:
     };
     std::vector<Row> rows() const;
 
-    // The next key or button pressed becomes the binding's (a key its key, a button its
-    // button); Escape cancels. False for an unknown label.
+    // The next key or button pressed becomes the binding's (a key its key, a mouse button its
+    // mouse button, a controller button its controller button); Escape cancels. False for an
+    // unknown label.
     bool beginRebind(const std::string& label);
     void cancelRebind();
     void restoreDefaults();

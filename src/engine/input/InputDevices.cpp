@@ -78,9 +78,10 @@ bool InputDevices::loadBindings() {
         return true;
     }
     std::string error, aside = moveFileAside(path_, error);
-    Log::warning("Bindings file " + path_ + " " + why +
-              (aside.empty() ? "; could not move it aside (" + error + ")" : "; kept as " + aside) +
-              "; using the default bindings");
+    Log::warning(
+        "Bindings file " + path_ + " " + why +
+        (aside.empty() ? "; could not move it aside (" + error + ")" : "; kept as " + aside) +
+        "; using the default bindings");
     return false;
 }
 
@@ -99,10 +100,13 @@ bool InputDevices::rebind(std::string_view label, const std::string& input) {
     Binding* target = bindings_.find(label);
     if (!target || !isInputName(input))
         return false;
-    bool pad = isPadInputName(input);
+    // A key replaces the binding's keys, a mouse button its mouse buttons, a controller button
+    // its controller buttons: each device keeps one, and the others stay as they were.
+    auto device = [](std::string_view i) {
+        return isPadInputName(i) ? 2 : isMouseInputName(i) ? 1 : 0;
+    };
     for (Binding& b : bindings_.bindings) std::erase(b.inputs, input);
-    // A key replaces the binding's keys, a button its buttons: each device keeps one.
-    std::erase_if(target->inputs, [&](const std::string& i) { return isPadInputName(i) == pad; });
+    std::erase_if(target->inputs, [&](const std::string& i) { return device(i) == device(input); });
     target->inputs.push_back(input);
     refreshActions(false);
     return true;

@@ -87,16 +87,20 @@ bool isPadInputName(std::string_view name) {
            SDL_CONTROLLER_BUTTON_INVALID;
 }
 
+bool isMouseInputName(std::string_view name) {
+    for (auto& [button, n] : kMouse)
+        if (n == name)
+            return true;
+    return name == "wheel_up" || name == "wheel_down";
+}
+
 bool isInputName(std::string_view name) {
     if (name.size() == 1)
         return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
     for (const NamedKey& k : kNamedKeys)
         if (k.name == name)
             return true;
-    for (auto& [button, n] : kMouse)
-        if (n == name)
-            return true;
-    return name == "wheel_up" || name == "wheel_down" || isPadInputName(name);
+    return isMouseInputName(name) || isPadInputName(name);
 }
 
 std::string keyInputName(SDL_Keycode key) {

@@ -12,7 +12,8 @@
 namespace wattle {
 
 bool isInputName(std::string_view name);
-bool isPadInputName(std::string_view name);  // a controller button or trigger
+bool isPadInputName(std::string_view name);    // a controller button or trigger
+bool isMouseInputName(std::string_view name);  // a mouse button or a turn of the wheel
 
 // The name of a keyboard key, mouse button or controller button; empty when it has none.
 std::string keyInputName(SDL_Keycode key);

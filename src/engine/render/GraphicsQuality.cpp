@@ -18,17 +18,20 @@ GraphicsQuality& GraphicsQuality::of(World& world) {
 }
 
 void GraphicsQuality::setQualityLevel(int index, bool applyExpensiveChanges) {
+    requested_ = clampValue(index, 0, levelCount() - 1);
     if (held_)
         return;
-    current_ = clampValue(index, 0, levelCount() - 1);
+    current_ = requested_;
     if (applyExpensiveChanges)
         expensive_ = current_;
 }
 
 void GraphicsQuality::holdLevel(int index) {
+    int requested = requested_;
     held_ = false;
     setQualityLevel(index, true);
     held_ = true;
+    requested_ = requested;
 }
 
 namespace {

@@ -25,8 +25,13 @@ public:
     // follow the current level at once when asked to, otherwise at the next scene load.
     int expensiveLevel() const { return expensive_; }
 
-    // Sets the current level, clamped to the list; while a level is held, nothing changes.
+    // Sets the current level, clamped to the list; while a level is held, nothing changes. The
+    // one way a level reaches the picture, whoever asks: a level start, a menu, a demo's
+    // settings (the command line holds one through it).
     void setQualityLevel(int index, bool applyExpensiveChanges);
+    // The level last asked for through setQualityLevel, held or not: the player's choice, which
+    // a level held from the command line never replaces.
+    int requestedLevel() const { return requested_; }
     // Sets the level, expensive settings too, and holds it for the rest of the run: a level
     // chosen on the command line stands against the saved setting the menus and levels apply.
     void holdLevel(int index);
@@ -38,6 +43,7 @@ private:
     std::vector<std::string> names_;
     int current_ = 2;
     int expensive_ = 2;
+    int requested_ = 2;
     bool held_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Terrain.h"
 #include "game/flow/UI_LevelComplete.h"
+#include "game/flow/UI_PauseMenu.h"
 #include "game/state/GlobalVars.h"
 #include "game/weapons/WeaponSwitching.h"
 
@@ -201,9 +202,11 @@ LevelBonus GameController::levelCompletionBonus() const {
 
 void GameController::onFrame() {
     World& w = world();
+    // The grass follows the level in effect, as the shadows do: the one a menu's slider shows
+    // at once, or the one held from the command line.
     if (Terrain* terrain = w.firstActive<Terrain>())
         terrain->detailObjectDistance =
-            static_cast<float>(GlobalVars::GraphicsQuality) * kDetailDistancePerLevel;
+            static_cast<float>(GraphicsQuality::of(w).currentLevel()) * kDetailDistancePerLevel;
 
     // Death timer; it stands still while paused, as the frame delta is 0.
     if (IsDead) {
@@ -238,8 +241,9 @@ void GameController::onFrame() {
 
     // Pause toggles on release, on the level-complete panel too (so Quit and Options stay in
     // reach). Pausing is refused once the level is being left; and as every way out restores the
-    // time scale and clears Paused, no stopped clock is carried into the next scene.
-    if (actionReleased("Pause")) {
+    // time scale and clears Paused, no stopped clock is carried into the next scene. Under the
+    // options' pages the action is theirs: it backs out of the page on top, the game stays paused.
+    if (!pagesOverPause() && actionReleased("Pause")) {
         if (GlobalVars::Paused) {
             w.clock().setTimeScale(1);
             GlobalVars::Paused = false;
@@ -297,6 +301,13 @@ GameController* GameController::of(World& world) {
     if (GameController* running = world.firstActive<GameController>())
         return running;
     return world.findComponent<GameController>(true);
+}
+
+bool GameController::pagesOverPause() const {
+    SceneObject* panel = PauseMenu.get();
+    UI_PauseMenu* menu = panel ? panel->get<UI_PauseMenu>() : nullptr;
+    SceneObject* options = menu ? menu->GraphicsSettings.get() : nullptr;
+    return options && options->shown();
 }
 
 bool GameController::pause() {

@@ -95,6 +95,8 @@ private:
     void replaceMarkers(std::size_t kind);
     LevelBonus levelCompletionBonus() const;
     bool levelCompleteShowing() const;
+    // The options' pages are up over the pause panel: Escape backs out of them, not the pause.
+    bool pagesOverPause() const;
     bool actionReleased(const char* action) const;
     bool actionPressed(const char* action) const;
     void showRed();

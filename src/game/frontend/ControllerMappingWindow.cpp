@@ -6,9 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/input/ControllerMapping.h"
 #include "engine/input/InputNames.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/frontend/ControllerMappingRow.h"
 
 namespace wattle {
 
@@ -41,6 +43,9 @@ SceneObject& ControllerMappingWindow::makeRow(SceneObject& parent, std::size_t i
     UIRect& rect = row.add<UIRect>();
     rect.size = {RowWidth, RowSpacing, 0};
     row.add<Image>().color = {0, 0, 0, 0};
+    // The whole line is the button that chooses it.
+    row.add<ControllerMappingRow>().Row = static_cast<int>(index);
+    row.add<Button>().onClick = {{row.ref(), "ControllerMappingRow", "ButtonClicked_Choose"}};
     const std::pair<const char*, float> columns[] = {
         {"Action", 0.0f}, {"Keys", KeysColumn}, {"Buttons", ButtonsColumn}};
     for (auto [name, at] : columns) {
@@ -126,6 +131,16 @@ void ControllerMappingWindow::ButtonClicked_Save() {
     click();
     if (ControllerMapping* m = mapping())
         m->Save();
+    refresh();
+}
+
+void ControllerMappingWindow::chooseRow(int row) {
+    click();
+    if (ControllerMapping* m = mapping();
+        m && row >= 0 && row < static_cast<int>(m->rows().size())) {
+        m->cancelRebind();
+        m->Selected = row;
+    }
     refresh();
 }
 

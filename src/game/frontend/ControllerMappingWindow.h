@@ -40,6 +40,9 @@ public:
     void ButtonClicked_Save();
     // Hides the window (a rebinding still waiting is cancelled).
     void ButtonClicked_Close();
+    // A row was clicked: its binding is the selected one (a rebinding still waiting for another
+    // is cancelled).
+    void chooseRow(int row);
 
     static void describe(TypeBuilder<ControllerMappingWindow>& t);
 

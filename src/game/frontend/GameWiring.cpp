@@ -179,6 +179,12 @@ const bool pointerRule = [] {
     InterfaceLayer::wantsPointer() = [] { return !GlobalVars::CanMove(); };
     return true;
 }();
+
+// In a level the console holds the game still: a turkey must not bite a player who is typing.
+const bool consoleRule = [] {
+    InterfaceLayer::consoleHoldsTime() = [](World& w) { return GameController::of(w) != nullptr; };
+    return true;
+}();
 }  // namespace
 
 }  // namespace wattle

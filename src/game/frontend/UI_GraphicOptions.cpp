@@ -52,7 +52,8 @@ void UI_GraphicOptions::ButtonClicked_Controller() {
 
 void UI_GraphicOptions::ButtonClicked_Done() {
     click();
-    GlobalVars::GraphicsQuality = GraphicsQuality::of(world()).currentLevel();
+    // The level the slider asked for: one held from the command line is the run's, not saved.
+    GlobalVars::GraphicsQuality = GraphicsQuality::of(world()).requestedLevel();
     if (Toggle* t = ShowFPS.get())
         GlobalVars::ShowFPS = t->isOn;
     GlobalVars::InvertY = 0;

@@ -54,6 +54,13 @@ void FirstPersonController::OnViewMoved() {
         m_MouseLook.SyncTargets(object(), *camera);
 }
 
+// The pointer the look captured is the look's: when the look goes (the level left for the
+// title, a demo handed back, the player hidden) no one else would let it go, and every menu
+// after it would be deaf to the mouse.
+void FirstPersonController::onDeactivate() {
+    ActionInput::of(world()).setPointerLocked(false);
+}
+
 void FirstPersonController::onFrame() {
     if (!GlobalVars::CanMove())
         return;

@@ -57,6 +57,7 @@ protected:
     void onStart() override;
     void onFrame() override;
     void onPhysicsStep() override;
+    void onDeactivate() override;
 
 private:
     void PlayFootStepAudio();

@@ -26,8 +26,9 @@ void GlobalVars::Save() {
     prefs.save();
 }
 
-// A stored value is clamped to what the game can use, so an edited file cannot carry a quality
-// level the renderer lacks, or a flag that is neither on nor off, into the next save.
+// The quality is clamped to the renderer's levels, so an edited file cannot carry a level it
+// lacks into the level or the next save. The look settings load as stored: only 1 means on, and
+// the options write back 0 or 1.
 void GlobalVars::Load() {
     constexpr int kQualityLevels = 6;  // the renderer's levels, Lowest to Highest
     const PrefStore& prefs = PrefStore::instance();
@@ -35,8 +36,8 @@ void GlobalVars::Load() {
         HighScore = std::max(0, prefs.getInt("HighScore"));
     if (prefs.hasKey("GraphicsQuality"))
         GraphicsQuality = std::clamp(prefs.getInt("GraphicsQuality"), 0, kQualityLevels - 1);
-    AimAssist = std::clamp(prefs.getInt("AimAssist", 1), 0, 1);
-    InvertY = std::clamp(prefs.getInt("InvertY", 0), 0, 1);
+    AimAssist = prefs.getInt("AimAssist", 1);
+    InvertY = prefs.getInt("InvertY", 0);
 }
 
 bool GlobalVars::CanMove() {

@@ -97,14 +97,14 @@ private:
     void CallOthers();
     void Die();
     void hit(float amount, Vec3 bloodAt, Quat bloodRotation);
-    // The distance the attack and hurt ranges are measured in (see TurkeyKind::reachOnGround).
+    // The distance the attack and hurt ranges are measured in (see TurkeyKind::reachToBody).
     float playerDistance() const {
         SceneObject* p = player.get();
         if (!p)
             return 1e30f;
         Vec3 a = p->position(), b = object().position();
-        if (Kind.reachOnGround)
-            a.y = b.y;
+        if (Kind.reachToBody)
+            a.y = turkey::nearestHeightOfBody(*p, b.y);
         return distance(a, b);
     }
 
@@ -297,7 +297,7 @@ void Turkey<Kind>::chaseAtPlayer(SceneObject& p) {
         nav->remainingDistance() < kRepathRemaining || !nav->hasPath())
         aimAtPlayer();
     ChaseTimer += deltaTime();
-    if (ChaseTimer > Kind.forcedRepath) {
+    if (Kind.forcedRepath > 0 && ChaseTimer > Kind.forcedRepath) {
         ChaseTimer = 0;
         nav->resetPath();
         aimAtPlayer();

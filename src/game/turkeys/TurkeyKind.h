@@ -35,12 +35,14 @@ struct TurkeyKind {
     TurkeyChase chase = TurkeyChase::AroundPlayer;
     std::optional<float> stoppingDistance =
         std::nullopt;             // units, set on the path agent when a chase starts
-    float forcedRepath = 0;       // seconds of chase steps between re-aims; 0: never
+    float forcedRepath = 0;       // seconds of chase steps between forced re-aims; 0: never
     float attackDistance = 2.0f;  // units: attack below it, hurt below it
-    // The attack range and the hurt range are measured on the ground plane, not origin to
-    // origin: the player's origin stands about 0.8 units above a small turkey's, so a 3D reach
-    // of 1.5 is never met by a bird that stops 1.5 short.
-    bool reachOnGround = false;
+    // The attack range and the hurt range are measured to the nearest point of the player's
+    // body (its feet to its head), not origin to origin: the player's origin stands about 1 unit
+    // above a small turkey's, so a reach of 1.5 to the origin is never met by a bird that stops
+    // 1.5 short; and on the same ground the distance is the one along it, while a player on a
+    // crate is as far off as the crate is high.
+    bool reachToBody = false;
     float backToChase = 2.0f;     // units: an attack decision beyond it chases again
     float attackInterval = 1.5f;  // seconds between attack decisions
     TurkeyAttack attack = TurkeyAttack::Hop;

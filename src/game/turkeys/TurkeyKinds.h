@@ -13,7 +13,8 @@ inline constexpr TurkeyKind kStandardTurkey{};
 
 // The small turkey: runs straight at the player, attacks from closer and less often, is pressed
 // to the ground between hops, calls its neighbours in every level, pays before its death sound.
-// Its reach is taken on the ground plane, so the bird that has caught up also bites.
+// Its reach is taken to the player's body, so the bird that has caught up bites, and one beside a
+// crate does not bite the player standing on it.
 inline constexpr TurkeyKind kSmallTurkey{
     .component = "SmallTurkey",
     .dumpName = "small",
@@ -25,7 +26,7 @@ inline constexpr TurkeyKind kSmallTurkey{
     .stoppingDistance = 1.5f,
     .forcedRepath = 2.0f,
     .attackDistance = 1.5f,
-    .reachOnGround = true,
+    .reachToBody = true,
     .attackInterval = 2.0f,
     .groundPush = -10.0f,
     .callOverRange = &GlobalVars::TurkeySmallCallOverRange,

@@ -1,5 +1,6 @@
 #include "game/turkeys/TurkeyKit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -115,6 +116,16 @@ void drawPath(SceneObject& self, NavMeshAgent* nav) {
         line->startWidth = line->endWidth = kPathWidth;
     }
     line->setPositions(nav->pathCorners());
+}
+
+float nearestHeightOfBody(const SceneObject& player, float height) {
+    const CharacterController* body = player.get<CharacterController>();
+    if (!body)
+        return player.position().y;
+    float radius = 0, tall = 0, step = 0, skin = 0;
+    body->worldSize(radius, tall, step, skin);
+    float middle = body->worldCenter().y;
+    return std::clamp(height, middle - tall / 2, middle + tall / 2);
 }
 
 Quat upOnto(Vec3 normal) {

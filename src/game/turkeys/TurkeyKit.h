@@ -53,6 +53,10 @@ void callOthers(World& w, const SceneObject& self, const float* radius);
 // added to the turkey's object when it has none.
 void drawPath(SceneObject& self, NavMeshAgent* nav);
 
+// The height on the player's body (its character controller, feet to head; its origin without
+// one) nearest to `height`.
+float nearestHeightOfBody(const SceneObject& player, float height);
+
 // Turns the world up axis (0, 1, 0) onto `normal`.
 Quat upOnto(Vec3 normal);
 // Looks at (target x, own y, target z): faces the target without tilting.

@@ -12,6 +12,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioService.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleVerbs.h"
 #include "engine/console/StateDump.h"
 #include "engine/input/ActionInput.h"
 #include "game/state/GlobalVars.h"
@@ -115,6 +116,23 @@ TEST_F(ConsoleRun, TheOnScreenAnswerHoldsWhatACommandPrintsAndTellsAQuit) {
         EXPECT_EQ(quit, c.quit) << c.line;
     }
     EXPECT_EQ(GlobalVars::Level, 3);
+}
+
+// Help answers on screen with every command's usage line, one a line, help itself among them.
+TEST_F(ConsoleRun, HelpListsEveryCommandWithItsUsage) {
+    bool quit = false;
+    std::string answer = console.answerLine("help", quit);
+    EXPECT_FALSE(quit);
+    std::istringstream lines(answer);
+    std::vector<std::string> usages;
+    for (std::string line; std::getline(lines, line);) usages.push_back(line);
+    for (const char* usage : {"seed N", "set NAME VALUE", "key KEY down|up",
+                              "teleport X Y Z | teleport TAG", "screenshot FILE", "help", "quit"})
+        EXPECT_THAT(usages, ::testing::Contains(std::string(usage))) << answer;
+    for (const std::string& usage : usages) {
+        std::string word = usage.substr(0, usage.find(' '));
+        EXPECT_NE(findConsoleVerb(word), nullptr) << usage;
+    }
 }
 
 TEST_F(ConsoleRun, ExpectationsCompareAsDocumented) {

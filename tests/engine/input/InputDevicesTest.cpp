@@ -304,6 +304,30 @@ TEST_F(Devices, RecordedDeviceEffectsReplayToTheSameFrames) {
 
 // --- The bindings file and the mapping window ---
 
+// A new input replaces only the binding's input of the same device: a key its key, a mouse
+// button or wheel turn its mouse input, a controller button its controller button. Taken from
+// another binding, the input leaves that one.
+TEST_F(Devices, ARebindingReplacesOnlyTheInputOfItsOwnDevice) {
+    struct Case {
+        std::string input;
+        std::vector<std::string> fire, other;  // Fire's inputs after, and the other binding's
+        const char* otherLabel;
+    } cases[] = {
+        {"f", {"mouse_left", "pad_righttrigger", "f"}, {"r", "pad_x"}, "Reload"},
+        {"mouse_right", {"space", "pad_righttrigger", "mouse_right"}, {"r", "pad_x"}, "Reload"},
+        {"pad_a", {"mouse_left", "space", "pad_a"}, {"r", "pad_x"}, "Reload"},
+        {"r", {"mouse_left", "pad_righttrigger", "r"}, {"pad_x"}, "Reload"},
+        {"wheel_up", {"space", "pad_righttrigger", "wheel_up"}, {"wheel_down", "pad_y"}, "Swap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        devices.restoreDefaults();
+        ASSERT_TRUE(devices.rebind("Fire", c.input));
+        EXPECT_EQ(devices.bindings().find("Fire")->inputs, c.fire);
+        EXPECT_EQ(devices.bindings().find(c.otherLabel)->inputs, c.other);
+    }
+}
+
 class BindingsFile : public Devices {
 protected:
     BindingsFile() {

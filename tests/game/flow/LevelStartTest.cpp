@@ -131,7 +131,7 @@ TEST_F(LevelStart, GraphicsQualityIsAppliedAndSetsTheDetailDistance) {
     struct Case {
         int setting, level;
         float distance;
-    } cases[] = {{2, 2, 40}, {0, 0, 0}, {5, 5, 100}, {9, 5, 180}};
+    } cases[] = {{2, 2, 40}, {0, 0, 0}, {5, 5, 100}, {9, 5, 100}};
     // Set without its expensive changes, a level waits for the next scene load for those.
     GraphicsQuality::of(*world).setQualityLevel(4, false);
     EXPECT_EQ(GraphicsQuality::of(*world).expensiveLevel(), 2);

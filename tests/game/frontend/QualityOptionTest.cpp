@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsQuality.h"
+#include "engine/render/Terrain.h"
 
 namespace wattle::test {
 namespace {
@@ -73,6 +75,39 @@ TEST_F(QualityOption, StandsAgainstTheTitleScreenTheLevelsAndADemo) {
     EXPECT_EQ(app.run(), 0) << out.str();
     EXPECT_EQ(GraphicsQuality::of(app.world()).currentLevel(), 2);
 
+    std::ifstream in(prefs());
+    std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("\"GraphicsQuality\": 1"), std::string::npos) << saved;
+}
+
+// The level given is the whole quality: the grass's reach follows it as the shadows do.
+TEST_F(QualityOption, IsTheWholeQualityGrassToo) {
+    std::ofstream(file("level.txt")) << "set LoadedLevel 1\nscene Level1\nframes 5\n";
+    for (auto [quality, reach] : {std::pair{-1, 20.0f}, {0, 0.0f}, {4, 80.0f}}) {
+        SCOPED_TRACE(quality);
+        std::ostringstream out;
+        AppOptions o = options(quality);
+        o.exec = file("level.txt");
+        App app(o, out);
+        ASSERT_EQ(app.run(), 0) << out.str();
+        Terrain* terrain = app.world().firstActive<Terrain>();
+        ASSERT_NE(terrain, nullptr);
+        EXPECT_FLOAT_EQ(terrain->detailObjectDistance, reach);
+    }
+}
+
+// Done on the options under a level given on the command line saves the player's own level,
+// not the one of this run.
+TEST_F(QualityOption, IsNeverSavedByTheOptions) {
+    std::ofstream(file("options.txt")) << "frames 2\ncall TitleScreen.ButtonClick_GraphicsOptions\n"
+                                          "frames 1\ncall UI_GraphicOptions.ButtonClicked_Done\n"
+                                          "frames 1\n";
+    std::ostringstream out;
+    AppOptions o = options(4);
+    o.exec = file("options.txt");
+    App app(o, out);
+    ASSERT_EQ(app.run(), 0) << out.str();
+    EXPECT_EQ(GraphicsQuality::of(app.world()).currentLevel(), 4);
     std::ifstream in(prefs());
     std::string saved((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(saved.find("\"GraphicsQuality\": 1"), std::string::npos) << saved;

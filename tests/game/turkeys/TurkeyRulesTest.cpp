@@ -40,6 +40,16 @@ struct AnyTurkey {
     }
 };
 
+// The small turkey with no forced re-aim: a forcedRepath of 0 means never.
+constexpr TurkeyKind neverForcedKind() {
+    TurkeyKind k = kSmallTurkey;
+    k.component = "NeverForcedTurkey";
+    k.forcedRepath = 0;
+    return k;
+}
+inline constexpr TurkeyKind kNeverForced = neverForcedKind();
+using NeverForcedTurkey = Turkey<kNeverForced>;
+
 class TurkeyRules : public TurkeyPen {
 protected:
     // A turkey past its idle start, chasing at speed 0 with the player far off.
@@ -363,6 +373,28 @@ TEST_F(TurkeyRules, ShowPathsDrawsTheAgentsPath) {
     ASSERT_NE(line, nullptr);
     EXPECT_FLOAT_EQ(line->startWidth, 0.5f);
     EXPECT_GE(line->points.size(), 2u);
+}
+
+// Chasing at the player, a kind whose forced re-aim is 0 keeps its destination while the player
+// has moved less than 5 and more than 4 of the path is left.
+TEST_F(TurkeyRules, AForcedRepathOfZeroNeverReaims) {
+    SceneObject& tmpl = world->scenes().templateByName("SmallTurkey");
+    tmpl.get<SmallTurkey>()->setEnabled(false);
+    SceneObject& o = spawn("SmallTurkey", {0, 0, 10});
+    NeverForcedTurkey& t = o.add<NeverForcedTurkey>();
+    playerBody->setPosition({0, 0, -25});
+    pastIdleStart();
+    t.chaseSpeed = 0;
+    playerAt(o, 20);
+    t.OnCalled();
+    frames(1);
+    ASSERT_TRUE(t.isChasing());
+    NavMeshAgent& nav = *o.get<NavMeshAgent>();
+    Vec3 aimed = nav.destination();
+    playerAt(o, 18);
+    frames(200);  // 3.3 s of chase
+    EXPECT_TRUE(t.isChasing());
+    EXPECT_NEAR(distance(nav.destination(), aimed), 0, 1e-3) << "re-aimed with no reason";
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // the title screen and the levels apply, and against the settings a demo recorded. The saved
 // setting itself is kept.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "engine/app/App.h"
@@ -22,7 +24,10 @@ class QualityOption : public ::testing::Test {
 protected:
     QualityOption() {
         Log::setStderr(false);
-        dir = fs::temp_directory_path() / "wattle-quality-option";
+        // A folder of each test's own: the tests of this file run at once, each in a process.
+        dir = fs::temp_directory_path() /
+              ("wattle-quality-option-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(prefs()) << "{\"GraphicsQuality\": 1}";

@@ -215,9 +215,8 @@ bool App::checkScript() {
     if (!script_)
         return true;
     for (const ConsoleCommand& c : script_->commands) {
-        std::string error;
-        if (!console_->check(c, error))
-            return failStart(script_->file + ":" + std::to_string(c.line) + ": " + error);
+        if (Result<> checked = console_->check(c); !checked)
+            return failStart(script_->file + ":" + std::to_string(c.line) + ": " + checked.error());
         if (c.verb->readsFrames)
             backend_->keepFrames(true);
     }
@@ -385,9 +384,8 @@ void App::takeDueScreenshot(float delta) {
     runTime_ += delta;
     if (runTime_ < options_.screenshotAfter)
         return;
-    std::string error;
-    if (!screenshot(options_.screenshotFile, error)) {
-        Log::warning(error);
+    if (Result<> shot = screenshot(options_.screenshotFile); !shot) {
+        Log::warning(shot.error());
         exitStatus_ = kExitBadInput;
     } else if (window_) {
         RenderStats s = window_->lastFrameStats();
@@ -413,16 +411,16 @@ int App::finish(int status) {
     return status;
 }
 
-bool App::screenshot(const std::string& path, std::string& error) {
-    if (!canScreenshot()) {
-        error = "screenshot needs a windowed run";
-        return false;
-    }
+Result<> App::screenshot(const std::string& path) {
+    if (!canScreenshot())
+        return fail("screenshot needs a windowed run");
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
-    if (!backend_->capture(rgba, width, height, error))
-        return false;
-    return writePng(path, width, height, rgba, error);
+    std::string error;
+    if (!backend_->capture(rgba, width, height, error) ||
+        !writePng(path, width, height, rgba, error))
+        return fail(error);
+    return {};
 }
 
 }  // namespace wattle

@@ -63,11 +63,9 @@ App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), 
 
 App::~App() {
     // However the run ends, a recording gets its end line.
-    if (recorder_) {
-        std::string error;
-        if (!recorder_->finish(error))
-            Log::warning(error);
-    }
+    if (recorder_)
+        if (Result<> finished = recorder_->finish(); !finished)
+            Log::warning(finished.error());
     recorder_.reset();
     exposeWorldToPage(nullptr);
     driver_.reset();     // before the world: a driver puts back what it borrowed
@@ -227,10 +225,11 @@ bool App::startRecording(const std::string& scene, const std::optional<std::stri
     if (options_.record.empty())
         return true;
     recorder_ = std::make_unique<DemoRecorder>();
-    std::string error;
-    if (!recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs, error)) {
+    if (Result<> begun =
+            recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs);
+        !begun) {
         recorder_.reset();
-        return failStart(error);
+        return failStart(begun.error());
     }
     console_->onStateCommand = [this](const std::string& line) { recorder_->noteConsole(line); };
     console_->onSceneLoad = [this](const std::string& name) { recorder_->noteScene(name); };
@@ -324,11 +323,12 @@ int App::run() {
     }
     std::unique_ptr<DemoPlayer> player;
     if (!options_.play.empty()) {
-        Demo demo;
-        if (!readDemo(options_.play, demo, error)) {
-            Log::warning(error);
+        Result<Demo> read = readDemo(options_.play);
+        if (!read) {
+            Log::warning(read.error());
             return kExitBadInput;
         }
+        Demo& demo = *read;
         options_.seed = demo.seed;
         options_.scene = demo.scene;
         playPrefs_ = demo.prefs;
@@ -400,14 +400,12 @@ void App::takeDueScreenshot(float delta) {
 }
 
 int App::finish(int status) {
-    if (recorder_) {
-        std::string error;
-        if (!recorder_->finish(error)) {
-            Log::warning(error);
+    if (recorder_)
+        if (Result<> finished = recorder_->finish(); !finished) {
+            Log::warning(finished.error());
             if (status == kExitOk)
                 status = kExitBadInput;
         }
-    }
     return status;
 }
 

@@ -167,9 +167,8 @@ bool App::openBackend() {
     settings.fullscreen = options_.fullscreen;
     auto windowed =
         std::make_unique<WindowedBackend>(options_.fixedDelta ? options_.frameDelta : 0, settings);
-    std::string error;
-    if (!windowed->open(error))
-        return failStart("Cannot open a window (" + error +
+    if (Result<> opened = windowed->open(); !opened)
+        return failStart("Cannot open a window (" + opened.error() +
                          "); run without one: wattle --headless --frames N");
     window_ = windowed.get();
     backend_ = std::move(windowed);
@@ -412,13 +411,10 @@ int App::finish(int status) {
 Result<> App::screenshot(const std::string& path) {
     if (!canScreenshot())
         return fail("screenshot needs a windowed run");
-    std::vector<unsigned char> rgba;
-    int width = 0, height = 0;
-    std::string error;
-    if (!backend_->capture(rgba, width, height, error) ||
-        !writePng(path, width, height, rgba, error))
-        return fail(error);
-    return {};
+    Result<FramePicture> picture = backend_->capture();
+    if (!picture)
+        return fail(picture.error());
+    return writePng(path, picture->width, picture->height, picture->rgba);
 }
 
 }  // namespace wattle

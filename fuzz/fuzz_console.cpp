@@ -2,6 +2,7 @@
 // and each parsed command's own text parses again to the same command.
 #include "FuzzSupport.h"
 #include "engine/console/ConsoleParser.h"
+#include "engine/console/ConsoleVerbs.h"
 
 using namespace wattle;
 

@@ -8,14 +8,13 @@ using namespace wattle;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in{std::string(fuzz::asText(data, size))};
-    Demo demo;
-    std::string error;
-    if (!parseDemo(in, "fuzz.wdm", demo, error)) {
-        if (error.rfind("fuzz.wdm", 0) != 0)
+    Result<Demo> demo = parseDemo(in, "fuzz.wdm");
+    if (!demo) {
+        if (demo.error().rfind("fuzz.wdm", 0) != 0)
             fuzz::broken("a demo was refused without naming its file");
         return 0;
     }
-    for (const DemoFrame& f : demo.frames)
+    for (const DemoFrame& f : demo->frames)
         if (!(f.delta >= 0 && f.delta <= 1))
             fuzz::broken("a frame time outside 0..1 s was accepted");
     return 0;

@@ -45,8 +45,8 @@ bool SystemAddressOpener::open(const std::string& requested) {
         Log::warning("Not opening \"" + requested + "\": only web and store addresses are opened");
         return false;
     }
-    if (std::string why; !systemCanOpen(why)) {
-        Log::warning("Cannot open " + requested + ": " + why);
+    if (Result<> handler = systemCanOpen(); !handler) {
+        Log::warning("Cannot open " + requested + ": " + handler.error());
         return false;
     }
     std::string address = systemAddressOf(requested);

@@ -4,6 +4,7 @@
 // can never make the game open a local program or file.
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/core/WorldService.h"
 
 namespace wattle {
@@ -30,8 +31,8 @@ bool addressMayBeOpened(const std::string& address);
 std::string browserAddressOf(const std::string& address);
 
 // The platform's own (desktop/ or web/): whether the system has a handler to open addresses
-// with (false with why not), and the address the handler is given for `address`.
-bool systemCanOpen(std::string& why);
+// with (failing with why not), and the address the handler is given for `address`.
+Result<> systemCanOpen();
 std::string systemAddressOf(const std::string& address);
 
 // Hands the address to SDL_OpenURL (in a browser page: a new tab, store addresses as web pages),

@@ -28,24 +28,21 @@ ResourceFetcher& ResourceFetcher::of(World& world) {
     return world.addService<ResourceFetcher>(std::make_unique<LocalFileFetcher>());
 }
 
-bool localPathOfAddress(const std::string& address, std::string& path, std::string& error) {
+Result<std::string> localPathOfAddress(const std::string& address) {
     std::string scheme = kScheme;
-    if (address.compare(0, scheme.size(), scheme) != 0) {
-        error = "only local file addresses (file://) can be fetched: " + address;
-        return false;
-    }
-    path = address.substr(scheme.size());
-    if (path.empty() || path[0] != '/') {
-        error = "a file address needs an absolute path: " + address;
-        return false;
-    }
-    return true;
+    if (address.compare(0, scheme.size(), scheme) != 0)
+        return fail("only local file addresses (file://) can be fetched: " + address);
+    std::string path = address.substr(scheme.size());
+    if (path.empty() || path[0] != '/')
+        return fail("a file address needs an absolute path: " + address);
+    return path;
 }
 
 std::shared_ptr<FetchRequest> LocalFileFetcher::fetch(const std::string& address, int version) {
-    std::string path, error;
-    if (!localPathOfAddress(address, path, error))
-        return std::make_shared<SettledRequest>(error);
+    Result<std::string> local = localPathOfAddress(address);
+    if (!local)
+        return std::make_shared<SettledRequest>(local.error());
+    const std::string& path = *local;
     if (!cache_)
         cache_ = std::make_shared<Cache>();
     {

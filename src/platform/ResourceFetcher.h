@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/core/WorldService.h"
 
 namespace wattle {
@@ -47,7 +48,7 @@ private:
     std::shared_ptr<Cache> cache_;
 };
 
-// The path of a "file://" address, or an error text for any other address.
-bool localPathOfAddress(const std::string& address, std::string& path, std::string& error);
+// The path of a "file://" address; any other address fails.
+Result<std::string> localPathOfAddress(const std::string& address);
 
 }  // namespace wattle

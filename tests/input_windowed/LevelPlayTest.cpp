@@ -11,19 +11,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/ProgramRun.h"
+
 namespace wattle::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int exitStatus(int raw) {
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 // The player's part of a state dump: position and yaw in degrees.
 struct Pose {

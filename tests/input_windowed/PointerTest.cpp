@@ -12,15 +12,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/ProgramRun.h"
+
 namespace wattle::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct State {
     float yaw = 0;

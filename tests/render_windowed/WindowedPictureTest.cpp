@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "engine/render/RenderMath.h"
+#include "support/ProgramRun.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -125,10 +126,6 @@ protected:
         fs::path p = work / name;
         std::ofstream(p) << text;
         return p.string();
-    }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
     }
 
     fs::path shots, work;

@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fonts.h"
+#include "support/ProgramRun.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -43,11 +44,6 @@ bool load(const fs::path& png, Picture& p) {
     p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
     stbi_image_free(data);
     return true;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class InterfaceWindowed : public ::testing::Test {

@@ -63,11 +63,9 @@ App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), 
 
 App::~App() {
     // However the run ends, a recording gets its end line.
-    if (recorder_) {
-        std::string error;
-        if (!recorder_->finish(error))
-            Log::warning(error);
-    }
+    if (recorder_)
+        if (Result<> finished = recorder_->finish(); !finished)
+            Log::warning(finished.error());
     recorder_.reset();
     exposeWorldToPage(nullptr);
     driver_.reset();     // before the world: a driver puts back what it borrowed
@@ -169,9 +167,8 @@ bool App::openBackend() {
     settings.fullscreen = options_.fullscreen;
     auto windowed =
         std::make_unique<WindowedBackend>(options_.fixedDelta ? options_.frameDelta : 0, settings);
-    std::string error;
-    if (!windowed->open(error))
-        return failStart("Cannot open a window (" + error +
+    if (Result<> opened = windowed->open(); !opened)
+        return failStart("Cannot open a window (" + opened.error() +
                          "); run without one: wattle --headless --frames N");
     window_ = windowed.get();
     backend_ = std::move(windowed);
@@ -215,9 +212,8 @@ bool App::checkScript() {
     if (!script_)
         return true;
     for (const ConsoleCommand& c : script_->commands) {
-        std::string error;
-        if (!console_->check(c, error))
-            return failStart(script_->file + ":" + std::to_string(c.line) + ": " + error);
+        if (Result<> checked = console_->check(c); !checked)
+            return failStart(script_->file + ":" + std::to_string(c.line) + ": " + checked.error());
         if (c.verb->readsFrames)
             backend_->keepFrames(true);
     }
@@ -228,10 +224,11 @@ bool App::startRecording(const std::string& scene, const std::optional<std::stri
     if (options_.record.empty())
         return true;
     recorder_ = std::make_unique<DemoRecorder>();
-    std::string error;
-    if (!recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs, error)) {
+    if (Result<> begun =
+            recorder_->begin(options_.record, *world_, options_.seed, scene, startPrefs);
+        !begun) {
         recorder_.reset();
-        return failStart(error);
+        return failStart(begun.error());
     }
     console_->onStateCommand = [this](const std::string& line) { recorder_->noteConsole(line); };
     console_->onSceneLoad = [this](const std::string& name) { recorder_->noteScene(name); };
@@ -325,11 +322,12 @@ int App::run() {
     }
     std::unique_ptr<DemoPlayer> player;
     if (!options_.play.empty()) {
-        Demo demo;
-        if (!readDemo(options_.play, demo, error)) {
-            Log::warning(error);
+        Result<Demo> read = readDemo(options_.play);
+        if (!read) {
+            Log::warning(read.error());
             return kExitBadInput;
         }
+        Demo& demo = *read;
         options_.seed = demo.seed;
         options_.scene = demo.scene;
         playPrefs_ = demo.prefs;
@@ -385,9 +383,8 @@ void App::takeDueScreenshot(float delta) {
     runTime_ += delta;
     if (runTime_ < options_.screenshotAfter)
         return;
-    std::string error;
-    if (!screenshot(options_.screenshotFile, error)) {
-        Log::warning(error);
+    if (Result<> shot = screenshot(options_.screenshotFile); !shot) {
+        Log::warning(shot.error());
         exitStatus_ = kExitBadInput;
     } else if (window_) {
         RenderStats s = window_->lastFrameStats();
@@ -402,27 +399,22 @@ void App::takeDueScreenshot(float delta) {
 }
 
 int App::finish(int status) {
-    if (recorder_) {
-        std::string error;
-        if (!recorder_->finish(error)) {
-            Log::warning(error);
+    if (recorder_)
+        if (Result<> finished = recorder_->finish(); !finished) {
+            Log::warning(finished.error());
             if (status == kExitOk)
                 status = kExitBadInput;
         }
-    }
     return status;
 }
 
-bool App::screenshot(const std::string& path, std::string& error) {
-    if (!canScreenshot()) {
-        error = "screenshot needs a windowed run";
-        return false;
-    }
-    std::vector<unsigned char> rgba;
-    int width = 0, height = 0;
-    if (!backend_->capture(rgba, width, height, error))
-        return false;
-    return writePng(path, width, height, rgba, error);
+Result<> App::screenshot(const std::string& path) {
+    if (!canScreenshot())
+        return fail("screenshot needs a windowed run");
+    Result<FramePicture> picture = backend_->capture();
+    if (!picture)
+        return fail(picture.error());
+    return writePng(path, picture->width, picture->height, picture->rgba);
 }
 
 }  // namespace wattle

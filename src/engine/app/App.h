@@ -81,7 +81,7 @@ public:
     bool runFrame() override { return frame(); }
     std::string stopReason() const override { return stopReason_; }
     bool canScreenshot() const override { return backend_ && !backend_->headless(); }
-    bool screenshot(const std::string& path, std::string& error) override;
+    Result<> screenshot(const std::string& path) override;
 
 private:
     // The steps of start(), in order; each failing one logs its line and sets the exit status.

@@ -24,9 +24,9 @@ void App::connectWindow(const std::string& assets) {
     devices.setTouchScreen(SDL_GetNumTouchDevices() > 0);
     // The interface takes what is its own (clicks on widgets, menu keys, the console).
     interface_ = std::make_unique<InterfaceLayer>(*world_, window_->window());
-    std::string uiError;
-    if (!interface_->init(assets, uiError))
-        logWarning("interface: " + uiError + "; menus and the heads-up display are not drawn");
+    if (Result<> ready = interface_->init(assets); !ready)
+        logWarning("interface: " + ready.error() +
+                   "; menus and the heads-up display are not drawn");
     interface_->runCommand = [this](const std::string& line) {
         bool quit = false;
         std::string answer = console().answerLine(line, quit);

@@ -3,9 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace wattle {
 
 class World;
+
+// A finished frame read back: four bytes a pixel, top row first.
+struct FramePicture {
+    std::vector<unsigned char> rgba;
+    int width = 0;
+    int height = 0;
+};
 
 class Backend {
 public:
@@ -19,11 +28,7 @@ public:
     // Keeps a copy of each finished frame, so it can be read back between frames.
     virtual void keepFrames(bool /*on*/) {}
     // The last finished frame (kept with keepFrames), four bytes a pixel, top row first.
-    virtual bool capture(std::vector<unsigned char>& /*rgba*/, int& /*width*/, int& /*height*/,
-                         std::string& error) {
-        error = "this run has no frames to capture";
-        return false;
-    }
+    virtual Result<FramePicture> capture() { return fail("this run has no frames to capture"); }
 };
 
 class HeadlessBackend : public Backend {

@@ -172,22 +172,18 @@ Json eventsToJson(const std::vector<DemoEvent>& events) {
 
 // --- Reading ---
 
-bool readDemo(const std::string& path, Demo& demo, std::string& error) {
+Result<Demo> readDemo(const std::string& path) {
     FileRead read = readRegularFile(path, kMaxDemoFileBytes);
-    if (!read.ok()) {
-        demo = {};
-        error = path + ": cannot read the demo (it " + read.why + ")";
-        return false;
-    }
+    if (!read.ok())
+        return fail(path + ": cannot read the demo (it " + read.why + ")");
     std::istringstream in(std::move(read.text));
-    return parseDemo(in, path, demo, error);
+    return parseDemo(in, path);
 }
 
-bool parseDemo(std::istream& in, const std::string& path, Demo& demo, std::string& error) {
-    demo = {};
-    auto fail = [&](int line, const std::string& why) {
-        error = path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + why;
-        return false;
+Result<Demo> parseDemo(std::istream& in, const std::string& path) {
+    Demo demo;
+    auto refuse = [&](int line, const std::string& why) {
+        return fail(path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + why);
     };
     std::string text;
     int line = 0;
@@ -201,25 +197,25 @@ bool parseDemo(std::istream& in, const std::string& path, Demo& demo, std::strin
     };
 
     if (!next())
-        return fail(0, "not a Wattle demo (the file is empty)");
+        return refuse(0, "not a Wattle demo (the file is empty)");
     std::string magic = std::string(kMagic) + " ";
     if (text.compare(0, magic.size(), magic) != 0)
-        return fail(0, "not a Wattle demo (it does not start with \"" + magic +
-                           std::to_string(kDemoVersion) + "\")");
+        return refuse(0, "not a Wattle demo (it does not start with \"" + magic +
+                             std::to_string(kDemoVersion) + "\")");
     if (text != magic + std::to_string(kDemoVersion))
-        return fail(1, "a demo of format \"" + text.substr(magic.size()) +
-                           "\"; this build plays format " + std::to_string(kDemoVersion));
+        return refuse(1, "a demo of format \"" + text.substr(magic.size()) +
+                             "\"; this build plays format " + std::to_string(kDemoVersion));
 
     if (!next())
-        return fail(0, "damaged demo: no header after the first line");
+        return refuse(0, "damaged demo: no header after the first line");
     Json header = Json::parse(text, nullptr, false);
     if (!header.is_object() || !header.contains("seed") || !header["seed"].is_number_unsigned() ||
         header["seed"].get<unsigned long long>() > std::numeric_limits<std::uint32_t>::max() ||
         !header.contains("scene") || !isName(header["scene"]) ||
         (header.contains("prefs") && !header["prefs"].is_string() && !header["prefs"].is_null()))
-        return fail(line,
-                    "damaged demo header: expected {\"seed\": N, \"scene\": NAME, "
-                    "\"prefs\": TEXT or null}");
+        return refuse(line,
+                      "damaged demo header: expected {\"seed\": N, \"scene\": NAME, "
+                      "\"prefs\": TEXT or null}");
     demo.seed = static_cast<std::uint32_t>(header["seed"].get<unsigned long long>());
     demo.scene = header["scene"].get<std::string>();
     if (header.contains("prefs") && header["prefs"].is_string())
@@ -230,22 +226,22 @@ bool parseDemo(std::istream& in, const std::string& path, Demo& demo, std::strin
     while (next()) {
         if (ended) {
             if (text.find_first_not_of(" \t") != std::string::npos)
-                return fail(line, "damaged demo: text after its end line");
+                return refuse(line, "damaged demo: text after its end line");
             continue;
         }
         Json j = Json::parse(text, nullptr, false);
         if (!j.is_object())
-            return fail(line, "damaged demo: not a frame record");
+            return refuse(line, "damaged demo: not a frame record");
         if (j.contains("end")) {
             if (!j["end"].is_number_unsigned() || !j.contains("state") || !j["state"].is_string())
-                return fail(line, "damaged demo: the end line needs \"end\" and \"state\"");
+                return refuse(line, "damaged demo: the end line needs \"end\" and \"state\"");
             if (j["end"].get<unsigned long long>() != demo.frames.size())
-                return fail(line, "damaged demo: the end line counts " +
-                                      std::to_string(j["end"].get<unsigned long long>()) +
-                                      " frames but the file holds " +
-                                      std::to_string(demo.frames.size()));
+                return refuse(line, "damaged demo: the end line counts " +
+                                        std::to_string(j["end"].get<unsigned long long>()) +
+                                        " frames but the file holds " +
+                                        std::to_string(demo.frames.size()));
             if (!eventsFromJson(j, demo.tail, why))
-                return fail(line, "damaged demo: " + why);
+                return refuse(line, "damaged demo: " + why);
             demo.state = j["state"].get<std::string>();
             ended = true;
             continue;
@@ -253,16 +249,16 @@ bool parseDemo(std::istream& in, const std::string& path, Demo& demo, std::strin
         DemoFrame f;
         if (!j.contains("dt") || !j["dt"].is_number() || !std::isfinite(j["dt"].get<double>()) ||
             j["dt"].get<double>() < 0 || j["dt"].get<double>() > 1)
-            return fail(line, "damaged demo: a frame needs \"dt\", its frame time in seconds");
+            return refuse(line, "damaged demo: a frame needs \"dt\", its frame time in seconds");
         f.delta = static_cast<float>(j["dt"].get<double>());
         if (!eventsFromJson(j, f.events, why))
-            return fail(line, "damaged demo: " + why);
+            return refuse(line, "damaged demo: " + why);
         demo.frames.push_back(std::move(f));
     }
     if (!ended)
-        return fail(0, "damaged demo: it stops after " + std::to_string(demo.frames.size()) +
-                           " frames without its end line (cut short?)");
-    return true;
+        return refuse(0, "damaged demo: it stops after " + std::to_string(demo.frames.size()) +
+                             " frames without its end line (cut short?)");
+    return demo;
 }
 
 // --- Recording ---
@@ -275,15 +271,12 @@ DemoRecorder::~DemoRecorder() {
         }
 }
 
-bool DemoRecorder::begin(const std::string& path, World& world, std::uint32_t seed,
-                         const std::string& scene, const std::optional<std::string>& prefs,
-                         std::string& error) {
+Result<> DemoRecorder::begin(const std::string& path, World& world, std::uint32_t seed,
+                             const std::string& scene, const std::optional<std::string>& prefs) {
     path_ = path;
     out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        error = path + ": cannot write the demo (" + std::strerror(errno) + ")";
-        return false;
-    }
+    if (!out_)
+        return fail(path + ": cannot write the demo (" + std::strerror(errno) + ")");
     Json header = {{"seed", seed}, {"scene", scene}, {"prefs", nullptr}};
     if (prefs)
         header["prefs"] = *prefs;
@@ -296,7 +289,7 @@ bool DemoRecorder::begin(const std::string& path, World& world, std::uint32_t se
         pending_.push_back(std::move(d));
     };
     input.onLatch = [this] { closeFrame(); };
-    return true;
+    return {};
 }
 
 void DemoRecorder::noteConsole(const std::string& line) {
@@ -317,9 +310,9 @@ void DemoRecorder::closeFrame() {
     ++frames_;
 }
 
-bool DemoRecorder::finish(std::string& error) {
+Result<> DemoRecorder::finish() {
     if (!world_)
-        return true;
+        return {};
     Json end = {{"end", frames_}};
     if (!pending_.empty())
         end["in"] = eventsToJson(pending_);
@@ -331,17 +324,14 @@ bool DemoRecorder::finish(std::string& error) {
         input->onLatch = nullptr;
     }
     world_ = nullptr;
-    if (!out_) {
-        error = path_ + ": cannot write the demo";
-        return false;
-    }
-    return true;
+    if (!out_)
+        return fail(path_ + ": cannot write the demo");
+    return {};
 }
 
 // --- Playback ---
 
-bool DemoPlayer::feed(const std::vector<DemoEvent>& events, World& world, Console& console,
-                      std::string& error) {
+Result<> DemoPlayer::feed(const std::vector<DemoEvent>& events, World& world, Console& console) {
     ActionInput& input = ActionInput::of(world);
     for (const DemoEvent& e : events) {
         switch (e.kind) {
@@ -349,40 +339,37 @@ bool DemoPlayer::feed(const std::vector<DemoEvent>& events, World& world, Consol
                 input.replay(e.input);
                 break;
             case DemoEvent::Kind::Scene:
-                if (!world.scenes().exists(e.text)) {
-                    error = file_ + ": frame " + std::to_string(next_) + ": unknown scene \"" +
-                            e.text + "\"";
-                    return false;
-                }
+                if (!world.scenes().exists(e.text))
+                    return fail(file_ + ": frame " + std::to_string(next_) + ": unknown scene \"" +
+                                e.text + "\"");
                 world.scenes().load(e.text);
                 break;
             case DemoEvent::Kind::Console: {
                 ConsoleResult r = console.executeLine(e.text);
                 if (r.status == ConsoleResult::Status::Quit) {
                     quit_ = true;  // the recording ends here, as the session did
-                    return true;
+                    return {};
                 }
-                if (!r.ok()) {
-                    error = file_ + ": frame " + std::to_string(next_) + ": the recorded " +
-                            shortForLog(e.text) + " did not run: " + cutReason(r.message);
-                    return false;
-                }
+                if (!r.ok())
+                    return fail(file_ + ": frame " + std::to_string(next_) + ": the recorded " +
+                                shortForLog(e.text) + " did not run: " + cutReason(r.message));
                 break;
             }
         }
     }
-    return true;
+    return {};
 }
 
-bool DemoPlayer::feedNext(World& world, Console& console, float& delta, std::string& error) {
+Result<float> DemoPlayer::feedNext(World& world, Console& console) {
     const DemoFrame& f = demo_.frames[next_];
     ++next_;
-    delta = f.delta;
-    return feed(f.events, world, console, error);
+    if (Result<> fed = feed(f.events, world, console); !fed)
+        return fail(fed.error());
+    return f.delta;
 }
 
-bool DemoPlayer::feedTail(World& world, Console& console, std::string& error) {
-    return feed(demo_.tail, world, console, error);
+Result<> DemoPlayer::feedTail(World& world, Console& console) {
+    return feed(demo_.tail, world, console);
 }
 
 }  // namespace wattle

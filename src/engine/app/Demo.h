@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/input/ActionInput.h"
 
 namespace wattle {
@@ -50,11 +51,11 @@ struct Demo {
     std::string state;            // stateFingerprint() at the end
 };
 
-// Reads a whole demo. A foreign, newer or damaged file gives false and one error line naming
-// the file (and the line where it can).
-bool readDemo(const std::string& path, Demo& demo, std::string& error);
-// The same from a stream; `path` names it in error lines.
-bool parseDemo(std::istream& in, const std::string& path, Demo& demo, std::string& error);
+// Reads a whole demo. A foreign, newer or damaged file fails with one line naming the file (and
+// the line where it can).
+Result<Demo> readDemo(const std::string& path);
+// The same from a stream; `path` names it in the message.
+Result<Demo> parseDemo(std::istream& in, const std::string& path);
 
 // Writes a demo while a session runs: it listens to the world's action-input service, and the
 // console tells it what it changed.
@@ -62,12 +63,12 @@ class DemoRecorder {
 public:
     ~DemoRecorder();
     // Opens the file and writes the header; from now on each frame's input is written.
-    bool begin(const std::string& path, World& world, std::uint32_t seed, const std::string& scene,
-               const std::optional<std::string>& prefs, std::string& error);
+    Result<> begin(const std::string& path, World& world, std::uint32_t seed,
+                   const std::string& scene, const std::optional<std::string>& prefs);
     void noteConsole(const std::string& line);
     void noteScene(const std::string& name);
     // Writes what was fed after the last frame and the state's fingerprint; the file is whole.
-    bool finish(std::string& error);
+    Result<> finish();
     int frames() const { return frames_; }
 
 private:
@@ -90,13 +91,12 @@ public:
     bool quitPlayed() const { return quit_; }
     std::size_t frame() const { return next_; }
     // Feeds what came before the next frame and gives its frame time.
-    bool feedNext(World& world, Console& console, float& delta, std::string& error);
+    Result<float> feedNext(World& world, Console& console);
     // Feeds what came after the last frame.
-    bool feedTail(World& world, Console& console, std::string& error);
+    Result<> feedTail(World& world, Console& console);
 
 private:
-    bool feed(const std::vector<DemoEvent>& events, World& world, Console& console,
-              std::string& error);
+    Result<> feed(const std::vector<DemoEvent>& events, World& world, Console& console);
     Demo demo_;
     std::string file_;
     std::size_t next_ = 0;

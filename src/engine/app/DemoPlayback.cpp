@@ -22,18 +22,17 @@ int playDemo(DemoPlayer& player, const DemoPlayback& run) {
     times.reserve(player.demo().frames.size());
     long long drawCalls = 0, triangles = 0;
     WindowedBackend* window = run.window;
-    std::string error;
     Clock::time_point begin = Clock::now();
     while (!player.done()) {
-        float delta = 0;
-        if (!player.feedNext(run.world, run.console, delta, error)) {
-            Log::warning(error);
+        Result<float> delta = player.feedNext(run.world, run.console);
+        if (!delta) {
+            Log::warning(delta.error());
             return kExitBadInput;
         }
         if (player.quitPlayed())
             break;
         Clock::time_point t0 = Clock::now();
-        bool more = run.frame(delta);
+        bool more = run.frame(*delta);
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         if (window) {
             drawCalls += window->lastFrameStats().drawCalls;
@@ -61,8 +60,8 @@ int playDemo(DemoPlayer& player, const DemoPlayback& run) {
             printTimedemo(times, seconds, drawCalls, triangles, window, run.out);
         return status;
     }
-    if (!player.feedTail(run.world, run.console, error)) {
-        Log::warning(error);
+    if (Result<> fed = player.feedTail(run.world, run.console); !fed) {
+        Log::warning(fed.error());
         return kExitBadInput;
     }
     input.setLiveInputBlocked(false);

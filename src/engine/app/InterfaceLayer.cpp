@@ -34,20 +34,21 @@ InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
 
 InterfaceLayer::~InterfaceLayer() = default;
 
-bool InterfaceLayer::init(const std::string& assetsRoot, std::string& error) {
+Result<> InterfaceLayer::init(const std::string& assetsRoot) {
+    std::string error;
     if (!Fonts::instance().loaded() &&
         !Fonts::instance().load({(std::filesystem::path(assetsRoot) / "fonts").string()}, error))
-        return false;
+        return fail(error);
     auto r = std::make_unique<UiRendererGL>();
     if (!r->init(error))
-        return false;
+        return fail(error);
     renderer_ = std::move(r);
     // Touch targets at least 9 mm across where the screen is touched.
     float ddpi = 0;
     if (SDL_GetNumTouchDevices() > 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
         ddpi > 0)
         minTarget_ = kTouchTargetMm / 25.4f * ddpi;
-    return true;
+    return {};
 }
 
 void InterfaceLayer::toDrawable(float& x, float& y) const {

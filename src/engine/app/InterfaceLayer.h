@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/UiFocus.h"
@@ -25,7 +26,7 @@ public:
 
     // Loads the fonts and the GL program; false with a reason (the game then runs without its
     // interface drawn, and says so once).
-    bool init(const std::string& assetsRoot, std::string& error);
+    Result<> init(const std::string& assetsRoot);
 
     // Returns true when the event was the interface's and must not reach the game.
     bool handle(const SDL_Event& e);

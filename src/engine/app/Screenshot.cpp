@@ -8,18 +8,14 @@
 
 namespace wattle {
 
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<unsigned char>& rgba, std::string& error) {
+Result<> writePng(const std::string& path, int width, int height,
+                  const std::vector<unsigned char>& rgba) {
     if (width <= 0 || height <= 0 ||
-        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        error = "no picture to write to \"" + path + "\"";
-        return false;
-    }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write \"" + path + "\"";
-        return false;
-    }
-    return true;
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return fail("no picture to write to \"" + path + "\"");
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
+        return fail("cannot write \"" + path + "\"");
+    return {};
 }
 
 }  // namespace wattle

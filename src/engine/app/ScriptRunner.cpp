@@ -25,10 +25,9 @@ int runConsoleScript(Console& console, const ConsoleScript& script, std::string&
     auto where = [&](const ConsoleCommand& c) {
         return script.file + ":" + std::to_string(c.line) + ": ";
     };
-    std::string why;
     for (const ConsoleCommand& c : script.commands)
-        if (!console.check(c, why)) {
-            message = where(c) + why;
+        if (Result<> checked = console.check(c); !checked) {
+            message = where(c) + checked.error();
             return kExitBadInput;
         }
     for (const ConsoleCommand& c : script.commands) {

@@ -47,11 +47,9 @@ WindowedBackend::~WindowedBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool WindowedBackend::open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+Result<> WindowedBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -64,34 +62,27 @@ bool WindowedBackend::open(std::string& error) {
     window_ =
         SDL_CreateWindow("Wattle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(settings_.width, 64), std::max(settings_.height, 64), flags);
-    if (!window_) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!window_)
+        return fail(SDL_GetError());
     fullscreen_ = settings_.fullscreen;
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-        return false;
-    }
+    if (!context_)
+        return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
     GLint major = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     if (glGetError() != GL_NO_ERROR || major < 3) {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        error = std::string("OpenGL ES 3.0 is missing, the display offers ") +
-                (version ? version : "no version");
-        return false;
+        return fail(std::string("OpenGL ES 3.0 is missing, the display offers ") +
+                    (version ? version : "no version"));
     }
     renderer_ = std::make_unique<Renderer>();
     renderer_->setViewOwnerTag(gameWords().playerTag);
-    if (!renderer_->init(error)) {
-        error = "the renderer cannot start: " + error;
-        return false;
-    }
+    if (std::string error; !renderer_->init(error))
+        return fail("the renderer cannot start: " + error);
     measurePasses();
     setVsync(settings_.vsync && fixedFrameDelta_ <= 0);
     lastCounter_ = SDL_GetPerformanceCounter();
-    return true;
+    return {};
 }
 
 // For the renderer's benchmark: WATTLE_PASS_TIMES=1 times every pass on the GPU,
@@ -280,11 +271,10 @@ void WindowedBackend::saveF12Picture(int w, int h) {
     fs::path file = folder / ("wattle-" + std::string(stamp) + ".png");
     for (int n = 2; fs::exists(file, ec); ++n)
         file = folder / ("wattle-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
-    std::string error;
-    if (writePng(file.string(), w, h, rgba, error))
+    if (Result<> written = writePng(file.string(), w, h, rgba); written)
         Log::line("Screenshot saved to " + file.string());
     else
-        Log::warning(error);
+        Log::warning(written.error());
 }
 
 void WindowedBackend::keepFrame(int w, int h) {
@@ -307,31 +297,28 @@ void WindowedBackend::keepFrame(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool WindowedBackend::capture(std::vector<unsigned char>& rgba, int& width, int& height,
-                              std::string& error) {
-    if (!keptFramebuffer_) {
-        error = "no frame has been kept yet";
-        return false;
-    }
-    width = keptWidth_;
-    height = keptHeight_;
+Result<FramePicture> WindowedBackend::capture() {
+    if (!keptFramebuffer_)
+        return fail("no frame has been kept yet");
+    FramePicture picture;
+    int width = picture.width = keptWidth_;
+    int height = picture.height = keptHeight_;
     std::vector<unsigned char> upsideDown(static_cast<std::size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) {
-        error = "the frame could not be read back";
-        return false;
-    }
+    if (glGetError() != GL_NO_ERROR)
+        return fail("the frame could not be read back");
     // GL rows run bottom up; pictures top down.
+    std::vector<unsigned char>& rgba = picture.rgba;
     rgba.resize(upsideDown.size());
     std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
         std::copy_n(upsideDown.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
                     rgba.data() + static_cast<std::size_t>(y) * row);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a picture is opaque
-    return true;
+    return picture;
 }
 
 }  // namespace wattle

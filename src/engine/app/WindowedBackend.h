@@ -30,7 +30,7 @@ public:
     explicit WindowedBackend(float fixedFrameDelta = 0, WindowSettings settings = {});
     ~WindowedBackend() override;
     // Opens the window; returns false with a reason when there is no display or no OpenGL ES 3.
-    bool open(std::string& error);
+    Result<> open();
     bool beginFrame(float& realDelta) override;
     void present(World& world) override;
 
@@ -52,8 +52,7 @@ public:
     bool hasPrepared() const { return shownNext_ >= 0; }
     bool headless() const override { return false; }
     void keepFrames(bool on) override { keepFrames_ = on; }
-    bool capture(std::vector<unsigned char>& rgba, int& width, int& height,
-                 std::string& error) override;
+    Result<FramePicture> capture() override;
     SDL_Window* window() const { return window_; }
 
     void setFullscreen(bool on);

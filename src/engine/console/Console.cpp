@@ -4,12 +4,13 @@
 
 namespace wattle {
 
-bool Console::check(const ConsoleCommand& cmd, std::string& why) const {
-    bool fine = !cmd.verb->check || cmd.verb->check(*this, cmd, why);
-    // `why` echoes names as typed; a huge one is cut.
-    if (!fine)
-        why = cutReason(std::move(why));
-    return fine;
+Result<> Console::check(const ConsoleCommand& cmd) const {
+    if (!cmd.verb->check)
+        return {};
+    // The reason echoes names as typed; a huge one is cut.
+    if (Result<> checked = cmd.verb->check(*this, cmd); !checked)
+        return fail(cutReason(checked.error()));
+    return {};
 }
 
 ConsoleResult Console::execute(const ConsoleCommand& cmd) {
@@ -23,9 +24,8 @@ ConsoleResult Console::executeLine(std::string_view line) {
     if (!cmd)
         return e ? ConsoleResult{ConsoleResult::Status::Error, cutReason(e->reason)}
                  : ConsoleResult{};
-    std::string why;
-    if (!check(*cmd, why))
-        return {ConsoleResult::Status::Error, cutReason(std::move(why))};
+    if (Result<> checked = check(*cmd); !checked)
+        return {ConsoleResult::Status::Error, cutReason(checked.error())};
     return execute(*cmd);
 }
 

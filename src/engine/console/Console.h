@@ -17,7 +17,7 @@ public:
 
     // Checks a parsed command against the game before it runs: fields, classes, operations,
     // messages, scenes, keys, clips and value kinds. Nothing is changed.
-    bool check(const ConsoleCommand& command, std::string& error) const;
+    Result<> check(const ConsoleCommand& command) const;
     // Runs a checked command.
     ConsoleResult execute(const ConsoleCommand& command);
     // Parses, checks and runs one typed line (the in-game console, demos).

@@ -107,8 +107,8 @@ std::string quoteConsoleWord(std::string_view word) {
     return ConsoleValue::ofText(std::string(word)).toString();
 }
 
-bool splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out, std::string& source,
-                       std::string& error) {
+Result<> splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out,
+                           std::string& source) {
     std::size_t i = 0, end = line.size();
     std::size_t lastChar = 0;  // one past the last character that is not a comment or blank
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -137,18 +137,16 @@ bool splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out, std
                 }
             }
             if (!closed) {
-                error = "text without its closing \"";
-                return false;
+                return fail("text without its closing \"");
             }
             if (i < end && !isSpace(line[i]) && line[i] != '#') {
-                error = "a space must follow the closing \" of " + quoteConsoleWord(t.text);
-                return false;
+                return fail("a space must follow the closing \" of " + quoteConsoleWord(t.text));
             }
         } else {
             while (i < end && !isSpace(line[i]) && line[i] != '#') {
                 if (line[i] == '"') {
-                    error = "a \" inside the word \"" + t.text + "\"; put the whole text in quotes";
-                    return false;
+                    return fail("a \" inside the word \"" + t.text +
+                                "\"; put the whole text in quotes");
                 }
                 t.text += line[i++];
             }
@@ -159,7 +157,7 @@ bool splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out, std
     std::size_t first = 0;
     while (first < lastChar && isSpace(line[first])) ++first;
     source = std::string(line.substr(first, lastChar - first));
-    return true;
+    return {};
 }
 
 bool parseInteger(const std::string& s, long long& out) {
@@ -191,57 +189,41 @@ bool parseReal(const std::string& s, double& out) {
 
 }  // namespace
 
-bool parseValue(const ConsoleWord& t, ConsoleValue& out, std::string& error) {
-    if (t.quoted) {
-        out = ConsoleValue::ofText(t.text);
-        return true;
-    }
-    if (t.text == "true" || t.text == "false") {
-        out = ConsoleValue::ofFlag(t.text == "true");
-        return true;
-    }
+Result<ConsoleValue> parseValue(const ConsoleWord& t) {
+    if (t.quoted)
+        return ConsoleValue::ofText(t.text);
+    if (t.text == "true" || t.text == "false")
+        return ConsoleValue::ofFlag(t.text == "true");
     long long i = 0;
-    if (parseInteger(t.text, i)) {
-        out = ConsoleValue::ofInteger(i);
-        return true;
-    }
+    if (parseInteger(t.text, i))
+        return ConsoleValue::ofInteger(i);
     double d = 0;
-    if (parseReal(t.text, d)) {
-        out = ConsoleValue::ofReal(d);
-        return true;
-    }
-    error = "\"" + t.text + "\" is not a number, true/false or text in quotes";
-    return false;
+    if (parseReal(t.text, d))
+        return ConsoleValue::ofReal(d);
+    return fail("\"" + t.text + "\" is not a number, true/false or text in quotes");
 }
 
 // Positions, axes and times end up in 32-bit reals: a number beyond their range is refused
 // rather than turned into infinity.
-bool parseNumber(const ConsoleWord& t, double& out, std::string& error) {
-    if (t.quoted || !parseReal(t.text, out)) {
-        error = quoteConsoleWord(t.text) + " is not a number";
-        return false;
-    }
-    if (std::fabs(out) > std::numeric_limits<float>::max()) {
-        error = t.text + " is beyond the range of a real";
-        return false;
-    }
-    return true;
+Result<double> parseNumber(const ConsoleWord& t) {
+    double out = 0;
+    if (t.quoted || !parseReal(t.text, out))
+        return fail(quoteConsoleWord(t.text) + " is not a number");
+    if (std::fabs(out) > std::numeric_limits<float>::max())
+        return fail(t.text + " is beyond the range of a real");
+    return out;
 }
 
-bool checkDotted(const std::string& name, int minParts, int maxParts, std::string& error) {
+Result<> checkDotted(const std::string& name, int minParts, int maxParts) {
     std::size_t dots = 0;
     for (char c : name) dots += c == '.';
     std::size_t dot = name.find('.');
-    if (dots > 1 || (dots == 1 && (dot == 0 || dot + 1 == name.size()))) {
-        error = "\"" + name + "\" is not a name or Class.Field";
-        return false;
-    }
+    if (dots > 1 || (dots == 1 && (dot == 0 || dot + 1 == name.size())))
+        return fail("\"" + name + "\" is not a name or Class.Field");
     int parts = static_cast<int>(dots) + 1;
-    if (parts < minParts || parts > maxParts) {
-        error = "\"" + name + "\" must be written Class.Name";
-        return false;
-    }
-    return true;
+    if (parts < minParts || parts > maxParts)
+        return fail("\"" + name + "\" must be written Class.Name");
+    return {};
 }
 
 std::pair<std::string, std::string> splitDotted(const std::string& name) {
@@ -251,28 +233,26 @@ std::pair<std::string, std::string> splitDotted(const std::string& name) {
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-bool parseCompareOp(const ConsoleWord& t, CompareOp& op, std::string& error) {
+Result<CompareOp> parseCompareOp(const ConsoleWord& t) {
     static constexpr std::pair<const char*, CompareOp> ops[] = {
         {"==", CompareOp::Equal},     {"!=", CompareOp::NotEqual}, {"<", CompareOp::Less},
         {"<=", CompareOp::LessEqual}, {">", CompareOp::Greater},   {">=", CompareOp::GreaterEqual},
     };
     if (!t.quoted)
         for (auto& [text, o] : ops)
-            if (t.text == text) {
-                op = o;
-                return true;
-            }
-    error = "unknown comparison " + quoteConsoleWord(t.text) + "; use == != < <= > or >=";
-    return false;
+            if (t.text == text)
+                return o;
+    return fail("unknown comparison " + quoteConsoleWord(t.text) + "; use == != < <= > or >=");
 }
 
-bool ConsoleArgs::wrongCount(std::string& error) const {
-    error = "wrong number of arguments; usage: " + std::string(usage);
-    return false;
+Result<> ConsoleArgs::wrongCount() const {
+    return fail("wrong number of arguments; usage: " + std::string(usage));
 }
 
-bool ConsoleArgs::count(std::size_t n, std::string& error) const {
-    return words.size() == n || wrongCount(error);
+Result<> ConsoleArgs::count(std::size_t n) const {
+    if (words.size() == n)
+        return {};
+    return wrongCount();
 }
 
 }  // namespace wattle

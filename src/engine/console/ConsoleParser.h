@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace wattle {
 
@@ -82,20 +83,20 @@ struct ConsoleArgs {
     bool empty() const { return words.empty(); }
     const ConsoleWord& operator[](std::size_t i) const { return words[i]; }
     // "wrong number of arguments; usage: ..." unless there are `n`.
-    bool count(std::size_t n, std::string& error) const;
-    bool wrongCount(std::string& error) const;
+    Result<> count(std::size_t n) const;
+    Result<> wrongCount() const;
 };
 
-// The pieces a parse step reads arguments with; each says what is wrong in `error`.
-bool parseInteger(const std::string& s, long long& out);  // no error: callers word their own
-bool parseValue(const ConsoleWord& w, ConsoleValue& out, std::string& error);
+// The pieces a parse step reads arguments with; each failure says what is wrong.
+bool parseInteger(const std::string& s, long long& out);  // no message: callers word their own
+Result<ConsoleValue> parseValue(const ConsoleWord& w);
 // A real that fits a 32-bit real (positions, axes, times).
-bool parseNumber(const ConsoleWord& w, double& out, std::string& error);
+Result<double> parseNumber(const ConsoleWord& w);
 // NAME or Class.Field: `minParts` 2 requires the dotted form, `maxParts` 1 refuses it.
-bool checkDotted(const std::string& name, int minParts, int maxParts, std::string& error);
+Result<> checkDotted(const std::string& name, int minParts, int maxParts);
 // "Class.Field" as {"Class", "Field"}; a bare name as {name, ""}.
 std::pair<std::string, std::string> splitDotted(const std::string& name);
-bool parseCompareOp(const ConsoleWord& w, CompareOp& op, std::string& error);
+Result<CompareOp> parseCompareOp(const ConsoleWord& w);
 
 // The first problem of a line or script: which line and why.
 struct ConsoleError {
@@ -104,8 +105,8 @@ struct ConsoleError {
 };
 
 // Splits a line into words; fills `source` with the line up to its comment, trimmed.
-bool splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out, std::string& source,
-                       std::string& error);
+Result<> splitConsoleWords(std::string_view line, std::vector<ConsoleWord>& out,
+                           std::string& source);
 
 // A console line as error and log lines echo it: in quotes, cut to 80 characters.
 std::string shortForLog(std::string_view line);

@@ -100,9 +100,8 @@ SceneObject* nearestTagged(World& world, const std::string& tag, Vec3 from,
 
 }  // namespace
 
-bool ConsoleHost::screenshot(const std::string&, std::string& error) {
-    error = "screenshot needs a windowed run";
-    return false;
+Result<> ConsoleHost::screenshot(const std::string&) {
+    return fail("screenshot needs a windowed run");
 }
 
 ConsoleTarget::ConsoleTarget(ConsoleHost& host, std::ostream& out) : host_(host), out_(out) {
@@ -127,32 +126,26 @@ void ConsoleTarget::noteState(const ConsoleCommand& command) {
 
 // --- Names ---
 
-bool ConsoleTarget::findPlace(const std::string& name, Place& place, std::string& error) const {
-    place = {};
+Result<ConsoleTarget::Place> ConsoleTarget::findPlace(const std::string& name) const {
+    Place place;
     auto [cls, member] = splitDotted(name);
     TypeRegistry& registry = TypeRegistry::instance();
     if (member.empty()) {
         const std::string& record = gameWords().globalRecord;
         place.type = record.empty() ? nullptr : registry.find(record);
-        if (!place.type || !(place.staticField = place.type->staticField(name))) {
-            error = "unknown field \"" + name + "\"" + (record.empty() ? "" : " of " + record);
-            return false;
-        }
-        return true;
+        if (!place.type || !(place.staticField = place.type->staticField(name)))
+            return fail("unknown field \"" + name + "\"" + (record.empty() ? "" : " of " + record));
+        return place;
     }
     place.type = registry.find(cls);
-    if (!place.type) {
-        error = "unknown class \"" + cls + "\"";
-        return false;
-    }
+    if (!place.type)
+        return fail("unknown class \"" + cls + "\"");
     place.staticField = place.type->staticField(member);
     if (!place.staticField && place.type->create)
         place.field = place.type->field(member);
-    if (!place.staticField && !place.field) {
-        error = "class \"" + cls + "\" has no field \"" + member + "\"";
-        return false;
-    }
-    return true;
+    if (!place.staticField && !place.field)
+        return fail("class \"" + cls + "\" has no field \"" + member + "\"");
+    return place;
 }
 
 Component* ConsoleTarget::firstComponent(const ComponentType& type, bool hiddenToo) const {
@@ -168,56 +161,44 @@ Component* ConsoleTarget::firstComponent(const ComponentType& type, bool hiddenT
     return nullptr;
 }
 
-void* ConsoleTarget::address(const Place& place, const std::string& name,
-                             std::string& error) const {
+Result<void*> ConsoleTarget::address(const Place& place, const std::string& name) const {
     if (place.staticField)
         return place.staticField->address;
     Component* c = firstComponent(*place.type, true);
-    if (!c) {
-        error = "no " + place.type->name + " in the scene to read " + name + " from";
-        return nullptr;
-    }
+    if (!c)
+        return fail("no " + place.type->name + " in the scene to read " + name + " from");
     return place.field->address(*c);
 }
 
-bool ConsoleTarget::checkRef(const std::string& ref, bool forText, std::string& error) const {
+Result<> ConsoleTarget::checkRef(const std::string& ref, bool forText) const {
     auto [cls, member] = splitDotted(ref);
     const ComponentType* type = TypeRegistry::instance().find(cls);
-    if (!type) {
-        error = "unknown class \"" + cls + "\"";
-        return false;
-    }
+    if (!type)
+        return fail("unknown class \"" + cls + "\"");
     if (member.empty()) {
-        if (!type->create) {
-            error = cls + " is a record, not a component on an object";
-            return false;
-        }
-        return true;
+        if (!type->create)
+            return fail(cls + " is a record, not a component on an object");
+        return {};
     }
     FieldKind kind;
     if (const StaticFieldInfo* s = type->staticField(member)) {
         kind = s->kind;
     } else if (const FieldInfo* f = type->create ? type->field(member) : nullptr) {
-        if (f->array) {
-            error = ref + " is a list; name one object";
-            return false;
-        }
+        if (f->array)
+            return fail(ref + " is a list; name one object");
         kind = f->kind;
     } else {
-        error = "class \"" + cls + "\" has no field \"" + member + "\"";
-        return false;
+        return fail("class \"" + cls + "\" has no field \"" + member + "\"");
     }
     if (kind == FieldKind::Object || kind == FieldKind::Component ||
         (forText && kind == FieldKind::Text))
-        return true;
-    error = ref + " is " + aKind(kind) + ", not a reference to an object";
-    return false;
+        return {};
+    return fail(ref + " is " + aKind(kind) + ", not a reference to an object");
 }
 
-bool ConsoleTarget::resolveRef(const std::string& ref, bool forText, SceneObject*& object,
-                               const std::string*& text, std::string& error) const {
-    object = nullptr;
-    text = nullptr;
+Result<ConsoleTarget::RefTarget> ConsoleTarget::resolveRef(const std::string& ref,
+                                                           bool forText) const {
+    RefTarget target;
     auto [cls, member] = splitDotted(ref);
     const ComponentType& type = *TypeRegistry::instance().find(cls);
     const StaticFieldInfo* s = member.empty() ? nullptr : type.staticField(member);
@@ -228,56 +209,47 @@ bool ConsoleTarget::resolveRef(const std::string& ref, bool forText, SceneObject
         at = s->address;
     } else {
         Component* c = firstComponent(type, true);
-        if (!c) {
-            error = "no " + cls + " in the scene";
-            return false;
-        }
+        if (!c)
+            return fail("no " + cls + " in the scene");
         if (member.empty()) {
-            object = &c->object();
-            return true;
+            target.object = &c->object();
+            return target;
         }
         const FieldInfo* f = type.field(member);
         kind = f->kind;
         at = f->address(*c);
     }
     if (forText && kind == FieldKind::Text)
-        text = static_cast<const std::string*>(at);
+        target.text = static_cast<const std::string*>(at);
     else
-        object = referencedObject(kind, at);
-    return true;
+        target.object = referencedObject(kind, at);
+    return target;
 }
 
-bool ConsoleTarget::readLabel(const std::string& ref, std::string& text, std::string& error) const {
-    SceneObject* object;
-    const std::string* direct;
-    if (!resolveRef(ref, true, object, direct, error))
-        return false;
-    if (direct) {
-        text = *direct;
-        return true;
-    }
-    if (!object) {
-        error = ref + " refers to no object";
-        return false;
-    }
-    std::string* label = labelText(*object);
+Result<std::string> ConsoleTarget::readLabel(const std::string& ref) const {
+    Result<RefTarget> target = resolveRef(ref, true);
+    if (!target)
+        return fail(target.error());
+    if (target->text)
+        return *target->text;
+    if (!target->object)
+        return fail(ref + " refers to no object");
+    std::string* label = labelText(*target->object);
     if (!label) {
-        error = '"';  // appended, not `"\"" + std::string&&`, which trips a false -Wrestrict
-        error += objectPath(*object);
-        error += "\" has no label (no component with a text field)";
-        return false;
+        std::string why =
+            "\"";  // appended, not `"\"" + std::string&&`, which trips a false -Wrestrict
+        why += objectPath(*target->object);
+        why += "\" has no label (no component with a text field)";
+        return fail(std::move(why));
     }
-    text = *label;
-    return true;
+    return *label;
 }
 
-bool ConsoleTarget::readShown(const std::string& ref, bool& shown, std::string& error) const {
-    SceneObject* object;
-    const std::string* direct;
-    if (!resolveRef(ref, false, object, direct, error))
-        return false;
-    shown = object && object->shown();  // an object that is gone is not shown
-    return true;
+Result<bool> ConsoleTarget::readShown(const std::string& ref) const {
+    Result<RefTarget> target = resolveRef(ref, false);
+    if (!target)
+        return fail(target.error());
+    return target->object && target->object->shown();  // an object that is gone is not shown
 }
 
 // --- Running ---
@@ -397,15 +369,16 @@ ConsoleResult ConsoleTarget::aim(const std::string& tag) {
 ConsoleResult ConsoleTarget::expect(const ConsoleCommand& cmd) {
     World& world = host_.world();
     ConsoleValue actual;
-    std::string why;
     switch (cmd.subject) {
         case Subject::Field: {
-            Place place;
-            findPlace(cmd.name, place, why);
-            void* at = address(place, cmd.name, why);
+            Result<Place> place = findPlace(cmd.name);
+            if (!place)
+                return error(place.error());
+            Result<void*> at = address(*place, cmd.name);
             if (!at)
-                return error(why);
-            readScalar(place.staticField ? place.staticField->kind : place.field->kind, at, actual);
+                return error(at.error());
+            readScalar(place->staticField ? place->staticField->kind : place->field->kind, *at,
+                       actual);
             break;
         }
         case Subject::Scene:
@@ -422,17 +395,17 @@ ConsoleResult ConsoleTarget::expect(const ConsoleCommand& cmd) {
             actual = ConsoleValue::ofInteger(AudioService::of(world).playCount(cmd.name));
             break;
         case Subject::Text: {
-            std::string text;
-            if (!readLabel(cmd.name, text, why))
-                return error(why);
-            actual = ConsoleValue::ofText(text);
+            Result<std::string> text = readLabel(cmd.name);
+            if (!text)
+                return error(text.error());
+            actual = ConsoleValue::ofText(*text);
             break;
         }
         case Subject::Shown: {
-            bool shown = false;
-            if (!readShown(cmd.name, shown, why))
-                return error(why);
-            actual = ConsoleValue::ofFlag(shown);
+            Result<bool> shown = readShown(cmd.name);
+            if (!shown)
+                return error(shown.error());
+            actual = ConsoleValue::ofFlag(*shown);
             break;
         }
         case Subject::Log:

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/console/ConsoleParser.h"
+#include "engine/core/Result.h"
 
 namespace wattle {
 
@@ -29,7 +30,7 @@ public:
     virtual std::string stopReason() const { return "the run stopped"; }
     // Only a windowed run has a frame to take a picture of.
     virtual bool canScreenshot() const { return false; }
-    virtual bool screenshot(const std::string& path, std::string& error);
+    virtual Result<> screenshot(const std::string& path);
 };
 
 struct ConsoleResult {
@@ -68,16 +69,19 @@ public:
         const StaticFieldInfo* staticField = nullptr;
         const FieldInfo* field = nullptr;
     };
-    bool findPlace(const std::string& name, Place& place, std::string& error) const;
+    Result<Place> findPlace(const std::string& name) const;
     // The value's address; for component fields, that of the first component (shown first).
-    void* address(const Place& place, const std::string& name, std::string& error) const;
-    bool checkRef(const std::string& ref, bool forText, std::string& error) const;
-    // The object a REF names, or for a text field its text. False (with error) when there is
-    // none; `object` stays null for a reference that points nowhere.
-    bool resolveRef(const std::string& ref, bool forText, SceneObject*& object,
-                    const std::string*& text, std::string& error) const;
-    bool readLabel(const std::string& ref, std::string& text, std::string& error) const;
-    bool readShown(const std::string& ref, bool& shown, std::string& error) const;
+    Result<void*> address(const Place& place, const std::string& name) const;
+    Result<> checkRef(const std::string& ref, bool forText) const;
+    // The object a REF names, or for a text field its text. Fails when there is none; `object`
+    // stays null for a reference that points nowhere.
+    struct RefTarget {
+        SceneObject* object = nullptr;
+        const std::string* text = nullptr;
+    };
+    Result<RefTarget> resolveRef(const std::string& ref, bool forText) const;
+    Result<std::string> readLabel(const std::string& ref) const;
+    Result<bool> readShown(const std::string& ref) const;
     Component* firstComponent(const ComponentType& type, bool hiddenToo) const;
 
     ConsoleResult expect(const ConsoleCommand& command);

@@ -1,6 +1,6 @@
 #pragma once
 // The parse and check steps the console's command table (ConsoleVerbs.cpp) shares between its
-// rows: each fills a command from its arguments, or checks it against the game, and gives the
+// rows: each fills a command from its arguments, or checks it against the game, and fails with the
 // reason when it cannot.
 #include <string>
 
@@ -10,27 +10,27 @@
 
 namespace wattle::console_steps {
 
-bool parseNothing(const ConsoleArgs& a, ConsoleCommand&, std::string& error);
+Result<> parseNothing(const ConsoleArgs& a, ConsoleCommand&);
 // One name that is not empty: a scene, an action, a tag, a file.
-bool parseName(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
+Result<> parseName(const ConsoleArgs& a, ConsoleCommand& cmd);
 // NAME or Class.Field.
-bool parseField(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseSeed(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseSet(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseFrames(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseSeconds(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseAxis(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseKey(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseCall(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseSend(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseTeleport(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseDump(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
-bool parseExpect(const ConsoleArgs& a, ConsoleCommand& cmd, std::string& error);
+Result<> parseField(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseSeed(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseSet(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseFrames(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseSeconds(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseAxis(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseKey(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseCall(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseSend(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseTeleport(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseDump(const ConsoleArgs& a, ConsoleCommand& cmd);
+Result<> parseExpect(const ConsoleArgs& a, ConsoleCommand& cmd);
 // Whether a field of `kind` can be set to, or compared with, `v`.
-bool fits(FieldKind kind, const ConsoleValue& v, bool setting, bool ordered, std::string& why);
+Result<> fits(FieldKind kind, const ConsoleValue& v, bool setting, bool ordered);
 bool answersMessage(const std::string& message);
-bool checkKey(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why);
-bool checkCall(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why);
-bool checkSend(const ConsoleTarget&, const ConsoleCommand& cmd, std::string& why);
+Result<> checkKey(const ConsoleTarget&, const ConsoleCommand& cmd);
+Result<> checkCall(const ConsoleTarget&, const ConsoleCommand& cmd);
+Result<> checkSend(const ConsoleTarget&, const ConsoleCommand& cmd);
 
 }  // namespace wattle::console_steps

@@ -37,24 +37,19 @@ ConsoleResult error(std::string why) {
 // The rows, written against what the console acts on (fields, references, frames).
 struct ConsoleVerbTable {
     // A field `set` writes or `expect` compares: it exists, is one value, and fits the value.
-    static bool checkField(const ConsoleTarget& c, const ConsoleCommand& cmd, bool setting,
-                           std::string& why) {
-        ConsoleTarget::Place place;
-        if (!c.findPlace(cmd.name, place, why))
-            return false;
-        if (place.field && place.field->array) {
-            why = cmd.name + (setting ? " is a list; the console sets single values"
-                                      : " is a list; expect compares single values");
-            return false;
-        }
+    static Result<> checkField(const ConsoleTarget& c, const ConsoleCommand& cmd, bool setting) {
+        Result<ConsoleTarget::Place> place = c.findPlace(cmd.name);
+        if (!place)
+            return fail(place.error());
+        if (place->field && place->field->array)
+            return fail(cmd.name + (setting ? " is a list; the console sets single values"
+                                            : " is a list; expect compares single values"));
         bool ordered = cmd.op != CompareOp::Equal && cmd.op != CompareOp::NotEqual;
-        std::string reason;
-        if (!fits(place.staticField ? place.staticField->kind : place.field->kind, *cmd.value,
-                  setting, setting ? false : ordered, reason)) {
-            why = cmd.name + " " + reason;
-            return false;
-        }
-        return true;
+        Result<> fit = fits(place->staticField ? place->staticField->kind : place->field->kind,
+                            *cmd.value, setting, setting ? false : ordered);
+        if (!fit)
+            return fail(cmd.name + " " + fit.error());
+        return {};
     }
 
     // The input of the player the console plays as.
@@ -85,35 +80,36 @@ struct ConsoleVerbTable {
              .usage = "set NAME VALUE",
              .inDemo = true,
              .parse = parseSet,
-             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd,
-                         std::string& why) { return checkField(c, cmd, true, why); },
+             .check = [](const ConsoleTarget& c,
+                         const ConsoleCommand& cmd) { return checkField(c, cmd, true); },
              .run =
                  [](ConsoleTarget& c, const ConsoleCommand& cmd) {
-                     std::string why;
-                     ConsoleTarget::Place place;
-                     c.findPlace(cmd.name, place, why);
-                     void* at = c.address(place, cmd.name, why);
+                     Result<ConsoleTarget::Place> place = c.findPlace(cmd.name);
+                     if (!place)
+                         return error(place.error());
+                     Result<void*> at = c.address(*place, cmd.name);
                      if (!at)
-                         return error(why);
+                         return error(at.error());
                      FieldKind kind =
-                         place.staticField ? place.staticField->kind : place.field->kind;
-                     if (!writeScalar(kind, at, *cmd.value, why))
-                         return error(cmd.name + " " + why);
+                         place->staticField ? place->staticField->kind : place->field->kind;
+                     if (Result<> written = writeScalar(kind, *at, *cmd.value); !written)
+                         return error(cmd.name + " " + written.error());
                      return noted(c, cmd, ok());
                  }},
             {.word = "get",
              .usage = "get NAME",
              .parse = parseField,
-             .check =
-                 [](const ConsoleTarget& c, const ConsoleCommand& cmd, std::string& why) {
-                     ConsoleTarget::Place place;
-                     return c.findPlace(cmd.name, place, why);
-                 },
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd) -> Result<> {
+                 if (Result<ConsoleTarget::Place> place = c.findPlace(cmd.name); !place)
+                     return fail(place.error());
+                 return {};
+             },
              .run =
                  [](ConsoleTarget& c, const ConsoleCommand& cmd) {
-                     std::string why;
-                     ConsoleTarget::Place place;
-                     c.findPlace(cmd.name, place, why);
+                     Result<ConsoleTarget::Place> found = c.findPlace(cmd.name);
+                     if (!found)
+                         return error(found.error());
+                     const ConsoleTarget::Place& place = *found;
                      if (place.staticField) {
                          c.print(cmd.name + " = " +
                                  fieldToJson(place.staticField->kind, place.staticField->address)
@@ -131,13 +127,11 @@ struct ConsoleVerbTable {
              .usage = "scene NAME",
              .inDemo = true,
              .parse = parseName,
-             .check =
-                 [](const ConsoleTarget& c, const ConsoleCommand& cmd, std::string& why) {
-                     if (c.host().world().scenes().exists(cmd.name))
-                         return true;
-                     why = "unknown scene \"" + cmd.name + "\"";
-                     return false;
-                 },
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd) -> Result<> {
+                 if (c.host().world().scenes().exists(cmd.name))
+                     return {};
+                 return fail("unknown scene \"" + cmd.name + "\"");
+             },
              .run = [](ConsoleTarget& c,
                        const ConsoleCommand& cmd) { return c.loadScene(cmd.name); }},
             {.word = "frames",
@@ -278,50 +272,49 @@ struct ConsoleVerbTable {
             {.word = "text",
              .usage = "text REF",
              .parse = parseField,
-             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd,
-                         std::string& why) { return c.checkRef(cmd.name, true, why); },
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd) -> Result<> {
+                 return c.checkRef(cmd.name, true);
+             },
              .run =
                  [](ConsoleTarget& c, const ConsoleCommand& cmd) {
-                     std::string text, why;
-                     if (!c.readLabel(cmd.name, text, why))
-                         return error(why);
-                     c.print("text " + cmd.name + " = " + ConsoleValue::ofText(text).toString());
+                     Result<std::string> text = c.readLabel(cmd.name);
+                     if (!text)
+                         return error(text.error());
+                     c.print("text " + cmd.name + " = " + ConsoleValue::ofText(*text).toString());
                      return ok();
                  }},
             {.word = "shown",
              .usage = "shown REF",
              .parse = parseField,
-             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd,
-                         std::string& why) { return c.checkRef(cmd.name, false, why); },
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd) -> Result<> {
+                 return c.checkRef(cmd.name, false);
+             },
              .run =
                  [](ConsoleTarget& c, const ConsoleCommand& cmd) {
-                     bool shown = false;
-                     std::string why;
-                     if (!c.readShown(cmd.name, shown, why))
-                         return error(why);
-                     c.print("shown " + cmd.name + " = " + (shown ? "true" : "false"));
+                     Result<bool> shown = c.readShown(cmd.name);
+                     if (!shown)
+                         return error(shown.error());
+                     c.print("shown " + cmd.name + " = " + (*shown ? "true" : "false"));
                      return ok();
                  }},
             {.word = "expect",
              .usage = "expect LHS OP RHS | expect log \"TEXT\" | expect nolog \"TEXT\"",
              .parse = parseExpect,
-             .check =
-                 [](const ConsoleTarget& c, const ConsoleCommand& cmd, std::string& why) {
-                     switch (cmd.subject) {
-                         case Subject::Field:
-                             return checkField(c, cmd, false, why);
-                         case Subject::Played:
-                             if (c.host().world().scenes().clipExists(cmd.name))
-                                 return true;
-                             why = "unknown clip \"" + cmd.name + "\"";
-                             return false;
-                         case Subject::Text:
-                         case Subject::Shown:
-                             return c.checkRef(cmd.name, cmd.subject == Subject::Text, why);
-                         default:
-                             return true;
-                     }
-                 },
+             .check = [](const ConsoleTarget& c, const ConsoleCommand& cmd) -> Result<> {
+                 switch (cmd.subject) {
+                     case Subject::Field:
+                         return checkField(c, cmd, false);
+                     case Subject::Played:
+                         if (c.host().world().scenes().clipExists(cmd.name))
+                             return {};
+                         return fail("unknown clip \"" + cmd.name + "\"");
+                     case Subject::Text:
+                     case Subject::Shown:
+                         return c.checkRef(cmd.name, cmd.subject == Subject::Text);
+                     default:
+                         return {};
+                 }
+             },
              .run = [](ConsoleTarget& c, const ConsoleCommand& cmd) { return c.expect(cmd); }},
         };
     }
@@ -341,18 +334,15 @@ struct ConsoleVerbTable {
              .usage = "screenshot FILE",
              .readsFrames = true,
              .parse = parseName,
-             .check =
-                 [](const ConsoleTarget& c, const ConsoleCommand&, std::string& why) {
-                     if (c.host().canScreenshot())
-                         return true;
-                     why = "screenshot needs a windowed run";
-                     return false;
-                 },
+             .check = [](const ConsoleTarget& c, const ConsoleCommand&) -> Result<> {
+                 if (c.host().canScreenshot())
+                     return {};
+                 return fail("screenshot needs a windowed run");
+             },
              .run =
                  [](ConsoleTarget& c, const ConsoleCommand& cmd) {
-                     std::string why;
-                     if (!c.host().screenshot(cmd.name, why))
-                         return error(why);
+                     if (Result<> shot = c.host().screenshot(cmd.name); !shot)
+                         return error(shot.error());
                      return ok();
                  }},
             {.word = "help",
@@ -399,29 +389,29 @@ std::optional<ConsoleCommand> parseConsoleLine(std::string_view text, int line,
                                                std::optional<ConsoleError>& error) {
     error.reset();
     std::vector<ConsoleWord> tokens;
-    std::string source, reason;
-    auto fail = [&](std::string why) -> std::optional<ConsoleCommand> {
+    std::string source;
+    auto refuse = [&](std::string why) -> std::optional<ConsoleCommand> {
         error = ConsoleError{line, cutReason(std::move(why))};
         return std::nullopt;
     };
-    if (!splitConsoleWords(text, tokens, source, reason))
-        return fail(reason);
+    if (Result<> split = splitConsoleWords(text, tokens, source); !split)
+        return refuse(split.error());
     if (tokens.empty())
         return std::nullopt;
 
     const ConsoleVerb* verb = tokens[0].quoted ? nullptr : findConsoleVerb(tokens[0].text);
     if (!verb)
-        return fail("unknown command " + (tokens[0].text.size() > 80
-                                              ? shortForLog(tokens[0].text)
-                                              : quoteConsoleWord(tokens[0].text)));
+        return refuse("unknown command " + (tokens[0].text.size() > 80
+                                                ? shortForLog(tokens[0].text)
+                                                : quoteConsoleWord(tokens[0].text)));
 
     ConsoleCommand cmd;
     cmd.verb = verb;
     cmd.line = line;
     cmd.source = source;
     ConsoleArgs args{{tokens.begin() + 1, tokens.end()}, verb->usage};
-    if (!verb->parse(args, cmd, reason))
-        return fail(reason);
+    if (Result<> parsed = verb->parse(args, cmd); !parsed)
+        return refuse(parsed.error());
     return cmd;
 }
 

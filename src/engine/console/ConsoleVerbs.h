@@ -20,11 +20,10 @@ struct ConsoleVerb {
     bool inDemo = false;
     // It reads the last drawn frame, so the run keeps its frames.
     bool readsFrames = false;
-    // Fills the command from its arguments; false with the reason.
-    bool (*parse)(const ConsoleArgs& args, ConsoleCommand& command, std::string& error) = nullptr;
+    // Fills the command from its arguments, or fails with the reason.
+    Result<> (*parse)(const ConsoleArgs& args, ConsoleCommand& command) = nullptr;
     // Checks names, kinds and files against the game, changing nothing; null: nothing to check.
-    bool (*check)(const ConsoleTarget& console, const ConsoleCommand& command,
-                  std::string& error) = nullptr;
+    Result<> (*check)(const ConsoleTarget& console, const ConsoleCommand& command) = nullptr;
     ConsoleResult (*run)(ConsoleTarget& console, const ConsoleCommand& command) = nullptr;
 };
 

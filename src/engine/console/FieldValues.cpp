@@ -121,41 +121,32 @@ bool readScalar(FieldKind kind, const void* address, ConsoleValue& out) {
     }
 }
 
-bool writeScalar(FieldKind kind, void* address, const ConsoleValue& v, std::string& error) {
+Result<> writeScalar(FieldKind kind, void* address, const ConsoleValue& v) {
     using T = ConsoleValue::Type;
     switch (kind) {
         case FieldKind::Integer:
             if (v.type != T::Integer || v.integer < std::numeric_limits<int>::min() ||
-                v.integer > std::numeric_limits<int>::max()) {
-                error = "takes a whole number, not " + v.toString();
-                return false;
-            }
+                v.integer > std::numeric_limits<int>::max())
+                return fail("takes a whole number, not " + v.toString());
             *static_cast<int*>(address) = static_cast<int>(v.integer);
-            return true;
+            return {};
         case FieldKind::Real:
-            if (!v.isNumber() || std::abs(v.real) > std::numeric_limits<float>::max()) {
-                error = "takes a number, not " + v.toString();
-                return false;
-            }
+            if (!v.isNumber() || std::abs(v.real) > std::numeric_limits<float>::max())
+                return fail("takes a number, not " + v.toString());
             *static_cast<float*>(address) = static_cast<float>(v.real);
-            return true;
+            return {};
         case FieldKind::Flag:
-            if (v.type != T::Flag) {
-                error = "takes true or false, not " + v.toString();
-                return false;
-            }
+            if (v.type != T::Flag)
+                return fail("takes true or false, not " + v.toString());
             *static_cast<bool*>(address) = v.flag;
-            return true;
+            return {};
         case FieldKind::Text:
-            if (v.type != T::Text) {
-                error = "takes text in double quotes, not " + v.toString();
-                return false;
-            }
+            if (v.type != T::Text)
+                return fail("takes text in double quotes, not " + v.toString());
             *static_cast<std::string*>(address) = v.text;
-            return true;
+            return {};
         default:
-            error = "is " + aKind(kind) + "; the console sets only numbers, flags and text";
-            return false;
+            return fail("is " + aKind(kind) + "; the console sets only numbers, flags and text");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/console/ConsoleParser.h"
+#include "engine/core/Result.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace wattle {
@@ -24,7 +25,7 @@ SceneObject* referencedObject(FieldKind kind, const void* address);
 // Integers, reals, flags and text as console values; false for other kinds.
 bool readScalar(FieldKind kind, const void* address, ConsoleValue& out);
 // Sets an integer, real, flag or text field; the value must fit the kind.
-bool writeScalar(FieldKind kind, void* address, const ConsoleValue& value, std::string& error);
+Result<> writeScalar(FieldKind kind, void* address, const ConsoleValue& value);
 // Whether the console can compare or set a field of that kind.
 bool isScalarKind(FieldKind kind);
 // "a real", "an integer", "an object reference": for messages.

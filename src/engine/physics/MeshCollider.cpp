@@ -8,6 +8,7 @@
 #include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/mesh/TriangleList.h"
 #include "engine/physics/internal/PhysicsBody.h"
 #include "engine/physics/internal/ShapeKey.h"
 
@@ -34,28 +35,14 @@ bool MeshCollider::localMesh(Mesh& out, std::string& error) const {
             error = "vertices are set but triangles are not";
             return false;
         }
-        if (triangles.size() % 3 != 0) {
-            error = "triangles has " + std::to_string(triangles.size()) +
-                    " entries, not a multiple of 3";
+        if (Result<> checked = checkTriangleList(triangles, vertices.size()); !checked) {
+            error = checked.error();
             return false;
         }
-        for (std::size_t i = 0; i < triangles.size(); ++i)
-            if (triangles[i] < 0 || triangles[i] >= static_cast<int>(vertices.size())) {
-                error = "triangles[" + std::to_string(i) + "] is " + std::to_string(triangles[i]) +
-                        ", but there are " + std::to_string(vertices.size()) + " vertices";
-                return false;
-            }
         out.positions = vertices;
         out.normals.assign(vertices.size(), Vec3{});
-        for (std::size_t i = 0; i < triangles.size(); i += 3) {
-            Vec3 a = vertices[triangles[i]], b = vertices[triangles[i + 1]],
-                 c = vertices[triangles[i + 2]];
-            Vec3 n = cross(b - a, c - a);  // area-weighted
-            for (int k = 0; k < 3; ++k) out.normals[triangles[i + k]] += n;
-            out.indices.insert(out.indices.end(), {static_cast<std::uint32_t>(triangles[i]),
-                                                   static_cast<std::uint32_t>(triangles[i + 1]),
-                                                   static_cast<std::uint32_t>(triangles[i + 2])});
-        }
+        addFaceNormals(vertices, triangles, out.normals);
+        out.indices.assign(triangles.begin(), triangles.end());
         for (Vec3& n : out.normals) n = n.normalized();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/mesh/TriangleList.h"
 #include "engine/render/Material.h"
 
 namespace wattle {
@@ -16,17 +17,10 @@ bool MeshModel::buildMesh(Mesh& out, std::vector<Color>& vertexColors, std::stri
         error = vertices.empty() ? "vertices is empty" : "triangles is empty";
         return false;
     }
-    if (triangles.size() % 3 != 0) {
-        error =
-            "triangles has " + std::to_string(triangles.size()) + " entries, not a multiple of 3";
+    if (Result<> checked = checkTriangleList(triangles, vertices.size()); !checked) {
+        error = checked.error();
         return false;
     }
-    for (std::size_t i = 0; i < triangles.size(); ++i)
-        if (triangles[i] < 0 || triangles[i] >= static_cast<int>(vertices.size())) {
-            error = "triangles[" + std::to_string(i) + "] is " + std::to_string(triangles[i]) +
-                    ", but there are " + std::to_string(vertices.size()) + " vertices";
-            return false;
-        }
     if (!normals.empty() && normals.size() != vertices.size()) {
         error = "normals has " + std::to_string(normals.size()) + " entries for " +
                 std::to_string(vertices.size()) + " vertices";
@@ -42,14 +36,8 @@ bool MeshModel::buildMesh(Mesh& out, std::vector<Color>& vertexColors, std::stri
     if (!normals.empty()) {
         out.normals = normals;
     } else {
-        // Area-weighted face normals, so a big face counts more than a sliver beside it.
         out.normals.assign(vertices.size(), Vec3{});
-        for (std::size_t i = 0; i < triangles.size(); i += 3) {
-            Vec3 a = vertices[triangles[i]], b = vertices[triangles[i + 1]],
-                 c = vertices[triangles[i + 2]];
-            Vec3 n = cross(b - a, c - a);
-            for (int k = 0; k < 3; ++k) out.normals[triangles[i + k]] += n;
-        }
+        addFaceNormals(vertices, triangles, out.normals);
     }
     for (Vec3& n : out.normals) n = n.lengthSquared() > 0 ? n.normalized() : Vec3::up();
     vertexColors = colors.empty() ? std::vector<Color>(vertices.size(), Color{1, 1, 1, 1}) : colors;

@@ -5,8 +5,8 @@
 
 namespace wattle::shaders {
 
-// Pieces several programs share: a line "//@grade", "//@noise", "//@instance", "//@lighting" or
-// "//@surface" in a source stands for them (see spliceShared).
+// Pieces several programs share: a line "//@grade", "//@noise", "//@instance", "//@lighting",
+// "//@fog" or "//@surface" in a source stands for them (see spliceShared).
 inline const char* kGrade = R"(vec3 grade(vec3 c) {
     // A soft shoulder above 0.8 keeps sunlit colours from clipping (worked out only where a
     // channel is above it); a touch more saturation.
@@ -16,6 +16,16 @@ inline const char* kGrade = R"(vec3 grade(vec3 c) {
     }
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
+}
+)";
+// How much of the fog's colour a point `d` from the eye takes (it thickens quickly at first), and
+// a colour with that much of it. After the lighting block, which holds the fog's uniforms.
+inline const char* kFog = R"(float fogAmount(float d) {
+    float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
+    return fog * (2.0 - fog);
+}
+vec3 addFog(vec3 c, float amount) {
+    return mix(c, u_fogColor, amount);
 }
 )";
 inline const char* kValueNoise = R"(float vhash(vec2 p) {
@@ -159,7 +169,7 @@ inline std::string spliceShared(const char* source) {
     for (auto [marker, piece] :
          {std::pair{"//@grade\n", kGrade}, std::pair{"//@noise\n", kValueNoise},
           std::pair{"//@instance\n", kInstanceInputs}, std::pair{"//@lighting\n", kLightingBlock},
-          std::pair{"//@surface\n", kSurface}})
+          std::pair{"//@fog\n", kFog}, std::pair{"//@surface\n", kSurface}})
         for (std::size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
             s.replace(at, std::char_traits<char>::length(marker), piece);
     return s;
@@ -208,6 +218,7 @@ in vec4 v_color;
 in float v_emit;
 in vec4 v_light;
 //@lighting
+//@fog
 uniform highp int u_material;
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
@@ -238,10 +249,7 @@ void main() {
         c += base * u_pointColor * (max(dot(n, lp / max(ld, 0.0001)), 0.0) * 0.8 + 0.2) * fall *
              fall;
     }
-    float d = length(v_world - u_eye);
-    float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    c = mix(c, u_fogColor, fog * (2.0 - fog));
-    o_color = vec4(grade(c), v_color.a);
+    o_color = vec4(grade(addFog(c, fogAmount(length(v_world - u_eye)))), v_color.a);
 }
 )";
 
@@ -282,6 +290,7 @@ in vec3 v_sun;
 in vec4 v_light;
 in float v_dist;
 //@lighting
+//@fog
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 //@grade
@@ -293,8 +302,7 @@ void main() {
             sh = texture(u_shadowMap, s - vec3(0.0, 0.0, 0.002));
     }
     vec3 c = v_amb + v_sun * sh;
-    float fog = clamp((v_dist - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
-    o_color = vec4(grade(mix(c, u_fogColor, fog * (2.0 - fog))), 1.0);
+    o_color = vec4(grade(addFog(c, fogAmount(v_dist))), 1.0);
 }
 )";
 

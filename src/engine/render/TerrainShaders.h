@@ -11,6 +11,7 @@ namespace wattle::shaders {
 inline const char* kTerrainVertex = R"(#version 300 es
 //@instance
 //@lighting
+//@fog
 uniform highp int u_material;  // both stages read it
 #ifdef VERTEX_LIT
 out vec3 v_final;
@@ -40,19 +41,19 @@ void main() {
     // Ambient and rim scale the material's colour; the sun's light and highlight wait for the
     // pixel's shadow.
     vec3 amb = mix(u_ground, u_skyTop, n.y * 0.5 + 0.5) * u_ambient + u_skyHorizon * (r * r * r * 0.12);
-    float fog = clamp((length(w.xyz - u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1.0), 0.0, 1.0);
+    float fog = fogAmount(length(w.xyz - u_eye));
 #ifdef VERTEX_LIT
     vec3 base = i_color.rgb;
     if (u_material == 1) base = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, patchy));
     vec3 c = base * (amb + u_sunColor * ndl) + u_sunColor * sp;
-    v_final = grade(mix(c, u_fogColor, fog * (2.0 - fog)));
+    v_final = grade(addFog(c, fog));
 #else
     v_nrm = nrm;
     v_tex = a_pos * s;
     v_base = i_color.rgb;
     v_light = u_lightViewProj * w;
     v_amb = amb;
-    v_terms = vec4(ndl, sp, fog * (2.0 - fog), patchy);
+    v_terms = vec4(ndl, sp, fog, patchy);
 #endif
     gl_Position = u_viewProj * w;
 }
@@ -68,6 +69,7 @@ in vec4 v_light;
 in vec3 v_amb;
 in vec4 v_terms;
 //@lighting
+//@fog
 uniform highp int u_material;  // both stages read it
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
@@ -79,7 +81,7 @@ void main() {
     vec3 base = albedo(v_base, v_tex, v_nrm, shine);
     float sh = v_terms.x > 0.0 ? shadowAt() : 1.0;
     vec3 c = base * (v_amb + u_sunColor * (v_terms.x * sh)) + u_sunColor * (v_terms.y * sh);
-    o_color = vec4(grade(mix(c, u_fogColor, v_terms.z)), 1.0);
+    o_color = vec4(grade(addFog(c, v_terms.z)), 1.0);
 }
 )";
 

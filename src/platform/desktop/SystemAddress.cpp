@@ -10,7 +10,7 @@ namespace wattle {
 
 // On a Linux desktop SDL hands the address to xdg-open from a child process and reports success
 // whether or not that program exists, so its absence is looked for here.
-bool systemCanOpen(std::string& why) {
+Result<> systemCanOpen() {
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "";
@@ -20,14 +20,12 @@ bool systemCanOpen(std::string& why) {
             colon = dirs.size();
         std::string dir = dirs.substr(from, colon - from);
         if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0)
-            return true;
+            return {};
         from = colon + 1;
     }
-    why = "no xdg-open on this system";
-    return false;
+    return fail("no xdg-open on this system");
 #else
-    (void)why;
-    return true;
+    return {};
 #endif
 }
 

@@ -3,8 +3,8 @@
 namespace wattle {
 
 // A page opens addresses in a new tab of its browser: there is always a handler.
-bool systemCanOpen(std::string&) {
-    return true;
+Result<> systemCanOpen() {
+    return {};
 }
 
 std::string systemAddressOf(const std::string& address) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ProgramRun.h"
+
 namespace wattle::test {
 namespace {
 
@@ -28,10 +30,6 @@ protected:
         std::ofstream(path(name)) << text;
         return path(name);
     }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
     struct Result {
         int status;
         std::string out, err;
@@ -40,7 +38,7 @@ protected:
         std::string cmd = prefix + std::string(WATTLE_BINARY) + " " + args + " --prefs " +
                           path("prefs.json") + " >" + path("out") + " 2>" + path("err");
         int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path("out")), slurp(path("err"))};
+        return {exitStatus(raw), slurp(path("out")), slurp(path("err"))};
     }
     std::string fixtures(const std::string& script) const {
         return "--headless --assets " + std::string(WATTLE_FIXTURES_DIR) +

@@ -9,18 +9,12 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "support/ProgramRun.h"
 
 namespace wattle::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // What the log writes to stderr while `body` runs.
 template <class F>

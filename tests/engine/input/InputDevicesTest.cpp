@@ -10,6 +10,7 @@
 #include "engine/input/ActionInput.h"
 #include "engine/input/ControllerMapping.h"
 #include "engine/input/InputDevices.h"
+#include "support/ProgramRun.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -338,10 +339,6 @@ protected:
         devices.setBindingsPath(file);
     }
     ~BindingsFile() override { fs::remove_all(folder); }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     fs::path folder;
     std::string file;
 };

@@ -9,19 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ProgramRun.h"
+
 namespace wattle::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int exitStatus(int raw) {
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 TEST(WindowedInput, XKeyAndButtonEventsReachTheActionsAndReplayHeadless) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1"))
@@ -39,7 +32,8 @@ TEST(WindowedInput, XKeyAndButtonEventsReachTheActionsAndReplayHeadless) {
         << " &\n"
         << "pid=$!\n"
         << "xdotool search --sync --name '^Wattle$' windowfocus --sync || { kill $pid; exit 9; }\n"
-        << "sleep 1; xdotool keydown r; sleep 0.5; xdotool keyup r; sleep 0.3; xdotool click 1; sleep 1.5\n"
+        << "sleep 1; xdotool keydown r; sleep 0.5; xdotool keyup r; sleep 0.3; xdotool click 1; "
+           "sleep 1.5\n"
         << "kill -TERM $pid; wait $pid\n";
     // The system's GL driver and D-Bus leak a little at exit, outside our code.
     int status = exitStatus(std::system(

@@ -17,16 +17,12 @@
 #include "game/bot/FrameCost.h"
 #include "game/frontend/GameSettings.h"
 #include "game/state/GlobalVars.h"
+#include "support/ProgramRun.h"
 
 namespace wattle::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class AutoplayTest : public ::testing::Test {
 protected:

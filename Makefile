@@ -6,7 +6,7 @@ BUILD_DIR = build/$(PRESET)
 # progress lines are enough. (Passed on to it through MAKEFLAGS.)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: play test deps screenshots configure build bench bench-render readme-performance clean sanitize-test fuzz ci web web-test bench-web
+.PHONY: play test deps screenshots configure build bench bench-render readme-performance clean sanitize-test fuzz ci web web-test bench-web apk apk-test
 
 deps:
 	@scripts/install-deps
@@ -54,6 +54,16 @@ bench-web:
 # build/web-test/.
 web-test: web
 	@scripts/web-test
+
+# The Android package, build/android/wattle.apk: the single-file form of the browser build in a
+# full-screen WebView (scripts/build-apk; README: On Android).
+apk:
+	@scripts/build-apk
+
+# The package checked as far as a machine without a phone can (scripts/apk-test): its signature,
+# manifest and dex, and its page played from a file:// address in headless Chromium.
+apk-test: apk
+	@scripts/apk-test
 
 # What the continuous integration runs (.ci/run).
 ci: test sanitize-test fuzz

@@ -32,7 +32,8 @@ set_target_properties(wattle PROPERTIES
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WATTLE_WEB_OUT}
   LINK_DEPENDS "${page_src}/page.js;${packed}")
-target_link_options(wattle PRIVATE
+# Every form of the page links with these (the single-file one too, cmake/WebSingleFile.cmake).
+set(wattle_page_link_options
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -40,6 +41,6 @@ target_link_options(wattle PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_wattle_dump,_wattle_rect]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
-  --pre-js ${page_src}/page.js
-  ${preload})
+  --pre-js ${page_src}/page.js)
+target_link_options(wattle PRIVATE ${wattle_page_link_options} ${preload})
 configure_file(${page_src}/index.html ${WATTLE_WEB_OUT}/index.html COPYONLY)

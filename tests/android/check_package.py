@@ -103,6 +103,17 @@ def check_manifest(apk):
     check("turning the phone keeps the activity (and the game)", not missing, "missing " + ", ".join(missing) if missing else hex(flags))
 
 
+STRING = r'const-string(?:/jumbo)? \w+, "((?:[^"\\]|\\.)*)"'
+
+
+def unescape(text):
+    """A smali string literal's text as the program sees it."""
+    plain = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f"}
+    return re.sub(r"\\(u[0-9a-fA-F]{4}|.)",
+                  lambda m: chr(int(m.group(1)[1:], 16)) if len(m.group(1)) == 5 else plain.get(m.group(1), m.group(1)),
+                  text)
+
+
 def parse_smali(folder):
     """Each class: its name, super, interfaces, declared methods, references and strings."""
     classes = {}
@@ -114,9 +125,27 @@ def parse_smali(folder):
             "implements": re.findall(r"^\.implements (L[^;]+;)", text, re.M),
             "methods": [name + "->" + m.split()[-1] for m in re.findall(r"^\.method (.*)$", text, re.M)],
             "references": set(re.findall(r"L[A-Za-z0-9_$/]+;(?:->[A-Za-z0-9_$<>]+\([^)\s]*\)\[*(?:[VZBSCIJFD]|L[^;\s]+;))?", text)),
-            "strings": re.findall(r'const-string(?:/jumbo)? \w+, "((?:[^"\\]|\\.)*)"', text),
+            "strings": [unescape(t) for t in re.findall(STRING, text)],
+            "bodies": {name + "->" + head.split()[-1]: body
+                       for head, body in re.findall(r"^\.method (.*?)$(.*?)^\.end method", text, re.M | re.S)},
         }
     return classes
+
+
+def page_side(classes):
+    """What the page must match of the activity: the script Back runs in the page, the name the
+    page's object gets and the methods the page may call on it."""
+    side = {"back": None, "bridge": None, "methods": []}
+    for c in classes.values():
+        for method, body in c["bodies"].items():
+            if method.endswith("->onBackPressed()V"):
+                side["back"] = next(iter(unescape(t) for t in re.findall(STRING, body)), None)
+            named = re.search(STRING + r"\s*invoke-virtual \{[^}]*\}, Landroid/webkit/WebView;->addJavascriptInterface", body)
+            if named:
+                side["bridge"] = unescape(named.group(1))
+            if ".annotation runtime Landroid/webkit/JavascriptInterface;" in body:
+                side["methods"].append(method.split("->", 1)[1].split("(", 1)[0])
+    return side
 
 
 def allowed_calls():
@@ -129,7 +158,7 @@ def allowed_calls():
     return entries
 
 
-def check_dex(apk):
+def check_dex(apk, out):
     with tempfile.TemporaryDirectory() as tmp, zipfile.ZipFile(apk) as z:
         dexes = [n for n in z.namelist() if re.fullmatch(r"classes\d*\.dex", n)]
         check("one dex, at the package's root", dexes == ["classes.dex"], ", ".join(dexes))
@@ -177,6 +206,11 @@ def check_dex(apk):
     pages = [s for c in classes.values() for s in c["strings"] if s.startswith("file:///android_asset/") and s != "file:///android_asset/"]
     check("the page the activity loads is in the package's assets",
           pages and all(p[len("file:///android_asset/"):] in assets for p in pages), " ".join(pages))
+    # The page's run (tests/android/page.mjs) plays Back and the page's calls with these.
+    side = page_side(classes)
+    check("the activity hands Back to the page, and gives the page an object to call",
+          side["back"] and side["bridge"] and side["methods"], json.dumps(side))
+    (Path(out) / "activity.json").write_text(json.dumps(side, indent=2) + "\n")
 
 
 def list_sizes(apk, web, out):
@@ -210,7 +244,7 @@ def main():
         return 1
     check_signature(apk)
     check_manifest(apk)
-    check_dex(apk)
+    check_dex(apk, out)
     list_sizes(apk, web, out)
     print(f"{len(failures)} check(s) failed" if failures else "all package checks passed")
     return 1 if failures else 0

@@ -1,8 +1,10 @@
 // The page inside the Android package, as extracted from build/android/wattle.apk, opened from a
 // file:// address in headless Chromium with a phone's landscape screen and touch (the activity
-// holds the screen in landscape). The activity's side of the page (window.WattleAndroid) is
-// stood in for by a recorder, so the page's calls to it are seen. Screenshots go to the output
-// folder. Exits 1 when a check fails.
+// holds the screen in landscape). The activity's side is what check_package.py read from its
+// dex (OUTPUT_FOLDER/activity.json): Back runs the activity's own script in the page, and the
+// object the activity gives the page is stood in for by a recorder with the same name and
+// methods, so the page's calls to it are seen. Screenshots go to the output folder. Exits 1
+// when a check fails.
 //
 //   node page.mjs PAGE_FOLDER OUTPUT_FOLDER
 import fs from 'node:fs';
@@ -19,6 +21,7 @@ const pageDir = path.resolve(process.argv[2] ?? 'build/android/apk-test/page');
 const out = path.resolve(process.argv[3] ?? 'build/android/apk-test');
 fs.mkdirSync(out, { recursive: true });
 const url = pathToFileURL(path.join(pageDir, 'index.html')).href;
+const activity = JSON.parse(fs.readFileSync(path.join(out, 'activity.json'), 'utf8'));
 
 const failures = [];
 function check(what, ok, detail = '') {
@@ -64,23 +67,25 @@ async function openGame(browser, name) {
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
   await page.emulate({ viewport: phone, userAgent: agent });
-  await page.evaluateOnNewDocument(() => {
-    // The activity's object, as addJavascriptInterface gives it to the page.
+  await page.evaluateOnNewDocument((activity) => {
+    // The activity's object, as addJavascriptInterface gives it to the page: its methods record
+    // their calls and answer true.
     window.wattleAndroidCalls = [];
-    window.WattleAndroid = {
-      open: (address) => (window.wattleAndroidCalls.push(['open', address]), true),
-      leave: () => window.wattleAndroidCalls.push(['leave']),
-    };
+    const bridge = {};
+    for (const name of activity.methods)
+      bridge[name] = (...args) => (window.wattleAndroidCalls.push([name, ...args]), true);
+    window[activity.bridge] = bridge;
     // The activity is full screen already; headless Chromium's emulated full screen would turn
     // later touches into scroll gestures (tests/web/run.mjs says more).
     Element.prototype.requestFullscreen = () => Promise.reject(new Error('full screen already'));
-  });
+  }, activity);
   const game = {
     page, errors, lines, requests,
     dump: () => page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun ? Module.wattleDump() : null)),
     rect: (p) => page.evaluate((p) => Module.wattleRect(p), p),
     calls: () => page.evaluate(() => window.wattleAndroidCalls),
-    back: () => page.evaluate(() => Module.wattleBack()),
+    // What the activity's onBackPressed() runs in the page.
+    back: () => page.evaluate(activity.back),
     shot: async (file) => pictureOf(page, await page.screenshot({ path: path.join(out, file) })),
     until: async (test, seconds) => {
       const end = Date.now() + seconds * 1000;

@@ -6,7 +6,9 @@
 // methods, so the page's calls to it are seen. Screenshots go to the output folder. Exits 1
 // when a check fails.
 //
-//   node page.mjs PAGE_FOLDER OUTPUT_FOLDER
+//   node page.mjs PAGE_FOLDER OUTPUT_FOLDER [WEB_FOLDER]
+// With WEB_FOLDER (the browser build, build/web), the files the page holds are set against the
+// ones the browser's data package lists.
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -22,6 +24,21 @@ const out = path.resolve(process.argv[3] ?? 'build/android/apk-test');
 fs.mkdirSync(out, { recursive: true });
 const url = pathToFileURL(path.join(pageDir, 'index.html')).href;
 const activity = JSON.parse(fs.readFileSync(path.join(out, 'activity.json'), 'utf8'));
+const web = process.argv[4] ? path.resolve(process.argv[4]) : null;
+
+// The files of the browser build's data package, path -> bytes, from the list in its wattle.js.
+function webPackageFiles() {
+  const script = fs.readFileSync(path.join(web, 'wattle.js'), 'utf8');
+  const start = script.indexOf('loadPackage({"files":');
+  if (start < 0) return null;
+  const files = {};
+  // The numbers as the minifier wrote them: 840000 is 84e4.
+  for (const m of script.slice(start).matchAll(/\{"filename":"([^"]*)","start":([0-9.e+]+),"end":([0-9.e+]+)/g)) {
+    files[m[1]] = Number(m[3]) - Number(m[2]);
+    if (m.index > 1 << 20) break;
+  }
+  return files;
+}
 
 const failures = [];
 function check(what, ok, detail = '') {
@@ -132,6 +149,30 @@ async function playRun(browser) {
   const title = await game.until((d) => d.scene === 'Title', 40);
   check('the title comes', title !== null);
   if (!title) return;
+  if (web) {
+    // Every file of the page's file system under the folders the data package fills.
+    const held = await game.page.evaluate((roots) => {
+      const files = {};
+      const walk = (dir) => {
+        for (const name of FS.readdir(dir)) {
+          if (name === '.' || name === '..') continue;
+          const p = `${dir}/${name}`;
+          const st = FS.stat(p);
+          if (FS.isDir(st.mode)) walk(p);
+          else files[p] = st.size;
+        }
+      };
+      for (const r of roots) if (FS.analyzePath(r).exists) walk(r);
+      return files;
+    }, ['/assets', '/expansion', '/usr']);
+    const expected = webPackageFiles() ?? {};
+    const names = Object.keys(expected);
+    const differ = names.filter((n) => held[n] !== expected[n])
+      .concat(Object.keys(held).filter((n) => !(n in expected)));
+    check('the page holds the browser data package\'s files, byte for byte in size',
+      names.length > 0 && differ.length === 0,
+      `${Object.keys(held).length} files here, ${names.length} in the browser's package${differ.length ? `; differ: ${differ.slice(0, 5).join(' ')}` : ''}`);
+  }
   await sleep(800);
   const titlePicture = await game.shot('page-title.png');
   check('the title is drawn', titlePicture.colours > 8, `${titlePicture.colours} colours`);

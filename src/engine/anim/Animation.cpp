@@ -11,6 +11,21 @@
 
 namespace wattle {
 
+namespace {
+// A track names a part below the player, or, led by "../", one beside it or further up (the
+// arms' reload tips the gun's anchor, which sits beside them).
+SceneObject* trackTarget(SceneObject& self, std::string_view path) {
+    SceneObject* from = &self;
+    while (path.substr(0, 3) == "../") {
+        from = from->parent();
+        if (!from)
+            return nullptr;
+        path.remove_prefix(3);
+    }
+    return path.empty() ? from : from->findChild(path);
+}
+}  // namespace
+
 void Animation::onCreate() {
     ensureReady();
 }
@@ -39,7 +54,7 @@ void Animation::ensureReady() {
         s.name = name;
         s.clip = clip;
         for (const ClipTrack& track : clip->tracks) {
-            SceneObject* target = track.target.empty() ? &self : self.findChild(track.target);
+            SceneObject* target = trackTarget(self, track.target);
             if (!target) {
                 logWarning("object \"" + objectPath(self) + "\": clip \"" + name + "\" moves \"" +
                            track.target + "\", which is not below it; that track is left out");

@@ -1,6 +1,6 @@
 #pragma once
 // A clip-by-name animation player. It plays the clips listed in `clips` (assets/clips/NAME.json)
-// on the object's children: `play` starts a clip at once and stops the others on its layer,
+// on the object's children (a track led by "../" reaches from the object's parent up): `play` starts a clip at once and stops the others on its layer,
 // `crossFade` fades it in over `fadeLength` seconds while the others on its layer fade out, `stop`
 // ends everything. Clips advance by the scaled frame delta in the frame step, so pause holds
 // them; it runs headless, so tests and the console can ask what plays.

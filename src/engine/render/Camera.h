@@ -21,6 +21,8 @@ public:
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     Mat4 viewModelProjection(float aspect) const;
+    // The vertical field of view in hand at this width / height.
+    float viewModelFieldOfViewAt(float aspect) const;
 
     static void describe(TypeBuilder<Camera>& t);
 };

@@ -398,8 +398,9 @@ void Canvas::drawText(const std::string& text, bool rich, Color colour, float si
         c.bold = run.bold;
         c.italic = run.italic;
         c.color = withAlpha(run.color, opacity);
-        c.outline = std::max(1.0f, run.size / 16);  // a soft dark edge so it reads over the sky
-        c.outlineColor = {0, 0, 0, 0.6f * c.color.a};
+        // A dark edge all round, so it reads over pale paving and a bright sky alike.
+        c.outline = std::max(1.5f, run.size / 12);
+        c.outlineColor = {0, 0, 0, 0.85f * c.color.a};
         c.source = source;
         draw_.push_back(c);
         x += w;

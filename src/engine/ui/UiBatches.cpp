@@ -57,7 +57,7 @@ void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
     corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 0), corner(1, 1), corner(0, 1);
 }
 
-// The glyph triangles of a text command (its outline first, as four offset copies), and the box
+// The glyph triangles of a text command (its outline first, as eight offset copies), and the box
 // they cover.
 void textVertices(const DrawCommand& c, const FontAtlas& atlas, std::vector<UiVertex>& out,
                   ScreenRect& cover) {
@@ -88,6 +88,9 @@ void textVertices(const DrawCommand& c, const FontAtlas& atlas, std::vector<UiVe
         float o = c.outline;
         glyphs(-o, 0, c.outlineColor), glyphs(o, 0, c.outlineColor);
         glyphs(0, -o, c.outlineColor), glyphs(0, o, c.outlineColor);
+        float d = o * 0.7071f;  // the corners, so no thin spot shows at a diagonal stroke
+        glyphs(-d, -d, c.outlineColor), glyphs(d, -d, c.outlineColor);
+        glyphs(-d, d, c.outlineColor), glyphs(d, d, c.outlineColor);
     }
     glyphs(0, 0, c.color);
     cover = x1 >= x0 ? ScreenRect{x0, y0, x1 - x0, y1 - y0} : ScreenRect{};

@@ -113,6 +113,22 @@ TEST_F(AnimationPlayer, TrackOnAMissingPartIsLeftOutWithOneLine) {
     EXPECT_NEAR(arm->localPosition().y, 4, kTol);
 }
 
+// The arms' reload tips the gun's anchor beside them; a path that climbs past the top of the
+// scene reaches nothing and is left out like a missing part.
+TEST_F(AnimationPlayer, TrackLedByParentStepsMovesAPartBesideThePlayer) {
+    SceneObject& body = world->createObject("Body");
+    SceneObject& rig = world->createObject("Rig", &body);
+    SceneObject& slot = world->createObject("Slot", &body);
+    auto& a = rig.add<Animation>();
+    a.clips = {"AnimTipBeside"};
+    ASSERT_TRUE(a.play("AnimTipBeside"));
+    a.advance(0.5f);
+    EXPECT_NEAR(slot.localPosition().y, -1, kTol);
+    EXPECT_TRUE(Log::contains("moves \"../../Beyond\", which is not below it"));
+    a.stop();
+    EXPECT_NEAR(slot.localPosition().y, 0, kTol);  // back to its rest pose
+}
+
 TEST_F(AnimationPlayer, AutomaticClipStartsOnTheFirstFrame) {
     SceneObject& other = world->createObject("Other");
     world->createObject("Arm", &other);

@@ -76,10 +76,10 @@ TEST_F(UiBatches, EachKindOfDrawGoesToItsOwnProgram) {
         EXPECT_EQ(programs(batches), c.programs);
         for (const UiBatch& b : batches) EXPECT_EQ(b.vertices.size() % 3, 0u);
     }
-    // Text: the outline's four copies under the glyphs, six vertices a glyph each.
+    // Text: the outline's eight copies under the glyphs, six vertices a glyph each.
     std::vector<UiBatch> label = buildUiBatches({text({0, 100, 200, 30}, "Ab")});
     ASSERT_EQ(label.size(), 1u);
-    EXPECT_EQ(label[0].vertices.size(), 5u * 2 * 6);
+    EXPECT_EQ(label[0].vertices.size(), 9u * 2 * 6);
     EXPECT_NE(label[0].atlas, nullptr);
 }
 

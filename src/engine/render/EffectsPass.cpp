@@ -54,8 +54,8 @@ bool EffectsPass::init(RenderContext& ctx, std::string& error) {
 }
 
 void EffectsPass::prepare(World& world, FrameView& f) {
-    std::vector<float>& parts = f.particles;
     for (ParticleEmitter* e : world.active<ParticleEmitter>()) {
+        std::vector<float>& parts = e->additive ? f.glowParticles : f.particles;
         float opacity = e->object().worldOpacity();
         for (const Particle& p : e->particles()) {
             if (distance(p.position, f.eye) > f.q.drawDistance)
@@ -85,8 +85,8 @@ void EffectsPass::prepare(World& world, FrameView& f) {
     }
 }
 
-void EffectsPass::drawParticles(RenderContext& ctx, const FrameView& f) {
-    const std::vector<float>& parts = f.particles;
+void EffectsPass::drawParticles(RenderContext& ctx, const std::vector<float>& parts,
+                                const FrameView& f) {
     if (parts.empty())
         return;
     particle_.use();
@@ -119,7 +119,11 @@ void EffectsPass::draw(RenderContext& ctx, FrameView& f) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    drawParticles(ctx, f);
+    drawParticles(ctx, f.particles, f);
+    // Fire and sparks after the smoke, adding light, so a fireball glows through its own smoke.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawParticles(ctx, f.glowParticles, f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawLines(ctx, f);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -16,7 +16,7 @@ public:
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
-    void drawParticles(RenderContext& ctx, const FrameView& f);
+    void drawParticles(RenderContext& ctx, const std::vector<float>& parts, const FrameView& f);
     void drawLines(RenderContext& ctx, const FrameView& f);
 
     GlProgram particle_, line_;

@@ -54,6 +54,8 @@ void ParticleEmitter::simulate(float dt) {
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity.y -= gravity * dt;
+        if (drag > 0)
+            p.velocity = p.velocity * std::exp(-drag * dt);
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
@@ -103,6 +105,8 @@ void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& t) {
         .field("startColor", &ParticleEmitter::startColor)
         .field("endColor", &ParticleEmitter::endColor)
         .field("gravity", &ParticleEmitter::gravity)
+        .field("drag", &ParticleEmitter::drag)
+        .field("additive", &ParticleEmitter::additive)
         .field("maxParticles", &ParticleEmitter::maxParticles)
         .check(particleCount(&ParticleEmitter::maxParticles));
 }

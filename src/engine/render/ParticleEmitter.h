@@ -32,6 +32,11 @@ public:
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     float gravity = 9.81f;  // units per second squared, downwards
+    // Share of its speed a particle loses each second (0 keeps it; 3 settles a puff in about a
+    // second), so smoke and dust slow and hang instead of flying off.
+    float drag = 0;
+    // Light added to what is behind (fire, flashes, sparks) rather than laid over it (smoke).
+    bool additive = false;
     int maxParticles = 200;
 
     // Throws out `count` more at once (capped by maxParticles).

@@ -74,6 +74,7 @@ struct FrameView {
     std::vector<TerrainDraw> terrains;
     std::vector<DrawInstance> blades;             // the grass clumps in view
     std::vector<float> particles;                 // 8 floats each: position, size, colour
+    std::vector<float> glowParticles;             // the same, added to what is behind
     std::vector<float> lines;                     // 7 floats a vertex: position, colour
     std::vector<std::function<void()>> overlays;  // the interface's GL work, in order
 

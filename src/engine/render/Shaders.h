@@ -392,7 +392,9 @@ in vec2 v_corner;
 in vec4 v_color;
 out vec4 o_color;
 void main() {
-    float a = v_color.a * (1.0 - smoothstep(0.55, 1.0, length(v_corner)));
+    // Soft from the middle out, so puffs and fire blend into each other with no rim.
+    float r = length(v_corner);
+    float a = v_color.a * (1.0 - smoothstep(0.25, 1.0, r));
     if (a < 0.01) discard;
     o_color = vec4(v_color.rgb, a);
 }

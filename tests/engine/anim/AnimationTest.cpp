@@ -124,7 +124,9 @@ TEST_F(AnimationPlayer, TrackLedByParentStepsMovesAPartBesideThePlayer) {
     ASSERT_TRUE(a.play("AnimTipBeside"));
     a.advance(0.5f);
     EXPECT_NEAR(slot.localPosition().y, -1, kTol);
-    EXPECT_TRUE(Log::contains("moves \"../../Beyond\", which is not below it"));
+    EXPECT_TRUE(
+        Log::contains("object \"Body/Rig\": clip \"AnimTipBeside\" moves \"../../Beyond\", "
+                      "which is not below it; that track is left out"));
     a.stop();
     EXPECT_NEAR(slot.localPosition().y, 0, kTol);  // back to its rest pose
 }

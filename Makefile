@@ -1,4 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each sets itself up.
+# JOBS=N builds with N compilers at once (every core by default).
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR = build/$(PRESET)
@@ -17,7 +18,9 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+# Only the game itself, not the tests and benchmarks, so the window opens sooner.
+play: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target wattle
 	@scripts/play $(BUILD_DIR)/wattle
 
 test: build

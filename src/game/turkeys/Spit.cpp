@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/state/GlobalVars.h"
+#include "game/state/HurtFrom.h"
 #include "game/turkeys/TurkeyKit.h"
 
 namespace wattle {
@@ -43,6 +44,7 @@ void Spit::onFirstContact(const Collision& collision) {
         w.copy(*splash, c.point, turkey::upOnto(c.normal));
     if (tag == "Player" || tag == "Weapon") {
         GlobalVars::PlayerHealth -= kSpitDamage;
+        HurtFrom::record(StartPos);  // where it was spat from, not where it struck
         if (SceneObject* fader = Screenfader.get())
             w.sendMessage(*fader, kFlashScreenRed);
     }

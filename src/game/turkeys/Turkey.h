@@ -22,6 +22,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/state/GlobalVars.h"
 #include "game/state/HitTally.h"
+#include "game/state/HurtFrom.h"
 #include "game/turkeys/Spit.h"
 #include "game/turkeys/TurkeyKind.h"
 #include "game/turkeys/TurkeyKit.h"
@@ -376,6 +377,7 @@ void Turkey<Kind>::hopTop() {
     }
     if (playerDistance() < AttackDistance) {
         GlobalVars::PlayerHealth -= GlobalVars::TurkeyDamage;
+        HurtFrom::record(object().position());
         static const MessageId flash("FlashScreenRed");
         if (SceneObject* fader = Screenfader.get())
             world().sendMessage(*fader, flash);

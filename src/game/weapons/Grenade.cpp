@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/state/GlobalVars.h"
+#include "game/state/HurtFrom.h"
 
 namespace wattle {
 
@@ -55,6 +56,7 @@ void Grenade::Explode() {
             w.sendMessage(o, "Grenade", kInnerAmount);
         if (o.hasTag("Player")) {
             GlobalVars::PlayerHealth -= kPlayerDamage;
+            HurtFrom::record(at);
             if (SceneObject* fader = Screenfader.get())
                 w.sendMessage(*fader, "FlashScreenRed");
         }

@@ -14,18 +14,28 @@ Mat4 Camera::viewMatrix() const {
     return Mat4::view(object().position(), object().rotation());
 }
 
+namespace {
+// The vertical field of view that keeps `fov`'s width at `widest` on a narrower screen.
+float keepWidth(float fov, float widest, float aspect) {
+    if (widest <= 0 || aspect >= widest || aspect <= 0)
+        return fov;
+    float halfTan = std::tan(fov * 0.5f * kDegToRad) * widest / aspect;
+    return std::min(2 * std::atan(halfTan) / kDegToRad, 150.0f);
+}
+}  // namespace
+
+float Camera::fieldOfViewAt(float aspect) const {
+    return keepWidth(fieldOfView, fitWidthAspect, aspect);
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-    return Mat4::perspective(fieldOfView, aspect, nearClip, farClip);
+    return Mat4::perspective(fieldOfViewAt(aspect), aspect, nearClip, farClip);
 }
 
 float Camera::viewModelFieldOfViewAt(float aspect) const {
     // Narrower than 16:9 the view keeps 16:9's width and grows upwards, so the weapon stays the
     // same share of the width and clear of the counters at 4:3; wider screens keep the height.
-    constexpr float kWidest = 16.0f / 9.0f;
-    if (aspect >= kWidest || aspect <= 0)
-        return viewModelFieldOfView;
-    float halfTan = std::tan(viewModelFieldOfView * 0.5f * kDegToRad) * kWidest / aspect;
-    return 2 * std::atan(halfTan) / kDegToRad;
+    return keepWidth(viewModelFieldOfView, 16.0f / 9.0f, aspect);
 }
 
 Mat4 Camera::viewModelProjection(float aspect) const {
@@ -37,7 +47,8 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
-        .field("viewModelFieldOfView", &Camera::viewModelFieldOfView);
+        .field("viewModelFieldOfView", &Camera::viewModelFieldOfView)
+        .field("fitWidthAspect", &Camera::fitWidthAspect);
 }
 
 WATTLE_COMPONENT(Camera);

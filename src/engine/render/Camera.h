@@ -15,7 +15,13 @@ public:
     float nearClip = 0.1f;            // units
     float farClip = 400;              // units
     float viewModelFieldOfView = 55;  // vertical, degrees, for the objects in hand
+    // Above 0: on screens narrower than this width / height the view keeps this aspect's width
+    // and grows upwards, so a scene laid out beside the interface (a pedestal between arrows)
+    // scales with the interface, which follows the width there.
+    float fitWidthAspect = 0;
 
+    // The vertical field of view at this width / height.
+    float fieldOfViewAt(float aspect) const;
     // Clamped to 20..120 degrees (the settings page's slider calls this).
     void setFieldOfView(float degrees);
     Mat4 viewMatrix() const;

@@ -138,11 +138,11 @@ void prepareFrame(World& world, FrameView& f, const Environment& fallback,
     if (!camera)
         return;
     f.hasCamera = true;
-    f.fieldOfView = camera->fieldOfView;
 
     f.targetWidth = std::max(1, static_cast<int>(std::lround(f.width * f.q.renderScale)));
     f.targetHeight = std::max(1, static_cast<int>(std::lround(f.height * f.q.renderScale)));
     f.aspect = static_cast<float>(f.targetWidth) / static_cast<float>(f.targetHeight);
+    f.fieldOfView = camera->fieldOfViewAt(f.aspect);
     const SceneObject& camObj = camera->object();
     f.eye = camObj.position();
     Quat camRot = camObj.rotation();
@@ -151,11 +151,11 @@ void prepareFrame(World& world, FrameView& f, const Environment& fallback,
     f.up = camRot * Vec3::up();
     float farClip = std::min(camera->farClip, f.q.drawDistance + 20);
     f.view = camera->viewMatrix();
-    Mat4 proj = Mat4::perspective(camera->fieldOfView, f.aspect, camera->nearClip, farClip);
+    Mat4 proj = Mat4::perspective(f.fieldOfView, f.aspect, camera->nearClip, farClip);
     f.viewProj = proj * f.view;
     f.frustum = Frustum(f.viewProj);
-    f.worldDetail.pixelsPerUnit = static_cast<float>(f.targetHeight) * 0.5f /
-                                  std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+    f.worldDetail.pixelsPerUnit =
+        static_cast<float>(f.targetHeight) * 0.5f / std::tan(f.fieldOfView * 0.5f * kDegToRad);
     f.sunDir = env.sunDirection();
     f.sun = {env.sunColor.r * env.sunIntensity, env.sunColor.g * env.sunIntensity,
              env.sunColor.b * env.sunIntensity, 1};

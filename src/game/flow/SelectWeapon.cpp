@@ -63,6 +63,10 @@ void SelectWeapon::onStart() {
     } else {
         hide(SelectText.get());
         hide(SelectButton ? &SelectButton->object() : nullptr);
+        // Only the pistol can be had here: Continue is the one way on, not a second button
+        // that does the same.
+        if (SceneObject* controls = SelectControls.get())
+            hide(controls->findChild("Pistol Only"));
     }
     if (GlobalVars::Level >= kGrenadesUnlockedLevel)
         if (RichText* t = GrenadesText.get())

@@ -1,0 +1,152 @@
+// The heads-up display beside the weapon in hand, at a 4:3 tablet, 16:9 and a 19.5:9 phone: no
+// counter lies over any part of the gun, the knife or the arms that hold them, and every HUD text
+// stands out from its dark edge by at least 4.5:1 even on the palest ground (white).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Primitive.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "game/GameWorld.h"
+#include "game/flow/GameController.h"
+
+namespace wattle::test {
+namespace {
+
+struct Size {
+    int w, h;
+    const char* name;
+};
+constexpr Size kSizes[] = {{1024, 768, "4:3"}, {1280, 720, "16:9"}, {2340, 1080, "19.5:9"}};
+
+bool shownInWorld(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (!p->shown())
+            return false;
+    return true;
+}
+
+// Relative luminance of an sRGB colour (WCAG).
+float luminance(float r, float g, float b) {
+    auto lin = [](float c) {
+        return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(r) + 0.7152f * lin(g) + 0.0722f * lin(b);
+}
+
+float contrast(float a, float b) {
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+class HudOverWeapon : public GameWorldTest {
+protected:
+    HudOverWeapon() {
+        std::string error;
+        Fonts::instance().load({}, error);
+    }
+
+    // Every shown primitive below the camera (weapon, hands, arms), as the screen box of its
+    // shape's corners through the view in hand; parts behind the eye or off screen are left out.
+    std::vector<std::pair<std::string, ScreenRect>> inHand(const Size& s) {
+        std::vector<std::pair<std::string, ScreenRect>> out;
+        Camera* cam = world->findComponent<Camera>();
+        if (!cam)
+            return out;
+        float aspect = static_cast<float>(s.w) / static_cast<float>(s.h);
+        Mat4 vp = cam->viewModelProjection(aspect) * cam->viewMatrix();
+        std::vector<SceneObject*> stack{&cam->object()};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->shown())
+                continue;
+            for (SceneObject* c : o->children()) stack.push_back(c);
+            const Primitive* p = o->get<Primitive>();
+            if (!p)
+                continue;
+            float hy = p->shape == "capsule" ? 1.0f : 0.5f;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            bool behind = false;
+            for (int i = 0; i < 8; ++i) {
+                Vec3 local{(i & 1 ? 0.5f : -0.5f) * p->size.x, (i & 2 ? hy : -hy) * p->size.y,
+                           (i & 4 ? 0.5f : -0.5f) * p->size.z};
+                auto c = vp.transform4(o->transformPoint(local));
+                if (c[3] <= 0.001f) {
+                    behind = true;
+                    break;
+                }
+                float sx = (c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(s.w);
+                float sy = (0.5f - c[1] / c[3] * 0.5f) * static_cast<float>(s.h);
+                x0 = std::min(x0, sx), x1 = std::max(x1, sx);
+                y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+            }
+            if (behind || x1 < 0 || y1 < 0 || x0 > static_cast<float>(s.w) ||
+                y0 > static_cast<float>(s.h))
+                continue;
+            out.push_back({o->name() + " of " + (o->parent() ? o->parent()->name() : ""),
+                           ScreenRect{x0, y0, x1 - x0, y1 - y0}});
+        }
+        return out;
+    }
+
+    void check(int weapon, const char* what) {
+        GlobalVars::SecondWeapon = weapon;
+        startLevel("Level4", 12);
+        frames(30);  // the hold pose settled, the counters written
+        ASSERT_NE(world->find("HUD"), nullptr);
+        for (const Size& s : kSizes) {
+            SCOPED_TRACE(std::string(what) + " at " + s.name);
+            Canvas& canvas = Canvas::of(*world);
+            canvas.layout(*world, s.w, s.h);
+            auto parts = inHand(s);
+            ASSERT_FALSE(parts.empty()) << "nothing in hand on screen";
+            int texts = 0;
+            for (const DrawCommand& c : canvas.drawList()) {
+                if (c.kind != DrawCommand::Kind::Text || c.source.rfind("HUD/", 0) != 0 ||
+                    c.text.empty())
+                    continue;
+                ++texts;
+                const ScreenRect& t = c.rect;
+                for (const auto& [name, r] : parts) {
+                    float across = std::min(t.x + t.w, r.x + r.w) - std::max(t.x, r.x);
+                    float down = std::min(t.y + t.h, r.y + r.h) - std::max(t.y, r.y);
+                    EXPECT_FALSE(across > 1 && down > 1)
+                        << c.source << " \"" << c.text << "\" lies over " << name;
+                }
+                // The glyph over its dark edge, the edge laid over white.
+                float oa = c.outlineColor.a;
+                float er = c.outlineColor.r * oa + (1 - oa), eg = c.outlineColor.g * oa + (1 - oa),
+                      eb = c.outlineColor.b * oa + (1 - oa);
+                float ta = c.color.a;
+                float gr = c.color.r * ta + er * (1 - ta), gg = c.color.g * ta + eg * (1 - ta),
+                      gb = c.color.b * ta + eb * (1 - ta);
+                float ratio = contrast(luminance(gr, gg, gb), luminance(er, eg, eb));
+                EXPECT_GE(ratio, 4.5f) << c.source << " \"" << c.text << "\"";
+                EXPECT_GE(c.outline, 1.5f) << c.source << " has no edge to speak of";
+            }
+            EXPECT_GE(texts, 8) << "the HUD's counters were not laid out";
+        }
+    }
+};
+
+TEST_F(HudOverWeapon, EveryWeaponInHandStaysClearOfTheCountersAndTheTextReads) {
+    struct Case {
+        int weapon;
+        const char* what;
+    } cases[] = {
+        {GameController::WPN_None, "pistol"},       {GameController::WPN_MP5, "MP5"},
+        {GameController::WPN_Knife, "knife"},       {GameController::WPN_Scar, "SCAR"},
+        {GameController::WPN_Remington, "shotgun"}, {GameController::WPN_SVD, "SVD"},
+        {GameController::WPN_MAC10, "MAC-10"},      {GameController::WPN_AK74, "AK-74"},
+    };
+    for (const Case& c : cases) check(c.weapon, c.what);
+}
+
+}  // namespace
+}  // namespace wattle::test

@@ -212,6 +212,9 @@ Task SelectWeapon::AsynchronousLoad(std::string scene) {
         co_await NextFrame{};
         if (load->progress() == kLoadedProgress) {
             logLine("Kelvore: Loading complete. ");
+            // The loader's reads are done: the ring shows it full while the level is built.
+            if (RadialProgress* p = Progress.get())
+                p->value = 100;
             world().scenes().releaseUnusedAssets();
             if (Text* t = LoadingText.get())
                 t->text = "Building...";

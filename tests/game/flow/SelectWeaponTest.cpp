@@ -65,6 +65,8 @@ TEST_F(WeaponSelect, TheUnlockTableByLevel) {
         EXPECT_EQ(s.SelectButton->object().shown(), c.selectShown);
         EXPECT_EQ(s.ViewText->shown(), !c.selectShown);
         EXPECT_EQ(s.ViewButton->shown(), !c.selectShown);
+        // Where only the pistol can be had, Continue is the one way on.
+        EXPECT_EQ(s.SelectControls->findChild("Pistol Only")->shown(), c.selectShown);
         EXPECT_EQ(s.GrenadesText->text, c.grenades);
         EXPECT_EQ(s.LevelText->text, "Level: " + std::to_string(c.level));
         // Walk the whole carousel from position 0.
@@ -177,6 +179,7 @@ TEST_F(WeaponSelect, TheLevelLoadsBehindTheProgressAndStarts) {
     EXPECT_EQ(logCount("Loading progress: 11.1%"), 1) << "the loader's 0.1 of its 0.9";
     EXPECT_EQ(logCount("Kelvore: Loading complete. "), 1);
     EXPECT_EQ(s.LoadingText->text, "Building...");
+    EXPECT_EQ(progress->value, 100) << "the ring stands full while the level is built";
     EXPECT_EQ(scene(), "WeaponSelect") << "activation waits half a second";
     frames(40);
     // Layout 2 in "Level3", with the templates the level needs kept through the release.

@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/GameWorld.h"
 #include "game/flow/SelectWeapon.h"
+#include "game/flow/UI_LevelComplete.h"
 #include "game/frontend/TitleScreen.h"
 
 namespace wattle::test {
@@ -199,6 +200,22 @@ TEST_F(ScreenLayout, TheHeadsUpDisplayWithTheFrameRate) {
     frames(40);  // the frame-rate counter writes its first figure after half a second
     checkLandscape("heads-up display", {"HUD", "Overlay/FPS Counter"});
     GlobalVars::ShowFPS = false;
+}
+
+TEST_F(ScreenLayout, ThePausePanelAndTheLevelCompletePanel) {
+    startLevel("Level1");
+    player->setAction("Pause", true);
+    frames(20);
+    player->setAction("Pause", false);
+    frames(1);
+    ASSERT_TRUE(shownInWorld(*world->find("PauseMenu")));
+    checkLandscape("pause panel", {"PauseMenu"});
+    tap("Pause");
+    UI_LevelComplete* done = world->findComponent<UI_LevelComplete>(true);
+    ASSERT_NE(done, nullptr);
+    done->object().setShown(true);
+    frames(1);
+    checkLandscape("level complete", {"LevelComplete"});
 }
 
 }  // namespace

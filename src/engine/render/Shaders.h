@@ -126,9 +126,14 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float shine) {
         vec2 uv = faceUV(p, n) / vec2(0.5, 0.3);
         uv.x += mod(floor(uv.y), 2.0) * 0.5;
         vec2 f = fract(uv);
-        float m = smoothstep(0.0, 0.06, f.x) * smoothstep(1.0, 0.94, f.x) *
-                  smoothstep(0.0, 0.1, f.y) * smoothstep(1.0, 0.9, f.y);
+        // Joints widen with the pixel and then give way to their average, so distant paving
+        // does not shimmer where a block spans only a few pixels.
+        vec2 aa = fwidth(uv);
+        float m = smoothstep(0.0, 0.06 + aa.x, f.x) * smoothstep(1.0, 0.94 - aa.x, f.x) *
+                  smoothstep(0.0, 0.1 + aa.y, f.y) * smoothstep(1.0, 0.9 - aa.y, f.y);
+        m = mix(m, 0.75, clamp(max(aa.x, aa.y) * 2.5 - 0.25, 0.0, 1.0));
         float t = 0.8 + 0.3 * hash(vec3(floor(uv), 2.0));
+        t = mix(t, 0.95, clamp(max(aa.x, aa.y) * 2.0 - 0.3, 0.0, 1.0));
         return mix(base * 1.2 + 0.06, base * t * (0.9 + 0.2 * noise(uv * 3.0)), m);
     }
     if (u_material == 5) {  // feathers: rows of rounded tips

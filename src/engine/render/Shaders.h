@@ -246,6 +246,9 @@ void main() {
     float rim = facing * facing * facing * 0.12;
     vec3 c = base * (amb + u_sunColor * ndl * sh) + u_sunColor * sp + u_skyHorizon * rim * base +
              base * v_emit;
+    // Feathers (the turkeys) get a pale edge of sky light, so a brown bird stands out from a
+    // brown barn and a far one from the ground.
+    if (u_material == 5) c += (u_skyHorizon * 0.6 + 0.3) * (facing * facing * 0.9);
     // Most frames have no point light: a branch on a uniform skips its whole term.
     if (any(notEqual(u_pointColor, vec3(0.0)))) {
         vec3 lp = u_pointPos - v_world;
@@ -254,7 +257,9 @@ void main() {
         c += base * u_pointColor * (max(dot(n, lp / max(ld, 0.0001)), 0.0) * 0.8 + 0.2) * fall *
              fall;
     }
-    o_color = vec4(grade(addFog(c, fogAmount(length(v_world - u_eye)))), v_color.a);
+    float fog = fogAmount(length(v_world - u_eye));
+    if (u_material == 5) fog *= 0.6;  // a far turkey keeps more of its own colour than the ground
+    o_color = vec4(grade(addFog(c, fog)), v_color.a);
 }
 )";
 

@@ -1,4 +1,4 @@
-// The heads-up display beside the weapon in hand, at a 4:3 tablet, 16:9 and a 19.5:9 phone: no
+// The heads-up display beside the weapon in hand, from a 4:3 tablet to a 21:9 phone: no
 // counter lies over any part of the gun, the knife or the arms that hold them, and every HUD text
 // stands out from its dark edge by at least 4.5:1 even on the palest ground (white).
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ struct Size {
     int w, h;
     const char* name;
 };
-constexpr Size kSizes[] = {{1024, 768, "4:3"}, {1280, 720, "16:9"}, {2340, 1080, "19.5:9"}};
+constexpr Size kSizes[] = {
+    {1024, 768, "4:3"}, {1280, 720, "16:9"}, {2340, 1080, "19.5:9"}, {2520, 1080, "21:9"}};
 
 bool shownInWorld(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->parent())

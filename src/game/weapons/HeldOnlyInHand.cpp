@@ -1,16 +1,14 @@
 #include "game/weapons/HeldOnlyInHand.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
+#include "game/weapons/PedestalPose.h"
 
 namespace wattle {
 
 void HeldOnlyInHand::onStart() {
     // Not at creation: weapon switching parents the copy to its slot only after copying it.
-    for (const SceneObject* o = object().parent(); o; o = o->parent())
-        if (o->get<Camera>())
-            return;
-    object().setShown(false);
+    if (!heldInView(object()))
+        object().setShown(false);
 }
 
 void HeldOnlyInHand::describe(TypeBuilder<HeldOnlyInHand>&) {}

@@ -1,6 +1,7 @@
 // The heads-up display beside the weapon in hand, from a 4:3 tablet to a 21:9 phone: no
 // counter lies over any part of the gun, the knife or the arms that hold them, and every HUD text
-// stands out from its dark edge by at least 4.5:1 even on the palest ground (white).
+// stands out from its dark edge by at least 4.5:1 even on the palest ground (white); and the
+// models on the weapon-selection pedestal keep clear of its arrows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameWorld.h"
 #include "game/flow/GameController.h"
+#include "game/flow/SelectWeapon.h"
 
 namespace wattle::test {
 namespace {
@@ -52,16 +54,13 @@ protected:
         Fonts::instance().load({}, error);
     }
 
-    // Every shown primitive below the camera (weapon, hands, arms), as the screen box of its
-    // shape's corners through the view in hand; parts behind the eye or off screen are left out.
-    std::vector<std::pair<std::string, ScreenRect>> inHand(const Size& s) {
+    // Every shown primitive below `root` as the screen box of its shape's corners through `vp`;
+    // parts behind the eye or off screen are left out.
+    static std::vector<std::pair<std::string, ScreenRect>> screenBoxes(SceneObject& root,
+                                                                       const Mat4& vp,
+                                                                       const Size& s) {
         std::vector<std::pair<std::string, ScreenRect>> out;
-        Camera* cam = world->findComponent<Camera>();
-        if (!cam)
-            return out;
-        float aspect = static_cast<float>(s.w) / static_cast<float>(s.h);
-        Mat4 vp = cam->viewModelProjection(aspect) * cam->viewMatrix();
-        std::vector<SceneObject*> stack{&cam->object()};
+        std::vector<SceneObject*> stack{&root};
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();
@@ -95,6 +94,56 @@ protected:
         }
         return out;
     }
+    // Points along every edge of every shown primitive's shape below `root`, on screen: a long
+    // thin part turned across the view is followed, not boxed.
+    static std::vector<std::pair<std::string, Vec3>> screenPoints(SceneObject& root, const Mat4& vp,
+                                                                  const Size& s) {
+        std::vector<std::pair<std::string, Vec3>> out;
+        std::vector<SceneObject*> stack{&root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->shown())
+                continue;
+            for (SceneObject* c : o->children()) stack.push_back(c);
+            const Primitive* p = o->get<Primitive>();
+            if (!p)
+                continue;
+            float hy = p->shape == "capsule" ? 1.0f : 0.5f;
+            Vec3 h{0.5f * p->size.x, hy * p->size.y, 0.5f * p->size.z};
+            for (int axis = 0; axis < 3; ++axis)
+                for (int corner = 0; corner < 4; ++corner)
+                    for (int k = 0; k <= 8; ++k) {
+                        float t = -1 + 2 * static_cast<float>(k) / 8;
+                        float a = corner & 1 ? 1.0f : -1.0f, b = corner & 2 ? 1.0f : -1.0f;
+                        Vec3 l = axis == 0   ? Vec3{t * h.x, a * h.y, b * h.z}
+                                 : axis == 1 ? Vec3{a * h.x, t * h.y, b * h.z}
+                                             : Vec3{a * h.x, b * h.y, t * h.z};
+                        auto c = vp.transform4(o->transformPoint(l));
+                        if (c[3] <= 0.001f)
+                            continue;
+                        out.push_back(
+                            {o->name(),
+                             Vec3{(c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(s.w),
+                                  (0.5f - c[1] / c[3] * 0.5f) * static_cast<float>(s.h), 0}});
+                    }
+        }
+        return out;
+    }
+    static bool overlap(const ScreenRect& a, const ScreenRect& b) {
+        float across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+        float down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+        return across > 1 && down > 1;
+    }
+
+    // Everything in hand (weapon, hands, arms) through the view in hand.
+    std::vector<std::pair<std::string, ScreenRect>> inHand(const Size& s) {
+        Camera* cam = world->findComponent<Camera>();
+        if (!cam)
+            return {};
+        float aspect = static_cast<float>(s.w) / static_cast<float>(s.h);
+        return screenBoxes(cam->object(), cam->viewModelProjection(aspect) * cam->viewMatrix(), s);
+    }
 
     void check(int weapon, const char* what) {
         GlobalVars::SecondWeapon = weapon;
@@ -114,12 +163,9 @@ protected:
                     continue;
                 ++texts;
                 const ScreenRect& t = c.rect;
-                for (const auto& [name, r] : parts) {
-                    float across = std::min(t.x + t.w, r.x + r.w) - std::max(t.x, r.x);
-                    float down = std::min(t.y + t.h, r.y + r.h) - std::max(t.y, r.y);
-                    EXPECT_FALSE(across > 1 && down > 1)
+                for (const auto& [name, r] : parts)
+                    EXPECT_FALSE(overlap(t, r))
                         << c.source << " \"" << c.text << "\" lies over " << name;
-                }
                 // The glyph over its dark edge, the edge laid over white.
                 float oa = c.outlineColor.a;
                 float er = c.outlineColor.r * oa + (1 - oa), eg = c.outlineColor.g * oa + (1 - oa),
@@ -147,6 +193,46 @@ TEST_F(HudOverWeapon, EveryWeaponInHandStaysClearOfTheCountersAndTheTextReads) {
         {GameController::WPN_MAC10, "MAC-10"},      {GameController::WPN_AK74, "AK-74"},
     };
     for (const Case& c : cases) check(c.weapon, c.what);
+}
+
+// The weapon-selection pedestal: each model, turned all the way round on its stand, keeps clear of
+// the carousel's arrows, from 4:3 to 19.5:9.
+TEST_F(HudOverWeapon, EveryModelOnThePedestalStaysClearOfTheArrows) {
+    world->scenes().waitForBackgroundReads = true;
+    GlobalVars::Level = 12;
+    world->scenes().loadNow("WeaponSelect");
+    frames(2);
+    SelectWeapon& select = *world->findComponent<SelectWeapon>(true);
+    Camera* cam = world->findComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    SceneObject* slot = select.WeaponSlot.get();
+    ASSERT_NE(slot, nullptr);
+    for (int position = 0; position < 6; ++position, select.CLICK_Right(), frames(2)) {
+        for (const Size& s : kSizes) {
+            SCOPED_TRACE("position " + std::to_string(position) + " at " + s.name);
+            Canvas& canvas = Canvas::of(*world);
+            canvas.layout(*world, s.w, s.h);
+            std::vector<ScreenRect> arrows;
+            for (const char* a :
+                 {"Weapon Select/Select Controls/Left", "Weapon Select/Select Controls/Right"})
+                arrows.push_back(*canvas.rectOf(*world->find(a)));
+            float aspect = static_cast<float>(s.w) / static_cast<float>(s.h);
+            Mat4 vp = cam->projectionMatrix(aspect) * cam->viewMatrix();
+            Quat rest = slot->localRotation();
+            int seen = 0;
+            for (int yaw = 0; yaw < 360; yaw += 15) {
+                slot->setLocalRotation(rest * Quat::fromEuler(0, static_cast<float>(yaw), 0));
+                for (const auto& [name, p] : screenPoints(*slot, vp, s)) {
+                    ++seen;
+                    for (const ScreenRect& a : arrows)
+                        EXPECT_FALSE(p.x > a.x && p.x < a.x + a.w && p.y > a.y && p.y < a.y + a.h)
+                            << name << " at " << yaw << " degrees";
+                }
+            }
+            slot->setLocalRotation(rest);
+            EXPECT_GT(seen, 0) << "no model on the pedestal";
+        }
+    }
 }
 
 }  // namespace

@@ -27,9 +27,11 @@ SceneObject* putInHand(World& world, const WeaponRig& rig, SceneObject* model, S
                    "\": no weapon model or anchor for the weapon in hand; the hand stays empty");
         return nullptr;
     }
+    // The offset is taken along the anchor's own axes: added along the world's, it would put the
+    // weapon somewhere else in the view for every way the player faces when switching.
     Vec3 position = anchor->position();
     if (defaultGunOffset && rig.defaultGun)
-        position += rig.defaultGun->localPosition();
+        position = anchor->transformPoint(rig.defaultGun->localPosition());
     SceneObject& copy = world.copy(*model, position, anchor->rotation());
     GlobalVars::WeaponObject = copy;
     copy.setParent(anchor, true);

@@ -95,6 +95,24 @@ TEST_F(WeaponSwitching, EachWeaponHasItsModelAnchorAndStatistics) {
     }
 }
 
+// The pistol's offset lies along the slot's own axes, so a weapon taken in hand sits in the same
+// place in the view whichever way the player faces and looks when switching.
+TEST_F(WeaponSwitching, TheOffsetFollowsTheViewNotTheWorld) {
+    start(GameController::WPN_MP5);
+    SceneObject* player = world->findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const Vec3 offset = gc->DefaultGun.get()->localPosition();
+    for (Vec3 facing : {Vec3{0, 180, 0}, Vec3{-35, 75, 0}, Vec3{20, 300, 0}}) {
+        SCOPED_TRACE(std::to_string(facing.x) + ", " + std::to_string(facing.y));
+        player->setLocalEuler({0, facing.y, 0});
+        gc->GunSlot->parent()->setLocalEuler({facing.x, 0, 0});  // the camera's pitch
+        gc->SwitchToDefaultWeapon();
+        EXPECT_LT(distance(hand().localPosition(), offset), 1e-4f) << "pistol";
+        gc->SwitchToSecondWeapon();
+        EXPECT_LT(distance(hand().localPosition(), offset), 1e-4f) << "MP5";
+    }
+}
+
 TEST_F(WeaponSwitching, ALevelListingNoModelsTakesEachWeaponsOwnTemplate) {
     for (int weapon : {GameController::WPN_MP5, GameController::WPN_Knife}) {
         start(weapon);

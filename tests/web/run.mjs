@@ -141,7 +141,11 @@ async function phoneRun(browser, url) {
   const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check('the canvas fills the screen at the device pixel ratio', size[0] === 1170 && size[1] === 2532, size.join('x'));
 
-  const splash = await game.until((d) => d.scene === 'Splash' && d.time > 2, 30);
+  // The picture is taken once the first logo stands (from 1 s into the splash to 3 s): the
+  // splash fades from black, so earlier there is little on screen to see.
+  const splashBegan = await game.until((d) => d.scene === 'Splash', 30);
+  const splash = splashBegan &&
+    (await game.until((d) => d.scene === 'Splash' && d.time > splashBegan.time + 2, 30));
   const pack = game.lines.find((l) => l.includes('downloading file:///expansion/main.1.org.wattle.game.obb'));
   check('the data-pack check finds the packed assets and goes on to the splash', pack && splash !== null, pack);
   const splashPicture = await game.shot('phone-splash.png');

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/mesh/Primitives.h"
+#include "engine/render/DetailGroup.h"
 #include "engine/render/MeshModel.h"
 #include "engine/render/Primitive.h"
 
@@ -64,12 +66,52 @@ int detailLevelFor(float pixelRadius) {
     return pixelRadius >= 8 ? 1 : 2;
 }
 
+namespace {
+
+struct GroupView {
+    int level = 0;
+    bool castsShadow = true;
+};
+
+// The level and shadow of each detail group as seen from `camera`, by the group's object.
+void seeGroups(World& world, const SceneObject* camera,
+               std::unordered_map<const SceneObject*, GroupView>& out) {
+    out.clear();
+    if (!camera)
+        return;
+    Vec3 eye = camera->position();
+    for (const DetailGroup* g : world.active<DetailGroup>()) {
+        float d = distance(g->object().position(), eye);
+        out[&g->object()] = {g->levelAt(d), g->castsShadowAt(d)};
+    }
+}
+
+// The nearest group at or above `o`, or null.
+const GroupView* groupOf(const SceneObject& o,
+                         const std::unordered_map<const SceneObject*, GroupView>& groups) {
+    if (groups.empty())
+        return nullptr;
+    for (const SceneObject* at = &o; at; at = at->parent()) {
+        auto found = groups.find(at);
+        if (found != groups.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject* noShadows,
                       std::vector<DrawItem>& out) {
     out.clear();
+    std::unordered_map<const SceneObject*, GroupView> groups;
+    seeGroups(world, camera, groups);
     for (Primitive* p : world.active<Primitive>()) {
         const SceneObject& o = p->object();
         if (o.destroyPending())
+            continue;
+        const GroupView* group = groupOf(o, groups);
+        if (!p->drawnAtLevel(group ? group->level : 0))
             continue;
         float opacity = o.worldOpacity() * p->color.a;
         if (opacity <= 0.001f)
@@ -85,7 +127,8 @@ void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject
         Vec3 h = scaled(meshHalfExtents(item.mesh), scale);
         item.radius = Vec3{std::abs(h.x), std::abs(h.y), std::abs(h.z)}.length();
         item.viewModel = camera && (&o == camera || o.isDescendantOf(*camera));
-        item.castsShadow = !(noShadows && (&o == noShadows || o.isDescendantOf(*noShadows)));
+        item.castsShadow = !(noShadows && (&o == noShadows || o.isDescendantOf(*noShadows))) &&
+                           (!group || group->castsShadow);
         out.push_back(item);
     }
     for (MeshModel* m : world.active<MeshModel>()) {

@@ -90,7 +90,8 @@ int meshIndexOf(const std::string& shape);
 // Half extents of a unit primitive mesh, before any size or scale.
 Vec3 meshHalfExtents(int mesh);
 
-// Every active Primitive and usable MeshModel (the world keeps them registered). Objects below
+// Every active Primitive and usable MeshModel (the world keeps them registered), a Primitive
+// below a DetailGroup only at the level its distance from `camera` picks. Objects below
 // `camera` are in hand; objects below `noShadows` (the player) cast no shadow. Either may be null.
 void gatherPrimitives(World& world, const SceneObject* camera, const SceneObject* noShadows,
                       std::vector<DrawItem>& out);

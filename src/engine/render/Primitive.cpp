@@ -43,12 +43,22 @@ void Primitive::onCreate() {
     shape = "box";
 }
 
+bool Primitive::drawnAtLevel(int level) const {
+    if (levels.empty())
+        return true;
+    for (int l : levels)
+        if (l == level)
+            return true;
+    return false;
+}
+
 void Primitive::describe(TypeBuilder<Primitive>& t) {
     t.field("shape", &Primitive::shape)
         .field("size", &Primitive::size)
         .field("color", &Primitive::color)
         .field("material", &Primitive::material)
-        .field("emission", &Primitive::emission);
+        .field("emission", &Primitive::emission)
+        .field("levels", &Primitive::levels);
 }
 
 WATTLE_COMPONENT(Primitive);

@@ -4,9 +4,11 @@
 // out of the shadow pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/DetailGroup.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameSetup.h"
 #include "engine/render/Primitive.h"
@@ -217,6 +219,62 @@ TEST_F(DrawList, ShadowCastersAreKeptOnlyWhereTheirShadowCanBeSeen) {
         EXPECT_EQ(instances(batches), c.kept ? 1u : 0u);
         world->destroy(o);  // pending: left out from now on
     }
+}
+
+TEST_F(DrawList, ADetailGroupDrawsThePartsOfTheLevelItsDistanceFromTheCameraPicks) {
+    // A model: its body at every level, an eye near only, a tail near and middle, a stand-in far.
+    SceneObject& model = world->createObject("Model");
+    DetailGroup& group = model.add<DetailGroup>();
+    group.distances = {15, 40};
+    group.shadowDistance = 30;
+    SceneObject& body = prim("Body", {}, "sphere", "plain", &model);
+    prim("Eye", {0, 0.5f, 0}, "sphere", "plain", &body).get<Primitive>()->levels = {0};
+    prim("Tail", {0, 0, -1}, "wedge", "plain", &body).get<Primitive>()->levels = {0, 1};
+    prim("Far Tail", {0, 0, -1.1f}, "box", "plain", &body).get<Primitive>()->levels = {2};
+    SceneObject& camera = world->createObject("Camera");
+    struct Case {
+        float away;
+        std::vector<std::string> drawn;
+        bool shadow;
+    } cases[] = {
+        {5, {"Body", "Eye", "Tail"}, true}, {14.9f, {"Body", "Eye", "Tail"}, true},
+        {15, {"Body", "Tail"}, true},       {35, {"Body", "Tail"}, false},
+        {40, {"Body", "Far Tail"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        camera.setPosition({0, 0, c.away});
+        std::vector<DrawItem> items;
+        gatherPrimitives(*world, &camera, nullptr, items);
+        std::vector<std::string> drawn;
+        for (const DrawItem& it : items) {
+            for (Primitive* p : world->active<Primitive>())
+                if (p->object().position() == it.centre)
+                    drawn.push_back(p->object().name());
+            EXPECT_EQ(it.castsShadow, c.shadow);
+        }
+        std::sort(drawn.begin(), drawn.end());
+        std::vector<std::string> want = c.drawn;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(drawn, want);
+    }
+    // Without a camera (the headless checks) the group is drawn at full detail.
+    std::vector<DrawItem> items;
+    gatherPrimitives(*world, nullptr, nullptr, items);
+    EXPECT_EQ(items.size(), 3u);
+}
+
+TEST_F(DrawList, DetailDistancesOutOfOrderAreALogLineAndFullDetail) {
+    SceneObject& o = world->createObject("Odd");
+    o.setShown(false);
+    o.add<DetailGroup>().distances = {40, 15};
+    o.setShown(true);
+    EXPECT_EQ(o.get<DetailGroup>()->levelAt(100), 0);
+    bool logged = false;
+    for (const std::string& line : Log::lines())
+        logged |= line.find("\"Odd\": DetailGroup distances must be positive and ascending") !=
+                  std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(DrawList, UnknownMaterialsAreDrawnPlainWithALogLine) {

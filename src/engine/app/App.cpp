@@ -59,6 +59,17 @@ bool isOwnFileBeside(const std::string& target, const std::string& prefs) {
 
 }  // namespace
 
+namespace {
+// The shader programs kept between runs, beside the preferences: programs.bin beside
+// prefs.json, NAME.programs.bin beside another NAME.json.
+std::string programCacheBeside(const std::string& prefs) {
+    fs::path p(prefs);
+    if (p.filename() == "prefs.json")
+        return (p.parent_path() / "programs.bin").string();
+    return (p.parent_path() / (p.stem().string() + ".programs.bin")).string();
+}
+}  // namespace
+
 App::App(AppOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 App::~App() {
@@ -84,7 +95,7 @@ bool App::start() {
     if (!openLog(prefs))
         return false;
     std::optional<std::string> startPrefs = openPrefs(prefs);
-    if (!openBackend())
+    if (!openBackend(prefs))
         return false;
     std::string assets = makeWorld();
     if (window_)
@@ -128,9 +139,9 @@ bool App::openLog(const std::string& prefs) {
     if (ownsData) {
         setSavingOn();
         // The preferences, the bindings beside them, and the game's settings files.
-        removeStaleTempFiles(
-            fs::path(prefs).parent_path().string(),
-            {fs::path(prefs).filename().string(), "bindings.json", "*settings.json"});
+        removeStaleTempFiles(fs::path(prefs).parent_path().string(),
+                             {fs::path(prefs).filename().string(), "bindings.json",
+                              "*settings.json", "*programs.bin"});
     } else {
         setSavingOff(lockWhy);
     }
@@ -156,7 +167,7 @@ std::optional<std::string> App::openPrefs(const std::string& prefs) {
     return startPrefs;
 }
 
-bool App::openBackend() {
+bool App::openBackend(const std::string& prefs) {
     if (options_.headless) {
         backend_ = std::make_unique<HeadlessBackend>(options_.frameDelta);
         return true;
@@ -165,6 +176,7 @@ bool App::openBackend() {
     settings.width = options_.width;
     settings.height = options_.height;
     settings.fullscreen = options_.fullscreen;
+    settings.programCache = programCacheBeside(prefs);
     auto windowed =
         std::make_unique<WindowedBackend>(options_.fixedDelta ? options_.frameDelta : 0, settings);
     if (Result<> opened = windowed->open(); !opened)

@@ -89,7 +89,7 @@ private:
     bool checkStartOptions(const std::string& prefs);
     bool openLog(const std::string& prefs);                          // false: the run cannot start
     std::optional<std::string> openPrefs(const std::string& prefs);  // the recording's copy
-    bool openBackend();
+    bool openBackend(const std::string& prefs);
     std::string makeWorld();                        // returns the assets folder
     void connectWindow(const std::string& assets);  // AppWindow.cpp
     void makeDriver();

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/World.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderPass.h"
 #include "platform/FrameLoop.h"
 
@@ -35,6 +36,8 @@ WindowedBackend::WindowedBackend(float fixedFrameDelta, WindowSettings settings)
 
 WindowedBackend::~WindowedBackend() {
     if (context_) {
+        ProgramCache::current().save();  // what was built after the first frame too
+        ProgramCache::current().close();
         renderer_.reset();
         if (keptFramebuffer_) {
             glDeleteFramebuffers(1, &keptFramebuffer_);
@@ -75,6 +78,7 @@ Result<> WindowedBackend::open() {
         return fail(std::string("OpenGL ES 3.0 is missing, the display offers ") +
                     (version ? version : "no version"));
     }
+    ProgramCache::current().open(settings_.programCache);
     renderer_ = std::make_unique<Renderer>();
     renderer_->setViewOwnerTag(gameWords().playerTag);
     if (std::string error; !renderer_->init(error))
@@ -237,6 +241,7 @@ void WindowedBackend::finishFrame(int w, int h) {
                                                                 kProgramStart)
                           .count());
         Log::line(line);
+        ProgramCache::current().save();
     }
 }
 

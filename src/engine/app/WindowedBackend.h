@@ -19,6 +19,9 @@ struct WindowSettings {
     int height = 720;
     bool fullscreen = false;  // desktop-sized, borderless
     bool vsync = true;
+    // Where linked shader programs are kept between runs (engine/render/ProgramCache.h); empty:
+    // nowhere.
+    std::string programCache;
 };
 
 // An SDL2 window with an OpenGL ES 3 context and the renderer. A fixed frame delta (scripted

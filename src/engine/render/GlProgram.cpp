@@ -1,16 +1,21 @@
 #include "engine/render/GlProgram.h"
 
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Shaders.h"
 
 namespace wattle {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, const std::string& defines, std::string& error) {
-    GLuint s = glCreateShader(kind);
+std::string stageText(const char* source, const std::string& defines) {
     std::string text = shaders::spliceShared(source);
     if (!defines.empty())
         text.insert(text.find('\n') + 1, defines);
+    return text;
+}
+
+GLuint compile(GLenum kind, const std::string& text, std::string& error) {
+    GLuint s = glCreateShader(kind);
     const char* whole = text.c_str();
     glShaderSource(s, 1, &whole, nullptr);
     glCompileShader(s);
@@ -35,15 +40,26 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::build(const char* vertex, const char* fragment, std::string& error,
                       const std::string& defines) {
-    GLuint v = compile(GL_VERTEX_SHADER, vertex, defines, error);
+    std::string vertexText = stageText(vertex, defines);
+    std::string fragmentText = stageText(fragment, defines);
+    ProgramCache& cache = ProgramCache::current();
+    std::uint64_t key = cache.on() ? programKey(vertexText, fragmentText) : 0;
+    if (cache.on()) {
+        if (GLuint kept = cache.load(key)) {
+            id_ = kept;
+            return true;
+        }
+    }
+    GLuint v = compile(GL_VERTEX_SHADER, vertexText, error);
     if (!v)
         return false;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fragment, defines, error);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fragmentText, error);
     if (!f) {
         glDeleteShader(v);
         return false;
     }
     GLuint p = glCreateProgram();
+    cache.prepare(p);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
@@ -58,6 +74,7 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string& err
         glDeleteProgram(p);
         return false;
     }
+    cache.keep(key, p);
     id_ = p;
     return true;
 }

@@ -241,6 +241,9 @@ void WindowedBackend::finishFrame(int w, int h) {
                                                                 kProgramStart)
                           .count());
         Log::line(line);
+        // What the first frame did not need, now it is shown.
+        std::string error;
+        renderer_->initWorldPasses(error);
         ProgramCache::current().save();
     }
 }

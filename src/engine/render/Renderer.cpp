@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/Log.h"
 #include "engine/render/EffectsPass.h"
 #include "engine/render/FrameSetup.h"
 #include "engine/render/InterfacePass.h"
@@ -42,15 +43,29 @@ bool Renderer::init(std::string& error) {
     passes_.push_back(std::make_unique<PresentPass>());
     passes_.push_back(std::make_unique<InterfacePass>());
     skipped_.assign(passes_.size(), false);
-    for (auto& pass : passes_)
-        if (!pass->init(ctx, error))
-            return false;
+    // The interface alone now: the first frame shown (the splash) draws no world.
+    if (!passes_.back()->init(ctx, error))
+        return false;
     glVertexAttrib4f(kVertexColor, 1, 1, 1, 1);
     glGetIntegerv(GL_MAX_SAMPLES, &ctx.maxSamples);
     if (glGetError() != GL_NO_ERROR) {
         error = "the renderer's buffers could not be made";
         return false;
     }
+    return true;
+}
+
+bool Renderer::initWorldPasses(std::string& error) {
+    if (worldTried_)
+        return worldReady_;
+    worldTried_ = true;
+    for (std::size_t i = 0; i + 1 < passes_.size(); ++i)
+        if (!passes_[i]->init(*ctx_, error)) {
+            error = "the renderer cannot draw the world: " + error;
+            Log::warning(error);
+            return false;
+        }
+    worldReady_ = true;
     return true;
 }
 
@@ -77,8 +92,10 @@ void Renderer::submit(FrameView& frame) {
     ctx.stats = {};
     ctx.instances.beginFrame();
     timer_.beginFrame();
+    std::string error;
+    bool world = frame.hasCamera && initWorldPasses(error);
     beginFrameGl(ctx, frame);
-    for (std::size_t i = frame.hasCamera ? 0 : passes_.size() - 1; i < passes_.size(); ++i) {
+    for (std::size_t i = world ? 0 : passes_.size() - 1; i < passes_.size(); ++i) {
         if (skipped_[i])
             continue;
         timer_.begin(i);

@@ -30,8 +30,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders and uploads the meshes; false with a reason when the GL cannot.
+    // Compiles the interface's shaders; false with a reason when the GL cannot.
     bool init(std::string& error);
+    // Compiles the world's passes, once: after the first frame is shown, or at the first frame
+    // with a camera. Without them (a reason logged) only the interface is drawn.
+    bool initWorldPasses(std::string& error);
     // The tag of the body the camera belongs to (the game names it): that body casts no shadow.
     void setViewOwnerTag(std::string tag) { ownerTag_ = std::move(tag); }
     // Both halves, one after the other.
@@ -59,6 +62,8 @@ private:
     std::string ownerTag_;
     PassTimer timer_;
     std::vector<bool> skipped_;  // by pass
+    bool worldTried_ = false;
+    bool worldReady_ = false;
 };
 
 }  // namespace wattle

@@ -329,27 +329,29 @@ void main() {}
 
 // A triangle over the whole screen at the far plane; the direction of each pixel from the
 // camera's axes.
+// The view's direction is linear across the screen: worked out at the corners, each pixel
+// only normalises it.
 inline const char* kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_forward;
+uniform vec2 u_tanHalf;
+out vec3 v_dir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    v_dir = u_forward + u_right * (p.x * u_tanHalf.x) + u_up * (p.y * u_tanHalf.y);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform vec3 u_right;
-uniform vec3 u_up;
-uniform vec3 u_forward;
-uniform vec2 u_tanHalf;
+in vec3 v_dir;
 //@lighting
 out vec4 o_color;
 //@grade
 void main() {
-    vec3 d = normalize(u_forward + u_right * v_ndc.x * u_tanHalf.x + u_up * v_ndc.y * u_tanHalf.y);
+    vec3 d = normalize(v_dir);
     float t = pow(clamp(d.y, 0.0, 1.0), 0.55);
     vec3 c = mix(u_skyHorizon, u_skyTop, t);
     if (d.y < 0.0) c = u_skyHorizon * (1.0 - min(-d.y, 1.0) * 0.25);

@@ -11,10 +11,17 @@
 // the first path is planned), then half a second of chase. The counters give the longest frame,
 // the alert's frame and the median frame, in milliseconds; the alert frame should be a normal
 // one.
+//
+// BM_TurkeyTriangles: layout 12 as it starts, every turkey in view from the player's eye: the
+// triangles the turkeys cost a frame in the world pass and the sun's (at the detail the renderer
+// gives them where they stand, at quality 2 in a 720-line window), against the same without the
+// turkeys' levels of detail; and the content checker's estimate of the layout's costliest frame,
+// whose budget is 40,000 triangles.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,6 +35,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationService.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DetailGroup.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/QualitySettings.h"
+#include "game/content/RenderBudget.h"
 #include "game/state/GlobalVars.h"
 
 namespace wattle {
@@ -114,12 +126,14 @@ void BM_LevelToFirstAlert(benchmark::State& state) {
             if (i == 0)
                 world->scenes().loadNow(scene);
             if (i == kBeforeAlert)
-                for (SceneObject* o : world->findAllWithTag("Enemy")) world->sendMessage(*o, called);
+                for (SceneObject* o : world->findAllWithTag("Enemy"))
+                    world->sendMessage(*o, called);
             world->step(kFrame);
             frames.push_back(msSince(t0));
             if (i == kBeforeAlert)
                 alertMs = frames.back();
-            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrame));
+            next +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrame));
             std::this_thread::sleep_until(next);
         }
         state.PauseTiming();
@@ -138,10 +152,67 @@ void BM_LevelToFirstAlert(benchmark::State& state) {
     state.SetLabel(scene);
     Log::setStderr(true);
 }
-BENCHMARK(BM_LevelToFirstAlert)
-    ->DenseRange(1, 12)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelToFirstAlert)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Triangles of the world pass and the sun's over everything gathered from `camera`, with nothing
+// left out for being off screen.
+long long triangles(World& world, const SceneObject* camera, Vec3 eye) {
+    std::vector<DrawItem> items;
+    gatherPrimitives(world, camera, nullptr, items);
+    Frustum everything(Mat4::orthographic(2000, 2000, -2000, 2000));
+    QualitySettings q = qualitySettings(2);
+    BatchDetail view;
+    view.pixelsPerUnit = 720 * q.renderScale * 0.5f / std::tan(35 * kDegToRad);
+    BatchDetail sun;
+    sun.perspective = false;
+    sun.pixelsPerUnit = static_cast<float>(q.shadowMapSize) / 90;
+    long long n = 0;
+    std::vector<DrawBatch> batches;
+    for (auto [pass, detail] :
+         {std::pair{DrawPass::World, view}, std::pair{DrawPass::Shadow, sun}}) {
+        buildBatches(items, pass, everything, eye, 1e6f, batches, detail);
+        for (const DrawBatch& b : batches)
+            if (b.mesh >= 0)
+                n += static_cast<long long>(drawnPrimitive(b.mesh, b.detail).triangleCount()) *
+                     static_cast<long long>(b.instances.size());
+    }
+    return n;
+}
+
+void BM_TurkeyTriangles(benchmark::State& state) {
+    Log::setStderr(false);
+    long long drawn = 0, full = 0, costliest = 0;
+    for (auto _ : state) {
+        auto world = programWorld();
+        GlobalVars::LoadedLevel = 12;
+        world->scenes().loadNow(kLayoutScene[11]);
+        world->step(kFrame);
+        Camera* camera = world->findComponent<Camera>();
+        if (world->scenes().activeScene() != kLayoutScene[11] || !camera) {
+            state.SkipWithError("the level did not start");
+            break;
+        }
+        const SceneObject& eye = camera->object();
+        costliest = estimateCostliestFrame(*world).triangles;
+        // With the turkeys' levels of detail, then without them (the primitives' own coarser
+        // meshes with distance still apply), each less the scene without turkeys.
+        long long withLevels = triangles(*world, &eye, eye.position());
+        std::vector<DetailGroup*> groups = world->findComponents<DetailGroup>();
+        for (DetailGroup* g : groups) g->setEnabled(false);
+        long long withoutLevels = triangles(*world, &eye, eye.position());
+        std::vector<SceneObject*> turkeys = world->findAllWithTag("Enemy");
+        for (SceneObject* t : turkeys) t->setShown(false);
+        long long scenery = triangles(*world, &eye, eye.position());
+        drawn = withLevels - scenery;
+        full = withoutLevels - scenery;
+        state.counters["turkeys"] = static_cast<double>(turkeys.size());
+    }
+    state.counters["turkey_triangles"] = static_cast<double>(drawn);
+    state.counters["turkey_triangles_without_levels"] = static_cast<double>(full);
+    state.counters["costliest_frame_triangles"] = static_cast<double>(costliest);
+    Log::setStderr(true);
+}
+BENCHMARK(BM_TurkeyTriangles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wattle

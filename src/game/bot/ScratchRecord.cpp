@@ -46,7 +46,7 @@ void ScratchRecord::end(World& world) {
     gameSettingsPath() = s.settingsPath;
     InputDevices::of(world).setBindingsPath(s.bindingsPath);
     GameSettings::current() = s.settings;
-    applyGameSettings(s.settings);
+    applyGameSettings(world, s.settings);
     GlobalVars::Score = s.score;
     GlobalVars::HighScore = s.highScore;
     GlobalVars::GraphicsQuality = s.graphicsQuality;

@@ -24,23 +24,14 @@ namespace wattle {
 
 namespace {
 
-// The hooks outlive any one world (tests make many), so each finds its world when it runs.
-GameWiring* wiring() {
-    World* w = World::currentOrNull();
-    return w ? w->service<GameWiring>() : nullptr;
-}
-
 // The options panel's mapping window when the panel shows, else any mapping window the scene
 // holds (shown or not).
-void openRebinding() {
-    World* w = World::currentOrNull();
-    if (!w)
-        return;
+void openRebinding(World& w) {
     SceneObject* window = nullptr;
-    if (UI_GraphicOptions* options = w->findComponent<UI_GraphicOptions>())
+    if (UI_GraphicOptions* options = w.findComponent<UI_GraphicOptions>())
         window = options->ControllerMapping.get();
     if (!window)
-        if (auto* any = w->findComponent<ControllerMappingWindow>(true))
+        if (auto* any = w.findComponent<ControllerMappingWindow>(true))
             window = &any->object();
     if (!window) {
         logWarning("This screen has no controller-mapping window");
@@ -49,37 +40,26 @@ void openRebinding() {
     window->setShown(true);
 }
 
-void fillSettingsHooks() {
-    SettingsApply& h = SettingsApply::hooks();
-    h.masterVolume = [](float v) {
-        if (World* w = World::currentOrNull())
-            AudioService::of(*w).setMasterVolume(v);
+// The hooks live in the world they act on, so each reaches that world's services.
+void fillSettingsHooks(World& world) {
+    SettingsApply& h = SettingsApply::of(world);
+    World* w = &world;
+    auto wiring = [w](auto set) {
+        if (GameWiring* g = w->service<GameWiring>())
+            set(*g);
     };
-    h.effectsVolume = [](float v) {
-        if (World* w = World::currentOrNull())
-            AudioService::of(*w).setEffectsVolume(v);
+    h.masterVolume = [w](float v) { AudioService::of(*w).setMasterVolume(v); };
+    h.effectsVolume = [w](float v) { AudioService::of(*w).setEffectsVolume(v); };
+    h.fieldOfView = [wiring](float degrees) {
+        wiring([degrees](GameWiring& g) { g.setFieldOfView(degrees); });
     };
-    h.fieldOfView = [](float degrees) {
-        if (GameWiring* g = wiring())
-            g->setFieldOfView(degrees);
+    h.lookSensitivity = [wiring](float v) {
+        wiring([v](GameWiring& g) { g.setLookSensitivity(v); });
     };
-    h.lookSensitivity = [](float v) {
-        if (GameWiring* g = wiring())
-            g->setLookSensitivity(v);
-    };
-    h.stickDeadZone = [](float v) {
-        if (GameWiring* g = wiring())
-            g->setStickDeadZone(v);
-    };
-    h.fullscreen = [](bool on) {
-        if (World* w = World::currentOrNull())
-            DisplaySettings::of(*w).fullscreen = on;
-    };
-    h.vsync = [](bool on) {
-        if (World* w = World::currentOrNull())
-            DisplaySettings::of(*w).vsync = on;
-    };
-    h.openRebinding = openRebinding;
+    h.stickDeadZone = [wiring](float v) { wiring([v](GameWiring& g) { g.setStickDeadZone(v); }); };
+    h.fullscreen = [w](bool on) { DisplaySettings::of(*w).fullscreen = on; };
+    h.vsync = [w](bool on) { DisplaySettings::of(*w).vsync = on; };
+    h.openRebinding = [w] { openRebinding(*w); };
 }
 
 }  // namespace
@@ -96,12 +76,12 @@ GameWiring& GameWiring::install(World& world) {
     if (GameWiring* existing = world.service<GameWiring>())
         return *existing;
     GameWiring& g = world.addService(std::make_unique<GameWiring>(world));
-    fillSettingsHooks();
+    fillSettingsHooks(world);
     InputDevices& devices = InputDevices::of(world);
     devices.onFocusLost = [&world] { pauseLevelFromOutside(world); };
     devices.onControllerLost = [&world] { pauseLevelFromOutside(world); };
     // Whatever the order the start hooks run in, the run's settings reach the services now.
-    applyGameSettings(GameSettings::current());
+    applyGameSettings(world, GameSettings::current());
     return g;
 }
 

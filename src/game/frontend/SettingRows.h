@@ -73,7 +73,7 @@ consteval std::size_t settingRowOfWidget(std::string_view widget) {
     throw "no setting row has this widget";
 }
 
-// Hands one setting of `s` to its hook, when the hook is filled.
-void applySetting(const SettingRow& row, const GameSettings& s);
+// Hands one setting of `s` to its hook in `world`, when the hook is filled.
+void applySetting(World& world, const SettingRow& row, const GameSettings& s);
 
 }  // namespace wattle

@@ -5,14 +5,17 @@
 // saved. Which hook a setting calls: its row (SettingRows.h).
 #include <functional>
 
+#include "engine/core/WorldService.h"
+
 namespace wattle {
 
+class World;
 struct GameSettings;
 
 // Straight into the crosshair's switch: it is the game's own, not an engine service.
 void setCrosshairShown(bool on);
 
-struct SettingsApply {
+struct SettingsApply : WorldService {
     std::function<void(float)> masterVolume;     // 0..1
     std::function<void(float)> effectsVolume;    // 0..1
     std::function<void(float)> lookSensitivity;  // multiplier
@@ -24,10 +27,11 @@ struct SettingsApply {
     // Opens the key and controller rebinding.
     std::function<void()> openRebinding;
 
-    static SettingsApply& hooks();
+    // The world's hooks, made (empty) on first use.
+    static SettingsApply& of(World& world);
 };
 
-// Every setting, handed to its hook in the rows' order.
-void applyGameSettings(const GameSettings& s);
+// Every setting, handed to its hook in `world` in the rows' order.
+void applyGameSettings(World& world, const GameSettings& s);
 
 }  // namespace wattle

@@ -8,7 +8,7 @@
 namespace wattle {
 namespace {
 
-const bool registered = registerStartHook("settings", [](World&) {
+const bool registered = registerStartHook("settings", [](World& world) {
     const std::string& prefs = PrefStore::instance().path();
     gameSettingsPath() = prefs.empty() ? std::string() : settingsPathBeside(prefs);
     bool refused = false;
@@ -17,7 +17,7 @@ const bool registered = registerStartHook("settings", [](World&) {
                                   : loadGameSettings(gameSettingsPath(), &refused);
     if (refused)
         gameSettingsPath().clear();
-    applyGameSettings(GameSettings::current());
+    applyGameSettings(world, GameSettings::current());
 });
 
 }  // namespace

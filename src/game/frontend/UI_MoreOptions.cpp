@@ -57,7 +57,7 @@ void UI_MoreOptions::actLive(std::string_view operation) {
     s.clampToRanges();
     for (const SettingRow& row : kSettingRows)
         if (live(row))
-            applySetting(row, s);
+            applySetting(world(), row, s);
 }
 
 void UI_MoreOptions::ButtonClicked_Open() {
@@ -67,8 +67,8 @@ void UI_MoreOptions::ButtonClicked_Open() {
 
 void UI_MoreOptions::ButtonClicked_Rebinding() {
     click();
-    if (SettingsApply::hooks().openRebinding)
-        SettingsApply::hooks().openRebinding();
+    if (const auto& open = SettingsApply::of(world()).openRebinding)
+        open();
     else
         logWarning("Key and controller rebinding is not part of this build");
 }
@@ -79,7 +79,7 @@ void UI_MoreOptions::ButtonClicked_Done() {
     for (std::size_t i = 0; i < kSettingCount; ++i) read(i, s);
     s.clampToRanges();
     GameSettings::current() = s;
-    applyGameSettings(s);
+    applyGameSettings(world(), s);
     object().setShown(false);
     if (!gameSettingsPath().empty())
         saveGameSettings(gameSettingsPath(), s);

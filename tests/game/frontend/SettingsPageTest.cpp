@@ -25,7 +25,7 @@ protected:
         GameSettings::current() = {};
     }
     ~SettingsPage() override {
-        SettingsApply::hooks() = {};
+        SettingsApply::of(*world) = {};
         gameSettingsPath().clear();
         std::error_code ec;
         fs::remove(path, ec);
@@ -50,7 +50,7 @@ protected:
 TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     GlobalVars::HighScore = 9999;  // saved by the title screen as it opens
     std::vector<std::string> applied;
-    SettingsApply& h = SettingsApply::hooks();
+    SettingsApply& h = SettingsApply::of(*world);
     auto note = [&](const char* what) {
         return [&applied, what](auto v) {
             applied.push_back(what + std::string("=") + std::to_string(v));
@@ -180,7 +180,7 @@ TEST_F(SettingsPage, TheRebindingButtonOpensWhatTheProgramConnected) {
     page.ButtonClicked_Rebinding();
     EXPECT_EQ(logCount("Key and controller rebinding is not part of this build"), 1);
     int opened = 0;
-    SettingsApply::hooks().openRebinding = [&] { ++opened; };
+    SettingsApply::of(*world).openRebinding = [&] { ++opened; };
     page.ButtonClicked_Rebinding();
     EXPECT_EQ(opened, 1);
 }

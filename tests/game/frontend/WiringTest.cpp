@@ -58,7 +58,7 @@ protected:
         player = GlobalVars::player;
     }
     ~Wiring() override {
-        SettingsApply::hooks() = {};
+        SettingsApply::of(*world) = {};
         gameSettingsPath().clear();
         GameSettings::current() = {};
         for (int index = SDL_NumJoysticks() - 1; index >= 0; --index)

@@ -132,7 +132,7 @@ protected:
                     o->setShown(true);
             }
         std::string error;
-        Fonts::instance().load({}, error);
+        Fonts::of(world).load({}, error);
         Canvas& canvas = Canvas::of(world);
         canvas.layout(world, 1280, 720);
         SceneObject* o = world.find(path);

@@ -36,8 +36,9 @@ InterfaceLayer::~InterfaceLayer() = default;
 
 Result<> InterfaceLayer::init(const std::string& assetsRoot) {
     std::string error;
-    if (!Fonts::instance().loaded() &&
-        !Fonts::instance().load({(std::filesystem::path(assetsRoot) / "fonts").string()}, error))
+    Fonts& fonts = Fonts::of(world_);
+    if (!fonts.loaded() &&
+        !fonts.load({(std::filesystem::path(assetsRoot) / "fonts").string()}, error))
         return fail(error);
     auto r = std::make_unique<UiRendererGL>();
     if (!r->init(error))
@@ -259,9 +260,8 @@ std::function<void()> InterfaceLayer::draw(int width, int height) {
     DrawList list = canvas_.drawList();
     if (console_.open())
         console_.draw(list, width, height, Log::tail(kLogTail));
-    return [renderer = renderer_.get(), batches = buildUiBatches(list), width, height] {
-        renderer->draw(batches, width, height);
-    };
+    return [renderer = renderer_.get(), batches = buildUiBatches(list, Fonts::of(world_)), width,
+            height] { renderer->draw(batches, width, height); };
 }
 
 }  // namespace wattle

@@ -71,6 +71,7 @@ void Canvas::layout(World& w, int width, int height, float minTarget) {
     interactive_.clear();
     placed_.clear();
     fills_.clear();
+    fonts_ = &Fonts::of(w);
     width_ = width;
     height_ = height;
     scale_ = std::min(static_cast<float>(height) / kReferenceHeight,
@@ -142,7 +143,7 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
             std::string plain;
             for (const TextRun& r : parseMarkup(text ? text->text : rich->text, {}, 1, false))
                 plain += r.text;
-            ow = Fonts::instance().measure(plain, size * s, rich != nullptr) + 4 * s;
+            ow = fonts_->measure(plain, size * s, rich != nullptr) + 4 * s;
             oh = size * s * kLineHeight;
         }
         if (w <= 0)
@@ -380,7 +381,7 @@ void Canvas::drawText(const std::string& text, bool rich, Color colour, float si
                       bool leftAligned) {
     std::vector<TextRun> runs = rich ? parseMarkup(text, colour, size, bold)
                                      : std::vector<TextRun>{{text, colour, size, bold, false}};
-    Fonts& fonts = Fonts::instance();
+    Fonts& fonts = *fonts_;
     float total = 0, tallest = 0;
     for (const TextRun& run : runs) {
         total += fonts.measure(run.text, run.size, run.bold);

@@ -27,6 +27,8 @@ struct Interactive {
     bool enabled = true;
 };
 
+class Fonts;
+
 class Canvas : public WorldService {
 public:
     static Canvas& of(World& world);
@@ -73,6 +75,7 @@ private:
     // Objects with a running widget at or below them: the walk skips everything else, so a
     // level of thousands of 3D objects costs nothing to lay out.
     std::unordered_set<const SceneObject*> leadsToWidget_;
+    Fonts* fonts_ = nullptr;  // the laid-out world's, measuring the text
     float scale_ = 1;
     float minTarget_ = 0;
     int width_ = 0, height_ = 0;

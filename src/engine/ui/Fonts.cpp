@@ -1,5 +1,7 @@
 #include "engine/ui/Fonts.h"
 
+#include "engine/core/World.h"
+
 #include <algorithm>
 
 #include <cmath>
@@ -36,10 +38,13 @@ bool readAll(const std::filesystem::path& p, std::vector<unsigned char>& out) {
 
 }  // namespace
 
-Fonts& Fonts::instance() {
-    static Fonts fonts;
-    return fonts;
+Fonts& Fonts::of(World& world) {
+    if (Fonts* f = world.service<Fonts>())
+        return *f;
+    return world.addService(std::make_unique<Fonts>());
 }
+
+Fonts::Fonts() = default;
 
 Fonts::~Fonts() = default;
 

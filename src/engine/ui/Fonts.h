@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/WorldService.h"
+
 namespace wattle {
 
 struct GlyphQuad {
@@ -30,9 +32,13 @@ struct FontAtlas {
     std::map<unsigned, Glyph> glyphs;  // by code point
 };
 
-class Fonts {
+class World;
+
+class Fonts : public WorldService {
 public:
-    static Fonts& instance();
+    // The world's fonts, made (not loaded) on first use.
+    static Fonts& of(World& world);
+    Fonts();
     ~Fonts();
 
     // Reads the two font files from the first folder that has them: `folders` in order, then the

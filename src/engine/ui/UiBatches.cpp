@@ -59,9 +59,8 @@ void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
 
 // The glyph triangles of a text command (its outline first, as eight offset copies), and the box
 // they cover.
-void textVertices(const DrawCommand& c, const FontAtlas& atlas, std::vector<UiVertex>& out,
-                  ScreenRect& cover) {
-    Fonts& fonts = Fonts::instance();
+void textVertices(const DrawCommand& c, Fonts& fonts, const FontAtlas& atlas,
+                  std::vector<UiVertex>& out, ScreenRect& cover) {
     // Baseline so the line's ascent and descent sit centred in the rectangle.
     float baseline = c.rect.cy() + (atlas.ascent + atlas.descent) / 2;
     float slant = c.italic ? c.pixelSize * 0.2f : 0;
@@ -98,10 +97,9 @@ void textVertices(const DrawCommand& c, const FontAtlas& atlas, std::vector<UiVe
 
 }  // namespace
 
-std::vector<UiBatch> buildUiBatches(const DrawList& list) {
+std::vector<UiBatch> buildUiBatches(const DrawList& list, Fonts& fonts) {
     std::vector<UiBatch> batches;
     std::vector<UiVertex> glyphs;
-    Fonts& fonts = Fonts::instance();
     for (const DrawCommand& c : list) {
         bool outlined = c.outline > 0 && c.outlineColor.a > 0;
         if (c.color.a <= 0 && !outlined)
@@ -130,7 +128,7 @@ std::vector<UiBatch> buildUiBatches(const DrawList& list) {
                     break;
                 glyphs.clear();
                 ScreenRect cover;
-                textVertices(c, *atlas, glyphs, cover);
+                textVertices(c, fonts, *atlas, glyphs, cover);
                 if (glyphs.empty())
                     break;
                 UiBatch& b = batchFor(batches, UiProgram::Text, atlas, cover);

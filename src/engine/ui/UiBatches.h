@@ -11,6 +11,7 @@
 namespace wattle {
 
 struct FontAtlas;
+class Fonts;
 
 // Solid: a rectangle on whole pixels, every pixel of it covered (a software rasteriser runs even
 // the flat program's edge sums at many times the cost of a plain colour).
@@ -35,6 +36,6 @@ struct UiBatch {
 
 // The batches for `list`, in drawing order (text needs the fonts loaded; without them it is
 // skipped).
-std::vector<UiBatch> buildUiBatches(const DrawList& list);
+std::vector<UiBatch> buildUiBatches(const DrawList& list, Fonts& fonts);
 
 }  // namespace wattle

@@ -76,8 +76,8 @@ unsigned UiRendererGL::atlasTexture(unsigned atlasId, int w, int h, const unsign
     return tex;
 }
 
-void UiRendererGL::draw(const DrawList& list, int width, int height) {
-    draw(buildUiBatches(list), width, height);
+void UiRendererGL::draw(const DrawList& list, Fonts& fonts, int width, int height) {
+    draw(buildUiBatches(list, fonts), width, height);
 }
 
 void UiRendererGL::draw(const std::vector<UiBatch>& batches, int width, int height) {

@@ -23,7 +23,7 @@ public:
     // Compiles the programs; false with the driver's reason.
     bool init(std::string& error);
     // Draws on the current framebuffer of width x height pixels.
-    void draw(const DrawList& list, int width, int height);
+    void draw(const DrawList& list, Fonts& fonts, int width, int height);
     // The same from batches worked out before (buildUiBatches reads the fonts, so it stays on
     // the thread that lays out).
     void draw(const std::vector<UiBatch>& batches, int width, int height);

@@ -23,7 +23,7 @@ class CanvasTest : public WorldTest {
 protected:
     CanvasTest() {
         std::string error;
-        Fonts::instance().load({}, error);
+        Fonts::of(*world).load({}, error);
     }
     SceneObject& widget(const std::string& name, Vec3 position, SceneObject* parent = nullptr) {
         SceneObject& o = world->createObject(name, parent);

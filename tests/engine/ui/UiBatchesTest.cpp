@@ -12,9 +12,10 @@ namespace {
 
 class UiBatches : public ::testing::Test {
 protected:
+    Fonts fonts;
     UiBatches() {
         std::string error;
-        Fonts::instance().load({}, error);
+        fonts.load({}, error);
     }
     static DrawCommand rect(ScreenRect r, float radius = 0, Color color = {1, 1, 1, 0.5f}) {
         DrawCommand c;
@@ -42,7 +43,7 @@ protected:
 };
 
 TEST_F(UiBatches, EachKindOfDrawGoesToItsOwnProgram) {
-    if (!Fonts::instance().loaded())
+    if (!fonts.loaded())
         GTEST_SKIP() << "no fonts";
     DrawCommand ring;
     ring.kind = DrawCommand::Kind::Ring;
@@ -72,26 +73,26 @@ TEST_F(UiBatches, EachKindOfDrawGoesToItsOwnProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<UiBatch> batches = buildUiBatches({c.command});
+        std::vector<UiBatch> batches = buildUiBatches({c.command}, fonts);
         EXPECT_EQ(programs(batches), c.programs);
         for (const UiBatch& b : batches) EXPECT_EQ(b.vertices.size() % 3, 0u);
     }
     // Text: the outline's eight copies under the glyphs, six vertices a glyph each.
-    std::vector<UiBatch> label = buildUiBatches({text({0, 100, 200, 30}, "Ab")});
+    std::vector<UiBatch> label = buildUiBatches({text({0, 100, 200, 30}, "Ab")}, fonts);
     ASSERT_EQ(label.size(), 1u);
     EXPECT_EQ(label[0].vertices.size(), 9u * 2 * 6);
     EXPECT_NE(label[0].atlas, nullptr);
 }
 
 TEST_F(UiBatches, CommandsJoinAnEarlierCallOnlyPastWhatTheyDoNotOverlap) {
-    if (!Fonts::instance().loaded())
+    if (!fonts.loaded())
         GTEST_SKIP() << "no fonts";
     using P = UiProgram;
     // A HUD: a panel with two labels on it, then a bar far away, then a third label.
     DrawList hud{rect({0, 0, 400, 100}), text({10, 10, 150, 30}, "Score: 0"),
                  rect({600, 600, 200, 20}), text({10, 50, 150, 30}, "Level: 1"),
                  text({600, 10, 150, 30}, "x 4")};
-    std::vector<UiBatch> b = buildUiBatches(hud);
+    std::vector<UiBatch> b = buildUiBatches(hud, fonts);
     EXPECT_EQ(programs(b), (std::vector<P>{P::Solid, P::Text}));
     EXPECT_EQ(b[1].covers.size(), 3u);  // every label in one call
 
@@ -99,12 +100,12 @@ TEST_F(UiBatches, CommandsJoinAnEarlierCallOnlyPastWhatTheyDoNotOverlap) {
     // drawn before the panel.
     DrawList menu{text({10, 10, 150, 30}, "Behind"), rect({0, 0, 400, 100}),
                   text({10, 50, 150, 30}, "On top")};
-    EXPECT_EQ(programs(buildUiBatches(menu)), (std::vector<P>{P::Text, P::Solid, P::Text}));
+    EXPECT_EQ(programs(buildUiBatches(menu, fonts)), (std::vector<P>{P::Text, P::Solid, P::Text}));
 
     // Another size is another atlas: its own call, in its place.
     DrawList sizes{text({0, 0, 150, 30}, "Small", 16), text({0, 40, 150, 40}, "Big", 32),
                    text({0, 90, 150, 30}, "Small again", 16)};
-    std::vector<UiBatch> s = buildUiBatches(sizes);
+    std::vector<UiBatch> s = buildUiBatches(sizes, fonts);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_NE(s[0].atlas, s[1].atlas);
     EXPECT_EQ(s[0].covers.size(), 2u);

@@ -16,7 +16,7 @@ class OptionsFocus : public GameWorldTest {
 protected:
     OptionsFocus() {
         std::string error;
-        Fonts::instance().load({}, error);
+        Fonts::of(*world).load({}, error);
         SceneObject& panel = world->copy(world->scenes().templateByName("OptionsPanel"));
         root = panel.name();
         frames(1);

@@ -54,7 +54,7 @@ class ScreenLayout : public GameWorldTest {
 protected:
     ScreenLayout() {
         std::string error;
-        Fonts::instance().load({}, error);
+        Fonts::of(*world).load({}, error);
     }
 
     void collect(SceneObject& o, std::vector<SceneObject*>& out) {

@@ -8,7 +8,10 @@ namespace wattle {
 
 class PrefStore {
 public:
-    // The store the game uses; opened by the program at start.
+    // The store the game uses; opened by the program at start. The one store found without a
+    // world: the game's static record reads and writes it from its static Load and Save, which
+    // have no world to ask, and every other reader must see those same values, so there is one
+    // store for the program rather than one per world.
     static PrefStore& instance();
 
     // Reads the file. A missing file is an empty store. A key whose value is no 32-bit integer is

@@ -325,12 +325,15 @@ void App::stepWorld(float delta) {
 }
 
 int App::run() {
-    std::string error;
     ConsoleScript script;
     bool scripted = !options_.exec.empty();
-    if (scripted && !loadConsoleScript(options_.exec, script, error)) {
-        Log::warning(error);
-        return kExitBadInput;
+    if (scripted) {
+        Result<ConsoleScript> loaded = loadConsoleScript(options_.exec);
+        if (!loaded) {
+            Log::warning(loaded.error());
+            return kExitBadInput;
+        }
+        script = std::move(*loaded);
     }
     std::unique_ptr<DemoPlayer> player;
     if (!options_.play.empty()) {

@@ -6,19 +6,16 @@
 
 namespace wattle {
 
-bool loadConsoleScript(const std::string& path, ConsoleScript& script, std::string& error) {
+Result<ConsoleScript> loadConsoleScript(const std::string& path) {
+    ConsoleScript script;
     script.file = path;
     FileRead read = readRegularFile(path, kMaxScriptFileBytes);
-    if (!read.ok()) {
-        error = path + ": cannot read the script (it " + read.why + ")";
-        return false;
-    }
+    if (!read.ok())
+        return fail(path + ": cannot read the script (it " + read.why + ")");
     ConsoleError e;
-    if (!parseConsoleScript(read.text, script.commands, e)) {
-        error = path + ":" + std::to_string(e.line) + ": " + e.reason;
-        return false;
-    }
-    return true;
+    if (!parseConsoleScript(read.text, script.commands, e))
+        return fail(path + ":" + std::to_string(e.line) + ": " + e.reason);
+    return script;
 }
 
 int runConsoleScript(Console& console, const ConsoleScript& script, std::string& message) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/console/ConsoleParser.h"
+#include "engine/core/Result.h"
 
 namespace wattle {
 
@@ -14,9 +15,9 @@ struct ConsoleScript {
     std::vector<ConsoleCommand> commands;
 };
 
-// Reads and parses a script. On failure `error` is "FILE:LINE: reason" (or "FILE: reason" when
+// Reads and parses a script. A failure's message is "FILE:LINE: reason" (or "FILE: reason" when
 // the file cannot be read).
-bool loadConsoleScript(const std::string& path, ConsoleScript& script, std::string& error);
+Result<ConsoleScript> loadConsoleScript(const std::string& path);
 
 // Checks every command against the game first, so a script that cannot run changes nothing;
 // then runs them in order. Returns the exit status: 0 when every expectation held, 1 at the

@@ -348,10 +348,11 @@ protected:
     int runScript(const std::string& text, std::string& message) {
         fs::path file = fs::temp_directory_path() / "wattle-console-script.txt";
         std::ofstream(file) << text;
-        ConsoleScript script;
         int status = kExitBadInput;
-        if (loadConsoleScript(file.string(), script, message))
-            status = runConsoleScript(console, script, message);
+        if (Result<ConsoleScript> script = loadConsoleScript(file.string()))
+            status = runConsoleScript(console, *script, message);
+        else
+            message = script.error();
         fs::remove(file);
         // Messages name the file; keep the line and the reason.
         if (message.rfind(file.string(), 0) == 0)
@@ -388,10 +389,9 @@ TEST_F(ScriptFiles, StatusesAndLinesOfWholeScripts) {
         EXPECT_EQ(message, c.message) << c.text;
         EXPECT_EQ(GlobalVars::Level, c.level) << c.text;
     }
-    ConsoleScript script;
-    std::string message;
-    EXPECT_FALSE(loadConsoleScript("/no/such/script.txt", script, message));
-    EXPECT_EQ(message, "/no/such/script.txt: cannot read the script (it does not exist)");
+    Result<ConsoleScript> script = loadConsoleScript("/no/such/script.txt");
+    EXPECT_FALSE(script);
+    EXPECT_EQ(script.error(), "/no/such/script.txt: cannot read the script (it does not exist)");
 }
 
 }  // namespace

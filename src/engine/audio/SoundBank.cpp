@@ -53,12 +53,10 @@ SoundBank::Entry& SoundBank::entry(std::string_view name) {
         Log::warning("Sound clip \"" + std::string(name) + "\": no recipe " + file.string() +
                      "; the clip is silent");
     } else {
-        SoundRecipe recipe;
-        std::string error;
-        if (loadSoundRecipe(file.string(), recipe, error))
-            e.recipe = std::move(recipe);
+        if (Result<SoundRecipe> recipe = loadSoundRecipe(file.string()))
+            e.recipe = std::move(*recipe);
         else
-            Log::warning(error + "; the clip is silent");
+            Log::warning(recipe.error() + "; the clip is silent");
     }
     return entries_.emplace(std::string(name), std::move(e)).first->second;
 }
@@ -147,9 +145,8 @@ int renderSoundFile(const fs::path& soundsFolder, const std::string& name,
     std::shared_ptr<const Sound> s = bank.sound(name);
     if (!s)
         return 2;  // the bank logged why
-    std::string error;
-    if (!writeWavFile(wavPath, s->samples, kSampleRate, error)) {
-        Log::warning(error);
+    if (Result<> written = writeWavFile(wavPath, s->samples, kSampleRate); !written) {
+        Log::warning(written.error());
         return 2;
     }
     return 0;

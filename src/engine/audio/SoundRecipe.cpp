@@ -216,19 +216,16 @@ bool parseSoundRecipe(const std::string& text, SoundRecipe& out, std::string& fi
     }
 }
 
-bool loadSoundRecipe(const std::string& path, SoundRecipe& out, std::string& error) {
+Result<SoundRecipe> loadSoundRecipe(const std::string& path) {
     FileRead read = readRegularFile(path, kMaxContentFileBytes);
-    if (!read.ok()) {
-        error =
-            path + ": " + (read.status == FileRead::Status::Missing ? "cannot be read" : read.why);
-        return false;
-    }
+    if (!read.ok())
+        return fail(path + ": " +
+                    (read.status == FileRead::Status::Missing ? "cannot be read" : read.why));
+    SoundRecipe out;
     std::string field, why;
-    if (!parseSoundRecipe(read.text, out, field, why)) {
-        error = path + ": " + field + " " + why;
-        return false;
-    }
-    return true;
+    if (!parseSoundRecipe(read.text, out, field, why))
+        return fail(path + ": " + field + " " + why);
+    return out;
 }
 
 }  // namespace wattle

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace wattle {
 
 enum class SoundSource { Sine, Square, Saw, Triangle, White, Pink };
@@ -72,7 +74,7 @@ struct SoundRecipe {
 bool parseSoundRecipe(const std::string& text, SoundRecipe& out, std::string& field,
                       std::string& why);
 
-// Reads a recipe file; on failure `error` is one line naming the file and the field.
-bool loadSoundRecipe(const std::string& path, SoundRecipe& out, std::string& error);
+// Reads a recipe file; a failure's message is one line naming the file and the field.
+Result<SoundRecipe> loadSoundRecipe(const std::string& path);
 
 }  // namespace wattle

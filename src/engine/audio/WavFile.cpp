@@ -34,17 +34,15 @@ std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples, int
     return b;
 }
 
-bool writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate,
-                  std::string& error) {
+Result<> writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples,
+                      int sampleRate) {
     std::vector<std::uint8_t> b = wavBytes(samples, sampleRate);
     std::ofstream out(path, std::ios::binary);
     if (out)
         out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!out) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
+    if (!out)
+        return fail(path + ": cannot be written");
+    return {};
 }
 
 }  // namespace wattle

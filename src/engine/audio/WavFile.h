@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace wattle {
 
 std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples, int sampleRate);
-bool writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate,
-                  std::string& error);
+Result<> writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples,
+                      int sampleRate);
 
 }  // namespace wattle

@@ -30,10 +30,9 @@ std::vector<std::string> recipeNames() {
 class EveryRecipe : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryRecipe, RendersCleanAtItsLoudness) {
-    SoundRecipe recipe;
-    std::string error;
-    ASSERT_TRUE(loadSoundRecipe((kSounds / (GetParam() + ".json")).string(), recipe, error))
-        << error;
+    Result<SoundRecipe> loaded = loadSoundRecipe((kSounds / (GetParam() + ".json")).string());
+    ASSERT_TRUE(loaded) << loaded.error();
+    SoundRecipe recipe = *loaded;
     std::vector<std::int16_t> s = synthesise(recipe, 7);
 
     long expected = std::lround(recipe.seconds() * kSampleRate);

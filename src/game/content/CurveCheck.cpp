@@ -50,18 +50,15 @@ int count(const SceneObject& layout, const char* tag) {
 }
 }  // namespace
 
-bool readCurve(const std::filesystem::path& file, std::vector<CurveRow>& rows, std::string& error) {
+Result<std::vector<CurveRow>> readCurve(const std::filesystem::path& file) {
+    std::vector<CurveRow> rows;
     std::optional<std::string> text = readWholeFile(file.string());
-    if (!text) {
-        error = "missing: the difficulty curve of the fixed layouts";
-        return false;
-    }
+    if (!text)
+        return fail("missing: the difficulty curve of the fixed layouts");
     try {
         nlohmann::json doc = parseContentJson(file.string(), *text);
-        if (!doc.is_object() || !doc.contains("layouts") || !doc["layouts"].is_array()) {
-            error = "needs {\"layouts\": [...]}";
-            return false;
-        }
+        if (!doc.is_object() || !doc.contains("layouts") || !doc["layouts"].is_array())
+            return fail("needs {\"layouts\": [...]}");
         for (const auto& j : doc["layouts"]) {
             CurveRow r;
             r.layout = j.at("layout").get<int>();
@@ -73,22 +70,20 @@ bool readCurve(const std::filesystem::path& file, std::vector<CurveRow>& rows, s
             rows.push_back(r);
         }
     } catch (const ContentError& e) {
-        error = e.reason();
-        return false;
+        return fail(e.reason());
     } catch (const nlohmann::json::exception& e) {
-        error = std::string("a row is malformed: ") + e.what();
-        return false;
+        return fail(std::string("a row is malformed: ") + e.what());
     }
-    return true;
+    return rows;
 }
 
 void checkCurve(const ContentSet& set, ContentReport& report) {
-    std::vector<CurveRow> rows;
-    std::string error;
-    if (!readCurve(set.assets / kCurveFile, rows, error)) {
-        report.add(kCurveFile, "", error);
+    Result<std::vector<CurveRow>> read = readCurve(set.assets / kCurveFile);
+    if (!read) {
+        report.add(kCurveFile, "", read.error());
         return;
     }
+    const std::vector<CurveRow>& rows = *read;
     for (int n = 1; n <= kFixedLayouts; ++n) {
         const CurveRow* row = nullptr;
         for (const CurveRow& r : rows)

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "engine/core/Result.h"
 
 namespace wattle {
 
@@ -18,8 +19,8 @@ struct CurveRow {
     std::string weapon;  // the weapon that unlocks there (or the newest one unlocked)
 };
 
-// Reads the curve table; false with `error` set when it is missing or malformed.
-bool readCurve(const std::filesystem::path& file, std::vector<CurveRow>& rows, std::string& error);
+// Reads the curve table's rows; fails when it is missing or malformed.
+Result<std::vector<CurveRow>> readCurve(const std::filesystem::path& file);
 void checkCurve(const ContentSet& set, ContentReport& report);
 
 }  // namespace wattle

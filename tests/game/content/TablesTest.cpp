@@ -85,9 +85,9 @@ TEST_F(Tables, EveryMarkerKindIsInTheAssets) {
         }
     });
     auto tags = dumpState(*world)["tags"];
-    std::vector<CurveRow> curve;
-    std::string error;
-    ASSERT_TRUE(readCurve(fs::path(WATTLE_ASSETS_DIR) / "curve.json", curve, error)) << error;
+    Result<std::vector<CurveRow>> read = readCurve(fs::path(WATTLE_ASSETS_DIR) / "curve.json");
+    ASSERT_TRUE(read) << read.error();
+    const std::vector<CurveRow>& curve = *read;
     for (std::size_t i = 0; i < kMarkerKindCount; ++i) {
         const MarkerKind& k = kMarkerKinds[i];
         SCOPED_TRACE(k.tag);

@@ -24,55 +24,45 @@ void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
 }
 WATTLE_COMPONENT(MeshCollider);
 
-bool MeshCollider::localMesh(Mesh& out, std::string& error) const {
-    out = {};
+Result<Mesh> MeshCollider::localMesh() const {
+    Mesh out;
     if (!vertices.empty() || !triangles.empty()) {
-        if (vertices.empty()) {
-            error = "triangles are set but vertices are not";
-            return false;
-        }
-        if (triangles.empty()) {
-            error = "vertices are set but triangles are not";
-            return false;
-        }
-        if (Result<> checked = checkTriangleList(triangles, vertices.size()); !checked) {
-            error = checked.error();
-            return false;
-        }
+        if (vertices.empty())
+            return fail("triangles are set but vertices are not");
+        if (triangles.empty())
+            return fail("vertices are set but triangles are not");
+        if (Result<> checked = checkTriangleList(triangles, vertices.size()); !checked)
+            return fail(checked.error());
         out.positions = vertices;
         out.normals.assign(vertices.size(), Vec3{});
         addFaceNormals(vertices, triangles, out.normals);
         out.indices.assign(triangles.begin(), triangles.end());
         for (Vec3& n : out.normals) n = n.normalized();
-        return true;
+        return out;
     }
-    if (shape.empty()) {
-        error = "no mesh: set shape, or vertices and triangles";
-        return false;
-    }
+    if (shape.empty())
+        return fail("no mesh: set shape, or vertices and triangles");
     auto m = primitives::byName(shape);
     if (!m) {
-        error = "shape \"" + shape + "\" is not a primitive (";
+        std::string error = "shape \"" + shape + "\" is not a primitive (";
         for (std::size_t i = 0; i < primitives::names().size(); ++i)
             error += (i ? ", " : "") + std::string(primitives::names()[i]);
-        error += ")";
-        return false;
+        return fail(error + ")");
     }
-    out = std::move(*m);
-    return true;
+    return std::move(*m);
 }
 
 bool MeshCollider::buildShape(Vec3 s, bool moving, ShapeBuild& out) const {
-    Mesh m;
-    std::string error;
-    if (!localMesh(m, error)) {
+    Result<Mesh> local = localMesh();
+    if (!local) {
         if (!reported_)
-            logWarning("MeshCollider on '" + objectPath(object()) + "': " + error +
+            logWarning("MeshCollider on '" + objectPath(object()) + "': " + local.error() +
                        "; the collider is left out");
         reported_ = true;
         return false;
     }
     reported_ = false;
+    const Mesh& m = *local;
     if (moving) {
         auto hull = std::make_unique<btConvexHullShape>();
         Vec3 lo = scaled(m.positions[0], s), hi = lo;
@@ -109,10 +99,10 @@ std::size_t MeshCollider::shapeKey() const {
 }
 
 void MeshCollider::appendWorldTriangles(std::vector<float>& xyz, std::vector<int>& indices) const {
-    Mesh m;
-    std::string error;
-    if (!localMesh(m, error))
+    Result<Mesh> local = localMesh();
+    if (!local)
         return;
+    const Mesh& m = *local;
     const SceneObject& o = object();
     Vec3 s = o.worldScale();
     appendMesh(

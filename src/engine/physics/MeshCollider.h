@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/physics/Collider.h"
 
 namespace wattle {
@@ -17,8 +18,8 @@ public:
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
 
-    // The mesh in object space, or false with a reason when the fields do not make one.
-    bool localMesh(Mesh& out, std::string& error) const;
+    // The mesh in object space; fails with a reason when the fields do not make one.
+    Result<Mesh> localMesh() const;
 
     void appendWorldTriangles(std::vector<float>& xyz, std::vector<int>& indices) const override;
     std::size_t shapeKey() const override;

@@ -253,10 +253,8 @@ void ModelMeshes::attach(std::vector<DrawBatch>& batches) {
         auto [at, first] = byKey_.try_emplace(b.modelKey);
         Entry& e = at->second;
         if (first) {  // built once, or left null when it cannot be
-            auto built = std::make_shared<BuiltModel>();
-            std::string error;
-            if (b.source->buildMesh(built->mesh, built->colors, error))
-                e.built = std::move(built);
+            if (Result<BuiltModel> built = b.source->buildMesh())
+                e.built = std::make_shared<BuiltModel>(std::move(*built));
         }
         e.lastFrame = frame_;
         b.built = e.built;

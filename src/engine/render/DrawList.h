@@ -15,6 +15,7 @@
 #include "engine/mesh/Primitives.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshModel.h"
 #include "engine/render/RenderMath.h"
 
 namespace wattle {
@@ -45,11 +46,6 @@ struct DrawInstance {
 };
 
 // An authored model's mesh built on the CPU, ready for its upload.
-struct BuiltModel {
-    Mesh mesh;
-    std::vector<Color> colors;  // one a vertex
-};
-
 struct DrawBatch {
     int mesh = 0;
     int detail = 0;                           // which of the mesh's detail levels (0: the finest)

@@ -10,27 +10,19 @@
 
 namespace wattle {
 
-bool MeshModel::buildMesh(Mesh& out, std::vector<Color>& vertexColors, std::string& error) const {
-    out = {};
-    vertexColors.clear();
-    if (vertices.empty() || triangles.empty()) {
-        error = vertices.empty() ? "vertices is empty" : "triangles is empty";
-        return false;
-    }
-    if (Result<> checked = checkTriangleList(triangles, vertices.size()); !checked) {
-        error = checked.error();
-        return false;
-    }
-    if (!normals.empty() && normals.size() != vertices.size()) {
-        error = "normals has " + std::to_string(normals.size()) + " entries for " +
-                std::to_string(vertices.size()) + " vertices";
-        return false;
-    }
-    if (!colors.empty() && colors.size() != vertices.size()) {
-        error = "colors has " + std::to_string(colors.size()) + " entries for " +
-                std::to_string(vertices.size()) + " vertices";
-        return false;
-    }
+Result<BuiltModel> MeshModel::buildMesh() const {
+    if (vertices.empty() || triangles.empty())
+        return fail(vertices.empty() ? "vertices is empty" : "triangles is empty");
+    if (Result<> checked = checkTriangleList(triangles, vertices.size()); !checked)
+        return fail(checked.error());
+    if (!normals.empty() && normals.size() != vertices.size()) 
+        return fail("normals has " + std::to_string(normals.size()) + " entries for " +
+                std::to_string(vertices.size()) + " vertices");
+    if (!colors.empty() && colors.size() != vertices.size()) 
+        return fail("colors has " + std::to_string(colors.size()) + " entries for " +
+                std::to_string(vertices.size()) + " vertices");
+    BuiltModel built;
+    Mesh& out = built.mesh;
     out.positions = vertices;
     for (int t : triangles) out.indices.push_back(static_cast<std::uint32_t>(t));
     if (!normals.empty()) {
@@ -40,8 +32,8 @@ bool MeshModel::buildMesh(Mesh& out, std::vector<Color>& vertexColors, std::stri
         addFaceNormals(vertices, triangles, out.normals);
     }
     for (Vec3& n : out.normals) n = n.lengthSquared() > 0 ? n.normalized() : Vec3::up();
-    vertexColors = colors.empty() ? std::vector<Color>(vertices.size(), Color{1, 1, 1, 1}) : colors;
-    return true;
+    built.colors = colors.empty() ? std::vector<Color>(vertices.size(), Color{1, 1, 1, 1}) : colors;
+    return built;
 }
 
 bool MeshModel::bounds(Vec3& lo, Vec3& hi) const {
@@ -83,12 +75,10 @@ void MeshModel::onCreate() {
                    "\" is not known; drawn plain");
         material = "plain";
     }
-    Mesh mesh;
-    std::vector<Color> vertexColors;
-    std::string error;
-    usable_ = buildMesh(mesh, vertexColors, error);
+    Result<BuiltModel> built = buildMesh();
+    usable_ = built.ok();
     if (!usable_)
-        logWarning("object \"" + path + "\": MeshModel " + error + "; not drawn");
+        logWarning("object \"" + path + "\": MeshModel " + built.error() + "; not drawn");
 }
 
 void MeshModel::describe(TypeBuilder<MeshModel>& t) {

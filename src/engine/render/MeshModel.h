@@ -9,10 +9,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/mesh/Primitives.h"
 
 namespace wattle {
+
+// A model's mesh as built from its data, with its colour a vertex.
+struct BuiltModel {
+    Mesh mesh;
+    std::vector<Color> colors;  // one a vertex
+};
 
 class MeshModel : public Component {
 public:
@@ -24,9 +31,9 @@ public:
     std::string material = "plain";  // a name of materialNames() (engine/render/Material.h)
     float emission = 0;
 
-    // The mesh in object space with one colour a vertex (white without `colors`), or false with
-    // the reason, naming the field, when the data do not make one.
-    bool buildMesh(Mesh& out, std::vector<Color>& vertexColors, std::string& error) const;
+    // The mesh in object space with one colour a vertex (white without `colors`); fails with the
+    // reason, naming the field, when the data do not make one.
+    Result<BuiltModel> buildMesh() const;
     // The corners of the box round every vertex; false without vertices.
     bool bounds(Vec3& lo, Vec3& hi) const;
     // Equal for equal data, so models of the same data share one mesh on the GPU.

@@ -27,10 +27,10 @@ TEST(MeshModelData, BoundsAndFaceNormalsPointOutOfAClosedShape) {
     ASSERT_TRUE(m.bounds(lo, hi));
     EXPECT_EQ(lo, (Vec3{0, 0, 0}));
     EXPECT_EQ(hi, (Vec3{1, 1, 1}));
-    Mesh mesh;
-    std::vector<Color> colors;
-    std::string error;
-    ASSERT_TRUE(m.buildMesh(mesh, colors, error)) << error;
+    Result<BuiltModel> built = m.buildMesh();
+    ASSERT_TRUE(built) << built.error();
+    Mesh mesh = built->mesh;
+    std::vector<Color> colors = built->colors;
     ASSERT_EQ(mesh.normals.size(), 4u);
     Vec3 centre{0.25f, 0.25f, 0.25f};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -48,7 +48,10 @@ TEST(MeshModelData, BoundsAndFaceNormalsPointOutOfAClosedShape) {
     // Given normals are kept (made unit length), given colours pass through.
     m.normals = {{0, 2, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
     m.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
-    ASSERT_TRUE(m.buildMesh(mesh, colors, error)) << error;
+    built = m.buildMesh();
+    ASSERT_TRUE(built) << built.error();
+    mesh = built->mesh;
+    colors = built->colors;
     EXPECT_EQ(mesh.normals[0], (Vec3{0, 1, 0}));
     EXPECT_EQ(colors[2].b, 1);
     EXPECT_EQ(colors[2].r, 0);
@@ -77,10 +80,9 @@ TEST(MeshModelData, BadDataIsRefusedNamingTheField) {
         MeshModel m;
         tetrahedron(m);
         c.spoil(m);
-        Mesh mesh;
-        std::vector<Color> colors;
-        std::string error;
-        EXPECT_FALSE(m.buildMesh(mesh, colors, error)) << c.what;
+        Result<BuiltModel> built = m.buildMesh();
+        EXPECT_FALSE(built) << c.what;
+        const std::string& error = built.error();
         EXPECT_NE(error.find(c.field), std::string::npos) << c.what << ": " << error;
     }
 }
@@ -128,10 +130,9 @@ TEST_F(MeshModelDrawing, ABatchHoldsItsBuiltMeshOnceBuiltAndAfterTheModelIsGone)
     MeshModel& a = model("rock a", {0, 0, 10});
     MeshModel& b = model("rock b", {2, 0, 10});
     for (MeshModel* m : {&a, &b}) m->object().setShown(true);
-    Mesh expected;
-    std::vector<Color> colours;
-    std::string error;
-    ASSERT_TRUE(a.buildMesh(expected, colours, error)) << error;
+    Result<BuiltModel> built = a.buildMesh();
+    ASSERT_TRUE(built) << built.error();
+    const Mesh& expected = built->mesh;
 
     ModelMeshes meshes;
     auto prepare = [&] {

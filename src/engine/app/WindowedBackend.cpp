@@ -81,8 +81,8 @@ Result<> WindowedBackend::open() {
     ProgramCache::current().open(settings_.programCache);
     renderer_ = std::make_unique<Renderer>();
     renderer_->setViewOwnerTag(gameWords().playerTag);
-    if (std::string error; !renderer_->init(error))
-        return fail("the renderer cannot start: " + error);
+    if (Result<> ready = renderer_->init(); !ready)
+        return fail("the renderer cannot start: " + ready.error());
     measurePasses();
     setVsync(settings_.vsync && fixedFrameDelta_ <= 0);
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -242,8 +242,7 @@ void WindowedBackend::finishFrame(int w, int h) {
                           .count());
         Log::line(line);
         // What the first frame did not need, now it is shown.
-        std::string error;
-        renderer_->initWorldPasses(error);
+        renderer_->initWorldPasses();
         ProgramCache::current().save();
     }
 }

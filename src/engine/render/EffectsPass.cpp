@@ -15,10 +15,12 @@ EffectsPass::~EffectsPass() {
     glDeleteVertexArrays(2, vaos);
 }
 
-bool EffectsPass::init(RenderContext& ctx, std::string& error) {
-    if (!particle_.build(shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !line_.build(shaders::kLineVertex, shaders::kLineFragment, error))
-        return false;
+Result<> EffectsPass::init(RenderContext& ctx) {
+    if (Result<> built = particle_.build(shaders::kParticleVertex, shaders::kParticleFragment);
+        !built)
+        return built;
+    if (Result<> built = line_.build(shaders::kLineVertex, shaders::kLineFragment); !built)
+        return built;
     ctx.lighting.attach(particle_.id());
     ctx.lighting.attach(line_.id());
 
@@ -50,7 +52,7 @@ bool EffectsPass::init(RenderContext& ctx, std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(12));
     glBindVertexArray(0);
-    return true;
+    return {};
 }
 
 void EffectsPass::prepare(World& world, FrameView& f) {

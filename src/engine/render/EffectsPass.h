@@ -11,7 +11,7 @@ class EffectsPass : public RenderPass {
 public:
     const char* name() const override { return "particles and lines"; }
     ~EffectsPass() override;
-    bool init(RenderContext& ctx, std::string& error) override;
+    Result<> init(RenderContext& ctx) override;
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 

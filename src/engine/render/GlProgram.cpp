@@ -14,7 +14,7 @@ std::string stageText(const char* source, const std::string& defines) {
     return text;
 }
 
-GLuint compile(GLenum kind, const std::string& text, std::string& error) {
+Result<GLuint> compile(GLenum kind, const std::string& text) {
     GLuint s = glCreateShader(kind);
     const char* whole = text.c_str();
     glShaderSource(s, 1, &whole, nullptr);
@@ -24,9 +24,8 @@ GLuint compile(GLenum kind, const std::string& text, std::string& error) {
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
         glDeleteShader(s);
-        return 0;
+        return fail(std::string("shader does not compile: ") + log);
     }
     return s;
 }
@@ -38,8 +37,7 @@ GlProgram::~GlProgram() {
         glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const char* vertex, const char* fragment, std::string& error,
-                      const std::string& defines) {
+Result<> GlProgram::build(const char* vertex, const char* fragment, const std::string& defines) {
     std::string vertexText = stageText(vertex, defines);
     std::string fragmentText = stageText(fragment, defines);
     ProgramCache& cache = ProgramCache::current();
@@ -47,17 +45,18 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string& err
     if (cache.on()) {
         if (GLuint kept = cache.load(key)) {
             id_ = kept;
-            return true;
+            return {};
         }
     }
-    GLuint v = compile(GL_VERTEX_SHADER, vertexText, error);
-    if (!v)
-        return false;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fragmentText, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
+    Result<GLuint> vs = compile(GL_VERTEX_SHADER, vertexText);
+    if (!vs)
+        return fail(vs.error());
+    Result<GLuint> fs = compile(GL_FRAGMENT_SHADER, fragmentText);
+    if (!fs) {
+        glDeleteShader(*vs);
+        return fail(fs.error());
     }
+    GLuint v = *vs, f = *fs;
     GLuint p = glCreateProgram();
     cache.prepare(p);
     glAttachShader(p, v);
@@ -70,13 +69,12 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string& err
     if (!ok) {
         char log[2048] = {};
         glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader program does not link: ") + log;
         glDeleteProgram(p);
-        return false;
+        return fail(std::string("shader program does not link: ") + log);
     }
     cache.keep(key, p);
     id_ = p;
-    return true;
+    return {};
 }
 
 GLint GlProgram::at(const char* name) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace wattle {
 
@@ -17,10 +18,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // False with the driver's reason when either stage does not compile or they do not link.
+    // Fails with the driver's reason when either stage does not compile or they do not link.
     // `defines` (lines such as "#define X") go right after each stage's version line.
-    bool build(const char* vertex, const char* fragment, std::string& error,
-               const std::string& defines = {});
+    Result<> build(const char* vertex, const char* fragment, const std::string& defines = {});
     GLuint id() const { return id_; }
     void use() const { glUseProgram(id_); }
 

@@ -10,13 +10,13 @@ PresentPass::~PresentPass() {
         glDeleteVertexArrays(1, &vao_);
 }
 
-bool PresentPass::init(RenderContext&, std::string& error) {
-    if (!copy_.build(shaders::kPictureVertex, shaders::kPictureFragment, error))
-        return false;
+Result<> PresentPass::init(RenderContext&) {
+    if (Result<> built = copy_.build(shaders::kPictureVertex, shaders::kPictureFragment); !built)
+        return built;
     copy_.use();
     copy_.set("u_picture", 1);
     glGenVertexArrays(1, &vao_);
-    return true;
+    return {};
 }
 
 void PresentPass::draw(RenderContext& ctx, FrameView& f) {

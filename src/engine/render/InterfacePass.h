@@ -13,7 +13,7 @@ class PresentPass : public RenderPass {
 public:
     ~PresentPass() override;
     const char* name() const override { return "upscale"; }
-    bool init(RenderContext& ctx, std::string& error) override;
+    Result<> init(RenderContext& ctx) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
@@ -24,7 +24,7 @@ private:
 class InterfacePass : public RenderPass {
 public:
     const char* name() const override { return "interface"; }
-    bool init(RenderContext&, std::string&) override { return true; }
+    Result<> init(RenderContext&) override { return {}; }
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 };

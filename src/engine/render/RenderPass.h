@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Frustum.h"
@@ -97,8 +98,8 @@ public:
     virtual ~RenderPass() = default;
     // A short name for the per-pass timings and for leaving the pass out ("sky").
     virtual const char* name() const = 0;
-    // Compiles the pass's programs and makes its buffers; false with a reason.
-    virtual bool init(RenderContext& ctx, std::string& error) = 0;
+    // Compiles the pass's programs and makes its buffers; fails with a reason.
+    virtual Result<> init(RenderContext& ctx) = 0;
     // The CPU half, on the thread that steps the world; by default nothing.
     virtual void prepare(World& /*world*/, FrameView& /*frame*/) {}
     // The GL half, on the context's thread, from the frame alone.

@@ -29,7 +29,7 @@ const RenderStats& Renderer::lastFrame() const {
     return ctx_->stats;
 }
 
-bool Renderer::init(std::string& error) {
+Result<> Renderer::init() {
     RenderContext& ctx = *ctx_;
     ctx.lighting.init();
     ctx.instances.init();
@@ -44,25 +44,22 @@ bool Renderer::init(std::string& error) {
     passes_.push_back(std::make_unique<InterfacePass>());
     skipped_.assign(passes_.size(), false);
     // The interface alone now: the first frame shown (the splash) draws no world.
-    if (!passes_.back()->init(ctx, error))
-        return false;
+    if (Result<> ready = passes_.back()->init(ctx); !ready)
+        return ready;
     glVertexAttrib4f(kVertexColor, 1, 1, 1, 1);
     glGetIntegerv(GL_MAX_SAMPLES, &ctx.maxSamples);
-    if (glGetError() != GL_NO_ERROR) {
-        error = "the renderer's buffers could not be made";
-        return false;
-    }
-    return true;
+    if (glGetError() != GL_NO_ERROR)
+        return fail("the renderer's buffers could not be made");
+    return {};
 }
 
-bool Renderer::initWorldPasses(std::string& error) {
+bool Renderer::initWorldPasses() {
     if (worldTried_)
         return worldReady_;
     worldTried_ = true;
     for (std::size_t i = 0; i + 1 < passes_.size(); ++i)
-        if (!passes_[i]->init(*ctx_, error)) {
-            error = "the renderer cannot draw the world: " + error;
-            Log::warning(error);
+        if (Result<> ready = passes_[i]->init(*ctx_); !ready) {
+            Log::warning("the renderer cannot draw the world: " + ready.error());
             return false;
         }
     worldReady_ = true;
@@ -92,8 +89,7 @@ void Renderer::submit(FrameView& frame) {
     ctx.stats = {};
     ctx.instances.beginFrame();
     timer_.beginFrame();
-    std::string error;
-    bool world = frame.hasCamera && initWorldPasses(error);
+    bool world = frame.hasCamera && initWorldPasses();
     beginFrameGl(ctx, frame);
     for (std::size_t i = world ? 0 : passes_.size() - 1; i < passes_.size(); ++i) {
         if (skipped_[i])

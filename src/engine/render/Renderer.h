@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/render/PassTimer.h"
 #include "engine/render/RenderStats.h"
 
@@ -30,11 +31,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the interface's shaders; false with a reason when the GL cannot.
-    bool init(std::string& error);
+    // Compiles the interface's shaders; fails with a reason when the GL cannot.
+    Result<> init();
     // Compiles the world's passes, once: after the first frame is shown, or at the first frame
-    // with a camera. Without them (a reason logged) only the interface is drawn.
-    bool initWorldPasses(std::string& error);
+    // with a camera. False without them (the reason logged once): only the interface is drawn.
+    bool initWorldPasses();
     // The tag of the body the camera belongs to (the game names it): that body casts no shadow.
     void setViewOwnerTag(std::string tag) { ownerTag_ = std::move(tag); }
     // Both halves, one after the other.

@@ -18,8 +18,8 @@ bool drawnFromBothSides(const DrawBatch& b) {
 
 }  // namespace
 
-bool ShadowPass::init(RenderContext&, std::string& error) {
-    return depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error);
+Result<> ShadowPass::init(RenderContext&) {
+    return depth_.build(shaders::kDepthVertex, shaders::kDepthFragment);
 }
 
 void ShadowPass::prepare(World&, FrameView& f) {
@@ -54,11 +54,11 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
     glViewport(0, 0, f.targetWidth, f.targetHeight);
 }
 
-bool OpaquePass::init(RenderContext& ctx, std::string& error) {
-    if (!ctx.lit.build(shaders::kLitVertex, shaders::kLitFragment, error))
-        return false;
+Result<> OpaquePass::init(RenderContext& ctx) {
+    if (Result<> built = ctx.lit.build(shaders::kLitVertex, shaders::kLitFragment); !built)
+        return built;
     ctx.lighting.attach(ctx.lit.id());
-    return true;
+    return {};
 }
 
 void OpaquePass::prepare(World&, FrameView& f) {

@@ -10,7 +10,7 @@ namespace wattle {
 class ShadowPass : public RenderPass {
 public:
     const char* name() const override { return "shadow map"; }
-    bool init(RenderContext& ctx, std::string& error) override;
+    Result<> init(RenderContext& ctx) override;
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
@@ -22,7 +22,7 @@ private:
 class OpaquePass : public RenderPass {
 public:
     const char* name() const override { return "opaque"; }
-    bool init(RenderContext& ctx, std::string& error) override;
+    Result<> init(RenderContext& ctx) override;
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 };
@@ -30,7 +30,7 @@ public:
 class SeeThroughPass : public RenderPass {
 public:
     const char* name() const override { return "see-through"; }
-    bool init(RenderContext&, std::string&) override { return true; }
+    Result<> init(RenderContext&) override { return {}; }
     void draw(RenderContext& ctx, FrameView& frame) override;
 };
 
@@ -38,7 +38,7 @@ public:
 class ViewModelPass : public RenderPass {
 public:
     const char* name() const override { return "in hand"; }
-    bool init(RenderContext&, std::string&) override { return true; }
+    Result<> init(RenderContext&) override { return {}; }
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 };

@@ -12,12 +12,12 @@ SkyPass::~SkyPass() {
         glDeleteVertexArrays(1, &vao_);
 }
 
-bool SkyPass::init(RenderContext& ctx, std::string& error) {
-    if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error))
-        return false;
+Result<> SkyPass::init(RenderContext& ctx) {
+    if (Result<> built = sky_.build(shaders::kSkyVertex, shaders::kSkyFragment); !built)
+        return built;
     ctx.lighting.attach(sky_.id());
     glGenVertexArrays(1, &vao_);
-    return true;
+    return {};
 }
 
 void SkyPass::draw(RenderContext& ctx, FrameView& f) {

@@ -9,7 +9,7 @@ class SkyPass : public RenderPass {
 public:
     const char* name() const override { return "sky"; }
     ~SkyPass() override;
-    bool init(RenderContext& ctx, std::string& error) override;
+    Result<> init(RenderContext& ctx) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:

@@ -111,15 +111,19 @@ TerrainPass::~TerrainPass() {
     for (auto& [id, g] : uploaded_) release(g.mesh);
 }
 
-bool TerrainPass::init(RenderContext& ctx, std::string& error) {
-    if (!grass_.build(shaders::kGrassVertex, shaders::kGrassFragment, error) ||
-        !pixelLit_.build(shaders::kTerrainVertex, shaders::kTerrainFragment, error) ||
-        !vertexLit_.build(shaders::kTerrainVertex, shaders::kTerrainVertexLitFragment, error,
-                          "#define VERTEX_LIT\n"))
-        return false;
+Result<> TerrainPass::init(RenderContext& ctx) {
+    if (Result<> built = grass_.build(shaders::kGrassVertex, shaders::kGrassFragment); !built)
+        return built;
+    if (Result<> built = pixelLit_.build(shaders::kTerrainVertex, shaders::kTerrainFragment);
+        !built)
+        return built;
+    if (Result<> built = vertexLit_.build(
+            shaders::kTerrainVertex, shaders::kTerrainVertexLitFragment, "#define VERTEX_LIT\n");
+        !built)
+        return built;
     for (const GlProgram* p : {&grass_, &pixelLit_, &vertexLit_}) ctx.lighting.attach(p->id());
     clump_ = upload(grassClumpMesh());
-    return true;
+    return {};
 }
 
 TerrainPass::Built& TerrainPass::built(const Terrain& t) {

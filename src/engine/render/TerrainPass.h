@@ -16,7 +16,7 @@ class TerrainPass : public RenderPass {
 public:
     const char* name() const override { return "terrain and grass"; }
     ~TerrainPass() override;
-    bool init(RenderContext& ctx, std::string& error) override;
+    Result<> init(RenderContext& ctx) override;
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 

@@ -131,8 +131,7 @@ protected:
                 if (o)
                     o->setShown(true);
             }
-        std::string error;
-        Fonts::of(world).load({}, error);
+        (void)Fonts::of(world).load({});
         Canvas& canvas = Canvas::of(world);
         canvas.layout(world, 1280, 720);
         SceneObject* o = world.find(path);

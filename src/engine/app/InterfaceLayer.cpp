@@ -35,14 +35,14 @@ InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
 InterfaceLayer::~InterfaceLayer() = default;
 
 Result<> InterfaceLayer::init(const std::string& assetsRoot) {
-    std::string error;
     Fonts& fonts = Fonts::of(world_);
-    if (!fonts.loaded() &&
-        !fonts.load({(std::filesystem::path(assetsRoot) / "fonts").string()}, error))
-        return fail(error);
+    if (!fonts.loaded())
+        if (Result<> loaded = fonts.load({(std::filesystem::path(assetsRoot) / "fonts").string()});
+            !loaded)
+            return loaded;
     auto r = std::make_unique<UiRendererGL>();
-    if (!r->init(error))
-        return fail(error);
+    if (Result<> ready = r->init(); !ready)
+        return ready;
     renderer_ = std::move(r);
     // Touch targets at least 9 mm across where the screen is touched.
     float ddpi = 0;

@@ -48,7 +48,7 @@ Fonts::Fonts() = default;
 
 Fonts::~Fonts() = default;
 
-bool Fonts::load(const std::vector<std::string>& folders, std::string& error) {
+Result<> Fonts::load(const std::vector<std::string>& folders) {
     std::vector<std::string> all = folders;
     all.emplace_back(kSystemFolder);
     for (const std::string& f : all) {
@@ -58,12 +58,12 @@ bool Fonts::load(const std::vector<std::string>& folders, std::string& error) {
             regular_ = std::move(r);
             bold_ = std::move(b);
             atlases_.clear();
-            return true;
+            return {};
         }
     }
-    error = std::string("the interface fonts ") + kRegular + " and " + kBold +
-            " are in none of the font folders (" + kSystemFolder + "; install fonts-dejavu-core)";
-    return false;
+    return fail(std::string("the interface fonts ") + kRegular + " and " + kBold +
+                " are in none of the font folders (" + kSystemFolder +
+                "; install fonts-dejavu-core)");
 }
 
 int Fonts::clampSize(float pixelSize) {

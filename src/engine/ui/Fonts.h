@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/WorldService.h"
 
 namespace wattle {
@@ -43,7 +44,7 @@ public:
 
     // Reads the two font files from the first folder that has them: `folders` in order, then the
     // system's DejaVu folder. False with a reason when neither is found.
-    bool load(const std::vector<std::string>& folders, std::string& error);
+    Result<> load(const std::vector<std::string>& folders);
     bool loaded() const { return !regular_.empty() && !bold_.empty(); }
 
     // The atlas for a size (rounded to whole pixels, 6 to 200) and weight, baked on first use.

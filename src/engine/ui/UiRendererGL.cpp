@@ -18,7 +18,7 @@ UiRendererGL::~UiRendererGL() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiRendererGL::init(std::string& error) {
+Result<> UiRendererGL::init() {
     using namespace uishaders;
     const std::array<std::pair<const char*, const char*>, 5> sources{{
         {kFlatVertex, kFlatFragment},
@@ -29,10 +29,8 @@ bool UiRendererGL::init(std::string& error) {
     }};
     for (std::size_t i = 0; i < sources.size(); ++i) {
         GlProgram& p = programs_[i];
-        if (!p.build(sources[i].first, sources[i].second, error)) {
-            error = "interface " + error;
-            return false;
-        }
+        if (Result<> built = p.build(sources[i].first, sources[i].second); !built)
+            return fail("interface " + built.error());
         if (GLint tex = p.at("uTex"); tex >= 0) {
             p.use();
             glUniform1i(tex, 0);
@@ -56,7 +54,7 @@ bool UiRendererGL::init(std::string& error) {
     attrib(6, 2, offsetof(UiVertex, u));
     glBindVertexArray(0);
     glUseProgram(0);
-    return true;
+    return {};
 }
 
 unsigned UiRendererGL::atlasTexture(unsigned atlasId, int w, int h, const unsigned char* alpha) {

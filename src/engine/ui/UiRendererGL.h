@@ -20,8 +20,8 @@ public:
     UiRendererGL(const UiRendererGL&) = delete;
     UiRendererGL& operator=(const UiRendererGL&) = delete;
 
-    // Compiles the programs; false with the driver's reason.
-    bool init(std::string& error);
+    // Compiles the programs; fails with the driver's reason.
+    Result<> init();
     // Draws on the current framebuffer of width x height pixels.
     void draw(const DrawList& list, Fonts& fonts, int width, int height);
     // The same from batches worked out before (buildUiBatches reads the fonts, so it stays on

@@ -21,10 +21,7 @@ namespace {
 
 class CanvasTest : public WorldTest {
 protected:
-    CanvasTest() {
-        std::string error;
-        Fonts::of(*world).load({}, error);
-    }
+    CanvasTest() { (void)Fonts::of(*world).load({}); }
     SceneObject& widget(const std::string& name, Vec3 position, SceneObject* parent = nullptr) {
         SceneObject& o = world->createObject(name, parent);
         o.setLocalPosition(position);

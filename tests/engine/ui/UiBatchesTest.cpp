@@ -13,10 +13,7 @@ namespace {
 class UiBatches : public ::testing::Test {
 protected:
     Fonts fonts;
-    UiBatches() {
-        std::string error;
-        fonts.load({}, error);
-    }
+    UiBatches() { (void)fonts.load({}); }
     static DrawCommand rect(ScreenRect r, float radius = 0, Color color = {1, 1, 1, 0.5f}) {
         DrawCommand c;
         c.rect = r;

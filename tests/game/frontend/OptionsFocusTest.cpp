@@ -15,8 +15,7 @@ namespace {
 class OptionsFocus : public GameWorldTest {
 protected:
     OptionsFocus() {
-        std::string error;
-        Fonts::of(*world).load({}, error);
+        (void)Fonts::of(*world).load({});
         SceneObject& panel = world->copy(world->scenes().templateByName("OptionsPanel"));
         root = panel.name();
         frames(1);

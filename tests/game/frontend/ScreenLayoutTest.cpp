@@ -52,10 +52,7 @@ bool isAncestor(const SceneObject& a, const SceneObject& b) {
 
 class ScreenLayout : public GameWorldTest {
 protected:
-    ScreenLayout() {
-        std::string error;
-        Fonts::of(*world).load({}, error);
-    }
+    ScreenLayout() { (void)Fonts::of(*world).load({}); }
 
     void collect(SceneObject& o, std::vector<SceneObject*>& out) {
         if (!o.shown())

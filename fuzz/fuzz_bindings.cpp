@@ -49,14 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BindingSet before = defaults();
     before.mouseSensitivity = 0.5f;
     BindingSet out = before;
-    std::string why;
-    if (!readBindings(text, defaults(), out, why)) {
-        if (why.empty())
+    Result<BindingSet> read = readBindings(text, defaults());
+    if (!read) {
+        if (read.error().empty())
             fuzz::broken("a refused bindings file gave no reason");
         if (!(out == before))
             fuzz::broken("a refused bindings file changed the bindings");
         return 0;
     }
+    out = std::move(*read);
     for (float v : {out.mouseSensitivity, out.stickSensitivity, out.touchSensitivity})
         if (!inRange(v, kMinSensitivity, kMaxSensitivity))
             fuzz::broken("an accepted sensitivity is out of its range");
@@ -69,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (out.player != defaults().player || out.mirrors != defaults().mirrors ||
         out.touchButtons != defaults().touchButtons)
         fuzz::broken("the file changed what it cannot hold");
-    BindingSet again = before;
-    if (!readBindings(writeBindings(out), defaults(), again, why))
+    Result<BindingSet> reread = readBindings(writeBindings(out), defaults());
+    if (!reread)
         fuzz::broken("written bindings read back as refused");
+    BindingSet again = reread ? *reread : before;
     if (!(again == out))
         fuzz::broken("written bindings read back differently");
     return 0;

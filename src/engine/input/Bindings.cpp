@@ -88,7 +88,7 @@ void readInputs(const Json& value, BindingSet& set, std::vector<std::string>& no
 void readSetting(const Setting& s, const Json& value, BindingSet& set,
                  std::vector<std::string>& notes) {
     if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        notes.push_back("\"" + std::string(s.key) + "\" is " + briefText(value.dump()) +
+        notes.push_back(std::string("\"") + s.key + "\" is " + briefText(value.dump()) +
                         ", not a number; the default kept");
         return;
     }
@@ -96,20 +96,18 @@ void readSetting(const Setting& s, const Json& value, BindingSet& set,
     float v = static_cast<float>(d);
     float kept = std::clamp(v, s.min, s.max);
     if (kept != v)
-        notes.push_back("\"" + std::string(s.key) + "\" is " + value.dump() + ", outside " +
+        notes.push_back(std::string("\"") + s.key + "\" is " + value.dump() + ", outside " +
                         shortest(s.min) + " to " + shortest(s.max) + "; clamped to " +
                         shortest(kept));
     set.*(s.field) = kept;
 }
 }  // namespace
 
-bool readBindings(const std::string& text, const BindingSet& defaults, BindingSet& out,
-                  std::string& why, std::vector<std::string>* notesOut) {
+Result<BindingSet> readBindings(const std::string& text, const BindingSet& defaults,
+                                std::vector<std::string>* notesOut) {
     Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        why = "is not a JSON object";
-        return false;
-    }
+    if (doc.is_discarded() || !doc.is_object())
+        return fail("is not a JSON object");
     std::vector<std::string> notes;
     BindingSet set = defaults;
     set.otherFields.clear();
@@ -131,10 +129,9 @@ bool readBindings(const std::string& text, const BindingSet& defaults, BindingSe
                             "\" is the settings file's (the options page); ignored here");
         set.otherFields[key] = value.dump();
     }
-    out = std::move(set);
     if (notesOut)
         *notesOut = std::move(notes);
-    return true;
+    return set;
 }
 
 std::string writeBindings(const BindingSet& set) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace wattle {
 
 // A rectangle in normalised screen coordinates: (0, 0) top left, (1, 1) bottom right.
@@ -83,10 +85,10 @@ struct BindingSet {
 // Read over `defaults`; a label the file leaves out keeps its default. One odd value costs only
 // itself: a setting out of its range is clamped, a value of the wrong kind, an unknown label or
 // a name that is no input is skipped, each with a line in `notes` naming it; an unknown field is
-// kept (otherFields) and ignored. Returns false with the reason only when the text is no JSON
-// object at all (`out` is then untouched).
-bool readBindings(const std::string& text, const BindingSet& defaults, BindingSet& out,
-                  std::string& why, std::vector<std::string>* notes = nullptr);
+// kept (otherFields) and ignored. Fails with the reason only when the text is no JSON object at
+// all.
+Result<BindingSet> readBindings(const std::string& text, const BindingSet& defaults,
+                                std::vector<std::string>* notes = nullptr);
 std::string writeBindings(const BindingSet& set);
 
 // Valid ranges of the look settings.

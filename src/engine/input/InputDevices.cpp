@@ -73,9 +73,15 @@ bool InputDevices::loadBindings() {
     }
     std::string why = read.why;
     std::vector<std::string> notes;
-    if (read.ok() && readBindings(read.text, defaults_, bindings_, why, &notes)) {
-        for (const std::string& note : notes) Log::warning("Bindings file " + path_ + ": " + note);
-        return true;
+    if (read.ok()) {
+        Result<BindingSet> parsed = readBindings(read.text, defaults_, &notes);
+        if (parsed) {
+            bindings_ = std::move(*parsed);
+            for (const std::string& note : notes)
+                Log::warning("Bindings file " + path_ + ": " + note);
+            return true;
+        }
+        why = parsed.error();
     }
     std::string error, aside = moveFileAside(path_, error);
     Log::warning(

@@ -42,14 +42,14 @@ void Animation::ensureReady() {
         const std::string& name = clips[bound_];
         if (find(name))
             continue;
-        std::string error;
         bool first = false;
-        auto clip = ClipLibrary::get(root, name, error, first);
-        if (!clip) {
+        Result<std::shared_ptr<const AnimationClip>> got = ClipLibrary::get(root, name, first);
+        if (!got) {
             if (first)
-                logWarning(error);
+                logWarning(got.error());
             continue;
         }
+        std::shared_ptr<const AnimationClip> clip = *got;
         State s;
         s.name = name;
         s.clip = clip;

@@ -170,9 +170,8 @@ std::shared_ptr<const AnimationClip> ClipLibrary::load(const std::filesystem::pa
     return std::make_shared<const AnimationClip>(AnimationClip::parse(name, file, read.text));
 }
 
-std::shared_ptr<const AnimationClip> ClipLibrary::get(const std::filesystem::path& assetsRoot,
-                                                      const std::string& name, std::string& error,
-                                                      bool& firstFailure) {
+Result<std::shared_ptr<const AnimationClip>> ClipLibrary::get(
+    const std::filesystem::path& assetsRoot, const std::string& name, bool& firstFailure) {
     std::string key = (assetsRoot / "clips" / name).string();
     auto it = cache().find(key);
     if (it == cache().end()) {
@@ -187,9 +186,9 @@ std::shared_ptr<const AnimationClip> ClipLibrary::get(const std::filesystem::pat
     Cached& c = it->second;
     firstFailure = false;
     if (!c.clip) {
-        error = c.error;
         firstFailure = !c.reported;
         c.reported = true;
+        return fail(c.error);
     }
     return c.clip;
 }

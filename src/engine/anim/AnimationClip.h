@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace wattle {
 
@@ -49,11 +50,11 @@ struct AnimationClip {
 // so a bad file is reported once, not by each of 500 turkeys).
 class ClipLibrary {
 public:
-    // The clip, or null with `error` set (the content error's text) when the file is missing or
-    // bad. `firstFailure` is true the first time that failure is returned.
-    static std::shared_ptr<const AnimationClip> get(const std::filesystem::path& assetsRoot,
-                                                    const std::string& name, std::string& error,
-                                                    bool& firstFailure);
+    // The clip; fails with the content error's text when the file is missing or bad.
+    // `firstFailure` is true the first time that failure is returned.
+    static Result<std::shared_ptr<const AnimationClip>> get(const std::filesystem::path& assetsRoot,
+                                                            const std::string& name,
+                                                            bool& firstFailure);
     // The clip or a thrown ContentError (the content checker, tests).
     static std::shared_ptr<const AnimationClip> load(const std::filesystem::path& assetsRoot,
                                                      const std::string& name);

@@ -122,12 +122,10 @@ void loadFiles(ContentSet& set, ContentReport& report) {
 
 }  // namespace
 
-int checkContent(const fs::path& assets, ContentReport& report, std::string& error) {
+Result<int> checkContent(const fs::path& assets, ContentReport& report) {
     std::error_code ec;
-    if (!fs::is_directory(assets / "scenes", ec) || !fs::is_directory(assets / "templates", ec)) {
-        error = assets.string() + ": not an assets folder (no scenes/ and templates/ in it)";
-        return 2;
-    }
+    if (!fs::is_directory(assets / "scenes", ec) || !fs::is_directory(assets / "templates", ec))
+        return fail(assets.string() + ": not an assets folder (no scenes/ and templates/ in it)");
     Log::setStderr(false);  // the game's own log lines are not the checker's report
     {
         ContentSet set;
@@ -150,16 +148,15 @@ int checkContent(const fs::path& assets, ContentReport& report, std::string& err
 
 int checkContent(const fs::path& assets, std::ostream& out) {
     ContentReport report;
-    std::string error;
-    int status = checkContent(assets, report, error);
-    if (status == 2) {
-        out << "check-content: " << error << '\n';
-        return status;
+    Result<int> status = checkContent(assets, report);
+    if (!status) {
+        out << "check-content: " << status.error() << '\n';
+        return 2;
     }
     report.print(out);
     out << "check-content: " << report.findings().size() << " faults in " << assets.string()
         << '\n';
-    return status;
+    return *status;
 }
 
 }  // namespace wattle

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "game/content/ContentReport.h"
 
 namespace wattle {
@@ -39,7 +40,8 @@ struct ContentSet {
 std::unique_ptr<World> contentWorld(const std::filesystem::path& assets);
 
 int checkContent(const std::filesystem::path& assets, std::ostream& out);
-// The same, with the findings kept for a caller (tests); the status as above.
-int checkContent(const std::filesystem::path& assets, ContentReport& report, std::string& error);
+// The same, with the findings kept for a caller (tests): the status as above (0 or 1), or the
+// message when the folder holds no content (status 2).
+Result<int> checkContent(const std::filesystem::path& assets, ContentReport& report);
 
 }  // namespace wattle

@@ -24,19 +24,16 @@ namespace {
 // A demo acts only inside the game: commands that change its state (settings, fields, input,
 // scenes) and quit. Whatever reads or writes files, prints, checks or runs frames of its own is
 // refused, so a demo file passed around can do nothing outside the game.
-bool playableInDemo(const std::string& line, std::string& why) {
+Result<> playableInDemo(const std::string& line) {
     std::optional<ConsoleError> error;
     std::optional<ConsoleCommand> cmd = parseConsoleLine(line, 1, error);
-    if (!cmd) {
-        why = "the console line " + shortForLog(line) +
-              " cannot be read: " + (error ? error->reason : std::string("it is empty"));
-        return false;
-    }
+    if (!cmd)
+        return fail("the console line " + shortForLog(line) +
+                    " cannot be read: " + (error ? error->reason : std::string("it is empty")));
     if (cmd->verb->inDemo)
-        return true;
-    why = "the console line " + shortForLog(line) +
-          " does not belong in a demo (a demo only changes the game's state)";
-    return false;
+        return {};
+    return fail("the console line " + shortForLog(line) +
+                " does not belong in a demo (a demo only changes the game's state)");
 }
 
 const char* kMagic = "WATTLE-DEMO";
@@ -75,23 +72,21 @@ bool isUpDown(const Json& j) {
     return j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1);
 }
 
-bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
-    if (!j.is_array() || j.empty() || !j[0].is_string()) {
-        why = "an input event is not [KIND, ...]";
-        return false;
-    }
+Result<DemoEvent> eventFromJson(const Json& j) {
+    if (!j.is_array() || j.empty() || !j[0].is_string())
+        return fail("an input event is not [KIND, ...]");
     const std::string kind = j[0].get<std::string>();
-    auto bad = [&] {
-        why = "a damaged \"" + kind + "\" event";
-        return false;
-    };
-    e = {};
+    auto bad = [&] { return fail("a damaged \"" + kind + "\" event"); };
+    DemoEvent e;
     if (kind == "console" || kind == "scene") {
         if (j.size() != 2 || !isName(j[1]))
             return bad();
         e.kind = kind == "console" ? DemoEvent::Kind::Console : DemoEvent::Kind::Scene;
         e.text = j[1].get<std::string>();
-        return e.kind != DemoEvent::Kind::Console || playableInDemo(e.text, why);
+        if (e.kind == DemoEvent::Kind::Console)
+            if (Result<> playable = playableInDemo(e.text); !playable)
+                return fail(playable.error());
+        return e;
     }
     e.kind = DemoEvent::Kind::Input;
     InputEvent& in = e.input;
@@ -110,7 +105,7 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
                 return bad();
             in.value = static_cast<float>(j[3].get<double>());
         }
-        return true;
+        return e;
     }
     if (kind == "key") {
         if (j.size() != 3 || !isName(j[1]) || !ActionInput::isKeyName(j[1].get<std::string>()) ||
@@ -119,7 +114,7 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
         in.kind = InputEvent::Kind::Key;
         in.name = j[1].get<std::string>();
         in.value = static_cast<float>(j[2].get<long long>());
-        return true;
+        return e;
     }
     if (kind == "drop" || kind == "dropkey") {
         bool key = kind == "dropkey";
@@ -129,7 +124,7 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
         in.kind = InputEvent::Kind::Drop;
         in.player = key ? "" : j[1].get<std::string>();
         in.name = j[key ? 1 : 2].get<std::string>();
-        return true;
+        return e;
     }
     if (kind == "controllers") {
         if (j.size() != 3 || !isName(j[1]) || !j[2].is_number_integer() ||
@@ -138,28 +133,25 @@ bool eventFromJson(const Json& j, DemoEvent& e, std::string& why) {
         in.kind = InputEvent::Kind::Controllers;
         in.player = j[1].get<std::string>();
         in.value = static_cast<float>(j[2].get<long long>());
-        return true;
+        return e;
     }
-    why = "an input event of unknown kind \"" + kind + "\"";
-    return false;
+    return fail("an input event of unknown kind \"" + kind + "\"");
 }
 
-bool eventsFromJson(const Json& line, std::vector<DemoEvent>& out, std::string& why) {
-    out.clear();
+Result<std::vector<DemoEvent>> eventsFromJson(const Json& line) {
+    std::vector<DemoEvent> out;
     auto it = line.find("in");
     if (it == line.end())
-        return true;
-    if (!it->is_array()) {
-        why = "\"in\" is not a list of events";
-        return false;
-    }
+        return out;
+    if (!it->is_array())
+        return fail("\"in\" is not a list of events");
     for (const Json& j : *it) {
-        DemoEvent e;
-        if (!eventFromJson(j, e, why))
-            return false;
-        out.push_back(std::move(e));
+        Result<DemoEvent> e = eventFromJson(j);
+        if (!e)
+            return fail(e.error());
+        out.push_back(std::move(*e));
     }
-    return true;
+    return out;
 }
 
 Json eventsToJson(const std::vector<DemoEvent>& events) {
@@ -183,7 +175,10 @@ Result<Demo> readDemo(const std::string& path) {
 Result<Demo> parseDemo(std::istream& in, const std::string& path) {
     Demo demo;
     auto refuse = [&](int line, const std::string& why) {
-        return fail(path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + why);
+        std::string at = path;
+        if (line > 0)
+            at += ':' + std::to_string(line);
+        return fail(at + ": " + why);
     };
     std::string text;
     int line = 0;
@@ -221,7 +216,6 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
     if (header.contains("prefs") && header["prefs"].is_string())
         demo.prefs = header["prefs"].get<std::string>();
 
-    std::string why;
     bool ended = false;
     while (next()) {
         if (ended) {
@@ -240,8 +234,10 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
                                         std::to_string(j["end"].get<unsigned long long>()) +
                                         " frames but the file holds " +
                                         std::to_string(demo.frames.size()));
-            if (!eventsFromJson(j, demo.tail, why))
-                return refuse(line, "damaged demo: " + why);
+            Result<std::vector<DemoEvent>> tail = eventsFromJson(j);
+            if (!tail)
+                return refuse(line, "damaged demo: " + tail.error());
+            demo.tail = std::move(*tail);
             demo.state = j["state"].get<std::string>();
             ended = true;
             continue;
@@ -251,8 +247,10 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
             j["dt"].get<double>() < 0 || j["dt"].get<double>() > 1)
             return refuse(line, "damaged demo: a frame needs \"dt\", its frame time in seconds");
         f.delta = static_cast<float>(j["dt"].get<double>());
-        if (!eventsFromJson(j, f.events, why))
-            return refuse(line, "damaged demo: " + why);
+        Result<std::vector<DemoEvent>> events = eventsFromJson(j);
+        if (!events)
+            return refuse(line, "damaged demo: " + events.error());
+        f.events = std::move(*events);
         demo.frames.push_back(std::move(f));
     }
     if (!ended)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/app/InterfaceRules.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
@@ -18,16 +19,6 @@ namespace {
 constexpr float kTouchTargetMm = 9;
 constexpr std::size_t kLogTail = 40;  // log lines the console shows under its answers
 }  // namespace
-
-std::function<bool()>& InterfaceLayer::wantsPointer() {
-    static std::function<bool()> rule;
-    return rule;
-}
-
-std::function<bool(World&)>& InterfaceLayer::consoleHoldsTime() {
-    static std::function<bool(World&)> rule;
-    return rule;
-}
 
 InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
     : world_(world), window_(window), canvas_(Canvas::of(world)), focus_(canvas_) {}
@@ -79,7 +70,9 @@ void InterfaceLayer::followConsole() {
     if (console_.open() == consoleWasOpen_)
         return;
     consoleWasOpen_ = console_.open();
-    world_.clock().setHeld(consoleWasOpen_ && consoleHoldsTime() && consoleHoldsTime()(world_));
+    const InterfaceRules& rules = InterfaceRules::of(world_);
+    world_.clock().setHeld(consoleWasOpen_ && rules.consoleHoldsTime &&
+                           rules.consoleHoldsTime(world_));
 }
 
 // A command typed runs in the game as it stands without the console (`seconds 2` lets two
@@ -251,7 +244,8 @@ bool InterfaceLayer::controllerButton(const SDL_ControllerButtonEvent& pad) {
 }
 
 std::function<void()> InterfaceLayer::draw(int width, int height) {
-    if (wantsPointer() && wantsPointer()() && ActionInput::of(world_).pointerLocked())
+    if (const auto& wants = InterfaceRules::of(world_).wantsPointer;
+        wants && wants() && ActionInput::of(world_).pointerLocked())
         ActionInput::of(world_).setPointerLocked(false);
     canvas_.layout(world_, width, height, minTarget_);
     focus_.refresh();

@@ -36,13 +36,8 @@ public:
 
     // Console lines are run through this and answered with a line to show.
     std::function<std::string(const std::string&)> runCommand;
-    // Whether the pointer should be free for the interface now (a menu or panel wants it). The
-    // game sets the rule once (e.g. from a start hook): while nothing in the level may move.
-    static std::function<bool()>& wantsPointer();
-    // Whether the game holds still while the console is down (time scale 0, the game's own
-    // scale back when it closes; commands typed run at the game's scale). The game sets the
-    // rule: in a level, so nothing bites a player who types.
-    static std::function<bool(World&)>& consoleHoldsTime();
+    // When the pointer is the interface's and when the console holds the game still: the
+    // world's InterfaceRules, which the game sets.
 
     Canvas& canvas() { return canvas_; }
     ConsoleOverlay& console() { return console_; }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/app/DisplaySettings.h"
-#include "engine/app/InterfaceLayer.h"
+#include "engine/app/InterfaceRules.h"
 #include "engine/app/StartHooks.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
@@ -77,6 +77,12 @@ GameWiring& GameWiring::install(World& world) {
         return *existing;
     GameWiring& g = world.addService(std::make_unique<GameWiring>(world));
     fillSettingsHooks(world);
+    InterfaceRules& rules = InterfaceRules::of(world);
+    // Whenever nothing in the level may move (paused, dead, won), the pointer is the interface's,
+    // so the pause and level-complete panels can be clicked however the game was paused.
+    rules.wantsPointer = [] { return !GlobalVars::CanMove(); };
+    // In a level the console holds the game still: a turkey must not bite a player who is typing.
+    rules.consoleHoldsTime = [](World& w) { return GameController::of(w) != nullptr; };
     InputDevices& devices = InputDevices::of(world);
     devices.onFocusLost = [&world] { pauseLevelFromOutside(world); };
     devices.onControllerLost = [&world] { pauseLevelFromOutside(world); };
@@ -153,18 +159,6 @@ namespace {
 const bool registered =
     registerStartHook("game wiring", [](World& world) { GameWiring::install(world); });
 
-// Whenever nothing in the level may move (paused, dead, won), the pointer is the interface's, so
-// the pause and level-complete panels can be clicked however the game was paused.
-const bool pointerRule = [] {
-    InterfaceLayer::wantsPointer() = [] { return !GlobalVars::CanMove(); };
-    return true;
-}();
-
-// In a level the console holds the game still: a turkey must not bite a player who is typing.
-const bool consoleRule = [] {
-    InterfaceLayer::consoleHoldsTime() = [](World& w) { return GameController::of(w) != nullptr; };
-    return true;
-}();
 }  // namespace
 
 }  // namespace wattle

@@ -50,8 +50,7 @@ float contrast(float a, float b) {
 class HudOverWeapon : public GameWorldTest {
 protected:
     HudOverWeapon() {
-        std::string error;
-        Fonts::instance().load({}, error);
+        (void)Fonts::of(*world).load({});
     }
 
     // Every shown primitive below `root` as the screen box of its shape's corners through `vp`;

@@ -11,6 +11,7 @@
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UiBatches.h"
 #include "engine/ui/UiRendererGL.h"
+#include "platform/GraphicsContext.h"
 
 namespace wattle {
 
@@ -32,7 +33,10 @@ std::function<bool(World&)>& InterfaceLayer::consoleHoldsTime() {
 InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
     : world_(world), window_(window), canvas_(Canvas::of(world)), focus_(canvas_) {}
 
-InterfaceLayer::~InterfaceLayer() = default;
+InterfaceLayer::~InterfaceLayer() {
+    if (contextListener_)
+        GraphicsContextEvents::stopListening(contextListener_);
+}
 
 Result<> InterfaceLayer::init(const std::string& assetsRoot) {
     std::string error;
@@ -43,6 +47,18 @@ Result<> InterfaceLayer::init(const std::string& assetsRoot) {
     if (!r->init(error))
         return fail(error);
     renderer_ = std::move(r);
+    if (!contextListener_)
+        contextListener_ = GraphicsContextEvents::listen(
+            [this] { renderer_.reset(); },  // its textures and program went with the context
+            [this] {
+                std::string why;
+                auto again = std::make_unique<UiRendererGL>();
+                if (again->init(why))
+                    renderer_ = std::move(again);
+                else
+                    Log::warning("Interface: not drawn after the graphics context returned: " +
+                                 why);
+            });
     // Touch targets at least 9 mm across where the screen is touched.
     float ddpi = 0;
     if (SDL_GetNumTouchDevices() > 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&

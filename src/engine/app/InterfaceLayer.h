@@ -66,7 +66,8 @@ private:
     Canvas& canvas_;
     UiFocus focus_;
     ConsoleOverlay console_;
-    std::unique_ptr<UiRendererGL> renderer_;
+    std::unique_ptr<UiRendererGL> renderer_;  // none while the graphics context is lost
+    int contextListener_ = 0;
     int fingers_ = 0;
     bool consoleWasOpen_ = false;
     float minTarget_ = 0;

@@ -1,0 +1,157 @@
+// The app around the game, run before the program starts (linked in with --pre-js, after
+// page.js): what makes the page behave as an installed game on a phone.
+//  - full screen: asked on the first tap, and again on a tap in a level whenever the browser
+//    left it (a tab switch, a swipe); the options' toggle asks on its own tap (Module.wattleFullscreen);
+//  - a hidden page: the game pauses a level itself (the window is hidden); here the sound is
+//    suspended until the page shows again, and the screen's wake lock let go;
+//  - the Back button: a level has a history entry of its own, so Back there is the game's Back
+//    key (the pause action) instead of leaving; on the title Back leaves the page as usual;
+//  - a lost WebGL context: kept for restoring (the browser gives it back only when asked), the
+//    game told, and its extensions taken up again when it returns;
+//  - the screen's wake lock while a level is played;
+//  - the service worker that keeps the build for playing offline (sw.js).
+(function () {
+  var app = { scene: '', playing: false, fullscreenAsks: 0, backs: 0, contextLosses: 0,
+              contextRestores: 0, wakeLock: null, audioSuspendedByPage: false };
+  Module['wattleApp'] = app;
+
+  function call(name, ret, types, args) {
+    if (!Module['calledRun']) return null;
+    try {
+      return ccall(name, ret, types || [], args || []);
+    } catch (e) {
+      return null;  // the program has stopped: nothing to tell it
+    }
+  }
+  function inLevel() { return app.scene.indexOf('Level') === 0; }
+
+  // ---- full screen
+  var fullscreenWanted = true;  // the player's choice (the options' toggle); on until turned off
+  var tappedOnce = false;
+  function askFullscreen() {
+    var root = document.documentElement;
+    if (!root.requestFullscreen || document.fullscreenElement) return;
+    app.fullscreenAsks++;
+    root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock)
+        return screen.orientation.lock('landscape');
+    }).catch(function () {
+      // Not allowed here (a desktop browser, an embedded view): the game plays as it is.
+    });
+  }
+  // The options' toggle: called by the game while the tap that changed it is still the
+  // player's gesture for the browser.
+  Module['wattleFullscreen'] = function (on) {
+    fullscreenWanted = !!on;
+    if (on) askFullscreen();
+    else if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
+  };
+  function onTap(event) {
+    var touch = event.type === 'touchend' || event.pointerType === 'touch';
+    if (!touch || !fullscreenWanted) return;
+    if (!tappedOnce || inLevel()) askFullscreen();
+    tappedOnce = true;
+  }
+  window.addEventListener('touchend', onTap, true);
+  window.addEventListener('pointerup', function (e) { if (e.pointerType === 'touch') onTap(e); }, true);
+
+  // ---- the screen's wake lock, held while a level is played and the page is seen
+  function followWakeLock() {
+    var want = app.playing && document.visibilityState === 'visible';
+    if (want && !app.wakeLock && navigator.wakeLock) {
+      app.wakeLock = 'asking';
+      navigator.wakeLock.request('screen').then(function (lock) {
+        app.wakeLock = lock;
+        lock.addEventListener('release', function () { if (app.wakeLock === lock) app.wakeLock = null; });
+        if (!(app.playing && document.visibilityState === 'visible')) followWakeLock();
+      }).catch(function () {
+        app.wakeLock = null;  // refused (battery saver, no permission): the screen may dim
+      });
+    } else if (!want && app.wakeLock && app.wakeLock !== 'asking') {
+      var lock = app.wakeLock;
+      app.wakeLock = null;
+      lock.release().catch(function () {});
+    }
+  }
+
+  // ---- a hidden page
+  document.addEventListener('visibilitychange', function () {
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (document.visibilityState === 'hidden') {
+      if (audio && audio.state === 'running') {
+        audio.suspend();
+        app.audioSuspendedByPage = true;
+      }
+    } else if (audio && app.audioSuspendedByPage) {
+      app.audioSuspendedByPage = false;
+      audio.resume();
+    }
+    followWakeLock();
+  });
+
+  // ---- the Back button and the level's history entry
+  var leavingEntry = false;  // our own history.back() on leaving a level, not the player's
+  function followScene() {
+    var state = call('wattle_page_state', 'string');
+    if (!state) return;
+    var s = JSON.parse(state);
+    var wasLevel = inLevel();
+    app.scene = s.scene;
+    app.playing = inLevel() && !s.paused;
+    if (inLevel() && !wasLevel && !(history.state && history.state.wattleLevel)) {
+      history.pushState({ wattleLevel: true }, '');
+    } else if (!inLevel() && wasLevel && history.state && history.state.wattleLevel) {
+      leavingEntry = true;
+      history.back();
+    }
+    followWakeLock();
+  }
+  window.addEventListener('popstate', function () {
+    if (leavingEntry) {
+      leavingEntry = false;
+      return;
+    }
+    if (!inLevel()) return;
+    // Back in a level: the game's Back key, and the entry put back for the next one.
+    app.backs++;
+    call('wattle_back', null);
+    history.pushState({ wattleLevel: true }, '');
+  });
+  setInterval(followScene, 250);
+
+  // ---- a lost WebGL context
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    var canvas = Module['canvas'];
+    canvas.addEventListener('webglcontextlost', function (event) {
+      event.preventDefault();  // else the browser never gives the context back
+      app.contextLosses++;
+      call('wattle_context_lost', null);
+    }, false);
+    canvas.addEventListener('webglcontextrestored', function () {
+      app.contextRestores++;
+      // The extensions the runtime took up went with the old context.
+      if (typeof GL !== 'undefined' && GL.currentContext) {
+        GL.currentContext.initExtensionsDone = false;
+        GL.initExtensions(GL.currentContext);
+      }
+      call('wattle_context_restored', null);
+    }, false);
+  });
+
+  // ---- offline play: the service worker keeps this build; a new one waits for the next start
+  if ('serviceWorker' in navigator && window.isSecureContext && location.protocol !== 'file:') {
+    // Once the game runs, so that a first visit's download is not fetched twice at once. The
+    // browser looks for a new build at each start; what it finds is fetched in the background
+    // and used from the next start on (it never takes over a running game).
+    Module['postRun'] = Module['postRun'] || [];
+    Module['postRun'].push(function () {
+      navigator.serviceWorker.register('sw.js').then(function () {
+        app.serviceWorker = 'registered';
+      }).catch(function (e) {
+        app.serviceWorker = 'failed';
+        console.log('wattle: the game cannot be kept for offline play here: ' + e.message);
+      });
+    });
+  }
+})();

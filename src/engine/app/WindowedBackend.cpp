@@ -94,6 +94,9 @@ Result<> WindowedBackend::open() {
 Result<> WindowedBackend::makeRenderer() {
     renderer_ = std::make_unique<Renderer>();
     renderer_->setViewOwnerTag(gameWords().playerTag);
+    // A browser's page cannot choose its display's rate nor leave a frame out: its 3D picture
+    // shrinks instead when frames come late.
+    renderer_->setAdaptiveScale(framesFromBrowser());
     if (std::string error; !renderer_->init(error)) {
         renderer_.reset();
         return fail("the renderer cannot start: " + error);

@@ -21,7 +21,7 @@ public:
     bool localMesh(Mesh& out, std::string& error) const;
 
     void appendWorldTriangles(std::vector<float>& xyz, std::vector<int>& indices) const override;
-    std::size_t shapeKey() const override;
+    std::uint64_t shapeKey() const override;
     static void describe(TypeBuilder<MeshCollider>& t);
 
 protected:

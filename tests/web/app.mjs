@@ -1,10 +1,12 @@
 // The browser build as an app on a phone: what the page around the game does (app.js, sw.js,
-// the manifest). Run from run.mjs with its helpers:
+// the manifest), and what the render size holds. Run from run.mjs with its helpers:
 //  - a landscape phone plays a level through full screen left and asked again, the options'
 //    full screen toggle, a hidden page, the Back button, the screen's wake lock and a lost WebGL
 //    context, then goes back to the title, where Back leaves the page and Quit is not offered;
 //  - installability by Chromium's rules, the service worker's offline start, the first start
-//    against a warm one, and a new build that waits for the next start.
+//    against a warm one, and a new build that waits for the next start;
+//  - a level's frame rate on phones' and a tablet's screens against a 1280x720 window, and no
+//    WebGL warning at the lowest and highest quality levels.
 import fs from 'node:fs';
 
 // Full screen as a phone's browser has it, without headless Chromium's emulated one (which
@@ -340,4 +342,115 @@ export async function appRuns(browser, url, t, server) {
   const game = await levelPlay(browser, url, t);
   await game?.page.close();
   await installAndOffline(browser, url, t, server);
+  await renderSize(browser, url, t);
+  await everyQuality(browser, url, t);
+}
+
+// What the browser says of the game's WebGL (warnings it writes to the console, not the game's).
+const glWarning = (line) => /WebGL|GL_INVALID|glBlitFramebuffer|texParameter/.test(line) && !line.includes('loseContext');
+
+// Into a level by the Play and Continue buttons, by touch or by mouse.
+async function intoLevel(game, viewport) {
+  const press = async (path) => {
+    const r = await game.rect(path);
+    if (!r) return;
+    if (viewport.hasTouch) await game.page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    else await game.page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
+  };
+  if (!(await game.until((d) => d.scene === 'Title', 40))) return null;
+  await new Promise((r) => setTimeout(r, 500));
+  await press('Title Screen/Play');
+  if (!(await game.until((d) => d.scene === 'WeaponSelect', 15))) return null;
+  await new Promise((r) => setTimeout(r, 1000));
+  await press('Weapon Select/View Button');
+  return game.until((d) => d.scene.startsWith('Level') && d.player, 30);
+}
+
+// The frame rate a level holds on a phone's and a tablet's screen against a 1280x720 window on
+// the same machine: the drawing buffer capped, the 3D picture shrunk as frames come late.
+async function renderSize(browser, url, t) {
+  const { check, sleep } = t;
+  console.log('== the app: the frame rate held by the render size');
+  const screens = [
+    ['desktop 1280x720', { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false }],
+    ['phone 390x844 at 3x', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ['phone 844x390 at 3x', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true }],
+    ['tablet 1280x800 at 2x', { width: 1280, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true }],
+  ];
+  const rates = {};
+  for (const [name, viewport] of screens) {
+    const game = await t.openGame(browser, viewport, name);
+    await game.page.evaluateOnNewDocument(fakeFullscreen);
+    await game.page.goto(url, { waitUntil: 'load' });
+    const level = await intoLevel(game, viewport);
+    if (!check(`a level starts on the ${name}`, level !== null)) {
+      await game.page.close();
+      continue;
+    }
+    const quality = level.globals.GraphicsQuality;
+    await sleep(8000);  // the 3D picture's size settles
+    const a = await game.dump();
+    const t0 = Date.now();
+    await sleep(6000);
+    const b = await game.dump();
+    const fps = (b.frame - a.frame) / ((Date.now() - t0) / 1000);
+    const buffer = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const scale = game.lines.filter((l) => l.startsWith('Renderer: the 3D picture at')).pop() ?? 'full size';
+    rates[name] = fps;
+    t.figures[`levelFps ${name}`] = Number(fps.toFixed(2));
+    console.log(`     ${name}: ${fps.toFixed(1)} frames per second, drawing buffer ${buffer.join('x')} ` +
+      `(${(buffer[0] * buffer[1] / 1e6).toFixed(2)} MP), ${scale.replace('Renderer: ', '')}`);
+    check(`the ${name}'s drawing buffer is at most 1.5 million pixels`, buffer[0] * buffer[1] <= 1.5e6 + 4000, buffer.join('x'));
+    check(`the render size leaves the quality level alone on the ${name}`, b.globals.GraphicsQuality === quality,
+      `${quality} to ${b.globals.GraphicsQuality}`);
+    const warnings = game.lines.filter(glWarning);
+    check(`no WebGL warning on the ${name}`, warnings.length === 0, warnings.slice(0, 3).join(' | '));
+    await game.shot(`render-${name.replace(/[^a-z0-9]+/gi, '-')}.png`);
+    await game.page.close();
+  }
+  const base = rates['desktop 1280x720'];
+  for (const [name] of screens.slice(1)) {
+    if (rates[name] === undefined || base === undefined) continue;
+    // Within 5 %: two runs of the same page differ that much on a shared machine.
+    check(`the ${name} holds the frame rate of a 1280x720 window`, rates[name] >= base * 0.95,
+      `${rates[name].toFixed(1)} against ${base.toFixed(1)} frames per second`);
+  }
+}
+
+// The title at the lowest and the highest quality level (a saved setting), with no warning from
+// WebGL at either.
+async function everyQuality(browser, url, t) {
+  const { check, sleep } = t;
+  console.log('== the app: WebGL at every quality level');
+  const viewport = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+  const game = await t.openGame(browser, viewport, 'quality');
+  await game.page.goto(url, { waitUntil: 'load' });
+  await game.until((d) => d.scene === 'Title', 40);
+  for (const level of [0, 5]) {
+    const saved = await game.page.evaluate((q) => new Promise((resolve) => {
+      const open = indexedDB.open('/libsdl');
+      open.onsuccess = () => {
+        const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const key = '/libsdl/Wattle/Wattle/prefs.json';
+        const get = files.get(key);
+        get.onsuccess = () => {
+          if (!get.result) return resolve(false);
+          const prefs = JSON.parse(new TextDecoder().decode(get.result.contents));
+          prefs.GraphicsQuality = q;
+          files.put({ ...get.result, contents: new TextEncoder().encode(JSON.stringify(prefs)) }, key).onsuccess = () => resolve(true);
+        };
+      };
+      open.onerror = () => resolve(false);
+    }), level);
+    game.lines.length = 0;
+    await game.page.reload({ waitUntil: 'load' });
+    const level0 = await intoLevel(game, viewport);
+    await sleep(3000);
+    const warnings = game.lines.filter(glWarning);
+    check(`quality ${level}: a level is drawn with no WebGL warning`,
+      saved && level0?.globals.GraphicsQuality === level && warnings.length === 0,
+      `${level0?.globals.GraphicsQuality}; ${warnings.length} warnings: ${warnings.slice(0, 2).join(' | ')}`);
+    await game.shot(`quality-${level}.png`);
+  }
+  await game.page.close();
 }

@@ -49,4 +49,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wattle_context_lost() {
 extern "C" EMSCRIPTEN_KEEPALIVE void wattle_context_restored() {
     wattle::GraphicsContextEvents::reportRestored();
 }
-

@@ -1,5 +1,6 @@
 // The app around the game, run before the program starts (linked in with --pre-js, after
 // page.js): what makes the page behave as an installed game on a phone.
+//  - the drawing buffer's size, capped (about 1.5 million pixels);
 //  - full screen: asked on the first tap, and again on a tap in a level whenever the browser
 //    left it (a tab switch, a swipe); the options' toggle asks on its own tap (Module.wattleFullscreen);
 //  - a hidden page: the game pauses a level itself (the window is hidden); here the sound is
@@ -14,6 +15,25 @@
   var app = { scene: '', playing: false, fullscreenAsks: 0, backs: 0, contextLosses: 0,
               contextRestores: 0, wakeLock: null, audioSuspendedByPage: false };
   Module['wattleApp'] = app;
+
+  // ---- the drawing buffer: at the device's pixel ratio up to about 1.5 million pixels, and
+  // below it beyond (a phone's 3x screen has 3 million, a tablet's 4): the browser scales the
+  // picture to the screen. SDL sizes the canvas by the ratio it reads here; the game then shrinks
+  // its 3D picture further when frames come late, while the interface keeps the buffer's size.
+  var pixelBudget = Module['wattlePixelBudget'] || 1.5e6;
+  var ratio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+              Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  if (ratio && ratio.get && ratio.configurable !== false) {
+    app.deviceRatio = function () { return ratio.get.call(window); };
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () {
+        var device = app.deviceRatio();
+        var css = Math.max(1, window.innerWidth * window.innerHeight);
+        return Math.max(Math.min(1, device), Math.min(device, Math.sqrt(pixelBudget / css)));
+      },
+    });
+  }
 
   function call(name, ret, types, args) {
     if (!Module['calledRun']) return null;

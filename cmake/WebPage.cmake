@@ -38,7 +38,7 @@ set(wattle_page_link_options
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=[_main,_wattle_dump,_wattle_rect,_wattle_page_state,_wattle_back,_wattle_context_lost,_wattle_context_restored]"
+  "-sEXPORTED_FUNCTIONS=[_main,_wattle_dump,_wattle_rect,_wattle_page_state,_wattle_back,_wattle_context_lost,_wattle_context_restored,_wattle_console_edit,_wattle_console_submit]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   # SHELL: each pair kept whole (CMake would merge the repeated "--pre-js").

@@ -12,6 +12,7 @@
 #include "engine/ui/UiBatches.h"
 #include "engine/ui/UiRendererGL.h"
 #include "platform/GraphicsContext.h"
+#include "platform/TextEntry.h"
 
 namespace wattle {
 
@@ -34,6 +35,7 @@ InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
     : world_(world), window_(window), canvas_(Canvas::of(world)), focus_(canvas_) {}
 
 InterfaceLayer::~InterfaceLayer() {
+    setTextEntryHandlers({});
     if (contextListener_)
         GraphicsContextEvents::stopListening(contextListener_);
 }
@@ -47,6 +49,8 @@ Result<> InterfaceLayer::init(const std::string& assetsRoot) {
     if (!r->init(error))
         return fail(error);
     renderer_ = std::move(r);
+    // A phone's text field (a browser's) types the console's line and runs it.
+    setTextEntryHandlers({.edited = [this](const std::string& text) { console_.setLine(text); }});
     if (!contextListener_)
         contextListener_ = GraphicsContextEvents::listen(
             [this] { renderer_.reset(); },  // its textures and program went with the context
@@ -152,6 +156,7 @@ bool InterfaceLayer::handleEvent(const SDL_Event& e) {
 bool InterfaceLayer::keyDown(const SDL_KeyboardEvent& key) {
     if (key.keysym.sym == SDLK_BACKQUOTE) {
         console_.toggle();
+        openedByTouch_ = false;
         if (console_.open())
             SDL_StartTextInput();
         else
@@ -185,11 +190,15 @@ bool InterfaceLayer::keyDown(const SDL_KeyboardEvent& key) {
     }
 }
 
+void InterfaceLayer::submitConsole() {
+    console_.submit([this](const std::string& line) { return runHeld(line); });
+}
+
 void InterfaceLayer::consoleKey(SDL_Keycode sym) {
     switch (sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            console_.submit([this](const std::string& line) { return runHeld(line); });
+            submitConsole();
             break;
         case SDLK_BACKSPACE:
             console_.backspace();
@@ -229,6 +238,12 @@ bool InterfaceLayer::finger(const SDL_TouchFingerEvent& touch) {
     fingers_ = std::max(0, fingers_ + (touch.type == SDL_FINGERDOWN ? 1 : -1));
     if (touch.type == SDL_FINGERDOWN && fingers_ == 3) {
         console_.toggle();
+        // Typed on the screen's own keyboard, which comes with a text field's focus.
+        openedByTouch_ = console_.open();
+        if (console_.open())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
         return true;
     }
     float x = touch.x * static_cast<float>(canvas_.width());
@@ -265,6 +280,17 @@ bool InterfaceLayer::controllerButton(const SDL_ControllerButtonEvent& pad) {
     }
 }
 
+// The platform's text field shows while a console opened by touch is open, with the line as the
+// console has it (a history step, a submit that empties it).
+void InterfaceLayer::followTextEntry(int height) {
+    bool want = console_.open() && openedByTouch_;
+    if (want == textEntryShown_ && (!want || console_.line() == textEntryLine_))
+        return;
+    textEntryShown_ = want;
+    textEntryLine_ = console_.line();
+    platformShowTextEntry(want, ConsoleOverlay::textSize(height), textEntryLine_);
+}
+
 std::function<void()> InterfaceLayer::draw(int width, int height) {
     if (wantsPointer() && wantsPointer()() && ActionInput::of(world_).pointerLocked())
         ActionInput::of(world_).setPointerLocked(false);
@@ -275,6 +301,7 @@ std::function<void()> InterfaceLayer::draw(int width, int height) {
     DrawList list = canvas_.drawList();
     if (console_.open())
         console_.draw(list, width, height, Log::tail(kLogTail));
+    followTextEntry(height);
     return [renderer = renderer_.get(), batches = buildUiBatches(list), width, height] {
         renderer->draw(batches, width, height);
     };

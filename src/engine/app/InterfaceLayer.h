@@ -54,6 +54,8 @@ private:
     // The steps of handle(), one a kind of event; each returns whether the event was taken.
     bool keyDown(const SDL_KeyboardEvent& key);
     void consoleKey(SDL_Keycode sym);
+    void submitConsole();
+    void followTextEntry(int height);
     bool mouseButton(const SDL_MouseButtonEvent& button);
     bool finger(const SDL_TouchFingerEvent& touch);
     bool controllerButton(const SDL_ControllerButtonEvent& pad);
@@ -70,6 +72,9 @@ private:
     int contextListener_ = 0;
     int fingers_ = 0;
     bool consoleWasOpen_ = false;
+    bool openedByTouch_ = false;  // the console, by three fingers: typed in a text field
+    bool textEntryShown_ = false;
+    std::string textEntryLine_;
     float minTarget_ = 0;
 };
 

@@ -10,6 +10,7 @@
 //  - a lost WebGL context: kept for restoring (the browser gives it back only when asked), the
 //    game told, and its extensions taken up again when it returns;
 //  - the screen's wake lock while a level is played;
+//  - a text field for the console's line on a phone (its focus brings up the screen's keyboard);
 //  - the service worker that keeps the build for playing offline (sw.js).
 (function () {
   var app = { scene: '', playing: false, fullscreenAsks: 0, backs: 0, contextLosses: 0,
@@ -74,6 +75,57 @@
   }
   window.addEventListener('touchend', onTap, true);
   window.addEventListener('pointerup', function (e) { if (e.pointerType === 'touch') onTap(e); }, true);
+
+  // ---- the console's line on a phone: a text field over it, whose focus brings up the screen's
+  // keyboard; what is typed there is the console's line, Enter runs it.
+  var field = null;
+  Module['wattleTextEntry'] = function (show, pixelSize, line) {
+    if (!show) {
+      if (field) {
+        field.blur();
+        field.remove();
+        field = null;
+      }
+      return;
+    }
+    var canvas = Module['canvas'];
+    var scale = canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+    var size = Math.max(16, pixelSize / scale);  // CSS pixels; 16 or more keeps a phone from zooming
+    if (!field) {
+      field = document.createElement('input');
+      field.type = 'text';
+      field.id = 'console-line';
+      field.setAttribute('aria-label', 'Console command');
+      field.autocomplete = 'off';
+      field.autocapitalize = 'off';
+      field.spellcheck = false;
+      field.setAttribute('enterkeyhint', 'go');
+      // Over the console's own input line, in its colours (the bottom of the top half).
+      field.style.cssText = 'position:fixed;left:0;right:0;box-sizing:border-box;margin:0;' +
+        'border:0;outline:0;padding:0 ' + (size / 2) + 'px;background:rgb(13,13,20);' +
+        'color:#ff8c1a;font-family:"DejaVu Sans",sans-serif;z-index:2;';
+      // The keys typed here are the field's: the game's keyboard does not see them too.
+      ['keydown', 'keyup', 'keypress'].forEach(function (type) {
+        field.addEventListener(type, function (e) {
+          e.stopPropagation();
+          if (type === 'keydown' && e.key === 'Enter') {
+            e.preventDefault();
+            call('wattle_console_submit', null);
+          }
+        });
+      });
+      field.addEventListener('input', function () {
+        call('wattle_console_edit', null, ['string'], [field.value]);
+      });
+      document.body.appendChild(field);
+    }
+    var rowHeight = size * 1.3;
+    field.style.fontSize = size + 'px';
+    field.style.height = rowHeight + 'px';
+    field.style.top = 'calc(50% - ' + (rowHeight * 1.2) + 'px)';
+    if (field.value !== line) field.value = line;
+    if (document.activeElement !== field) field.focus({ preventScroll: true });
+  };
 
   // ---- the screen's wake lock, held while a level is played and the page is seen
   function followWakeLock() {

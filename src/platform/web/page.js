@@ -83,6 +83,8 @@
   // the game at once (a listener that may cancel makes the browser wait for the page).
   ['touchstart', 'touchmove'].forEach(function (type) {
     document.addEventListener(type, function (event) {
+      // A text field (the console's on a phone) keeps its touches, to place the caret.
+      if (event.target instanceof HTMLInputElement) return;
       if (event.cancelable) event.preventDefault();
     }, { passive: false });
   });

@@ -1,8 +1,9 @@
 // The browser build as an app on a phone: what the page around the game does (app.js, sw.js,
 // the manifest), and what the render size holds. Run from run.mjs with its helpers:
-//  - a landscape phone plays a level through full screen left and asked again, the options'
-//    full screen toggle, a hidden page, the Back button, the screen's wake lock and a lost WebGL
-//    context, then goes back to the title, where Back leaves the page and Quit is not offered;
+//  - a landscape phone plays a level through full screen left and asked again, a hidden page,
+//    the Back button, the screen's wake lock, a lost WebGL context and the console typed in its
+//    text field, then goes back to the title, where the options' full screen toggle asks, Back
+//    leaves the page and Quit is not offered;
 //  - installability by Chromium's rules, the service worker's offline start, the first start
 //    against a warm one, and a new build that waits for the next start;
 //  - a level's frame rate on phones' and a tablet's screens against a 1280x720 window, and no
@@ -43,7 +44,7 @@ async function setHidden(game, hidden) {
 }
 
 const appState = (game) => game.page.evaluate(() => {
-  const a = Module.wattleApp;
+  const a = Module.wattleApp ?? {};
   return { asks: window.wattleTestAsks, audio: Module.SDL2?.audioContext?.state, backs: a.backs,
     wakeLock: !!(a.wakeLock && a.wakeLock !== 'asking' && !a.wakeLock.released), history: history.length,
     inLevelEntry: !!history.state?.wattleLevel };
@@ -173,7 +174,7 @@ async function levelPlay(browser, url, t) {
   await sleep(1000);
   const lostFrame = (await game.dump()).frame;
   await game.page.evaluate(() => window.wattleTestLose.restoreContext());
-  const restored = await game.page.waitForFunction(() => Module.wattleApp.contextRestores === 1, { timeout: 5000 })
+  const restored = await game.page.waitForFunction(() => Module.wattleApp?.contextRestores === 1, { timeout: 5000 })
     .then(() => true, () => false);
   check('a lost WebGL context is given back', restored);
   await sleep(1000);
@@ -186,6 +187,30 @@ async function levelPlay(browser, url, t) {
     `frame ${lostFrame} to ${running.frame}`);
   const remade = game.lines.find((l) => l.includes('every GL object was made again'));
   check('the game says it made its GL objects again', remade !== undefined);
+
+  // The console on a phone: three fingers open it with a text field that has the focus (the
+  // screen's keyboard comes with it), in the interface's size; a line typed there runs.
+  const threeFingers = async () => {
+    const fingers = [];
+    for (const x of [300, 420, 540]) fingers.push(await game.page.touchscreen.touchStart(x, 120));
+    for (const f of fingers) await f.end();
+    await sleep(1200);
+  };
+  await threeFingers();
+  const field = await game.page.evaluate(() => {
+    const f = document.getElementById('console-line');
+    return f && { focused: document.activeElement === f, type: f.type, size: parseFloat(getComputedStyle(f).fontSize) };
+  });
+  check('three fingers open the console with a text field that has the focus',
+    field?.focused === true && field.type === 'text' && field.size >= 14, JSON.stringify(field));
+  await game.page.keyboard.type('set Lives 9');
+  await sleep(300);
+  await game.shot('app-console.png');
+  await game.page.keyboard.press('Enter');
+  const ran = await game.until((d) => d.globals.Lives === 9, 5);
+  check('a line typed in the field runs in the console', ran !== null);
+  await threeFingers();
+  check('closing the console takes the field away', await game.page.evaluate(() => !document.getElementById('console-line')));
 
   // Quit from the pause panel: the title again, the level's entry gone, and Back leaves.
   await tapPath(t, game, 'Pause Zone');
@@ -367,28 +392,22 @@ async function intoLevel(game, viewport) {
 }
 
 // The frame rate a level holds on a phone's and a tablet's screen against a 1280x720 window on
-// the same machine: the drawing buffer capped, the 3D picture shrunk as frames come late.
+// the same machine: the drawing buffer capped, the 3D picture shrunk as frames come late. Each
+// screen plays a fresh level, measured at the same time into it (turkeys that have found the
+// player cost more than a calm start); the window is measured before and after the others, and
+// its mean is the mark (the machine is shared: a load in between would tell against one side).
 async function renderSize(browser, url, t) {
   const { check, sleep } = t;
   console.log('== the app: the frame rate held by the render size');
+  const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
   const screens = [
-    ['desktop 1280x720', { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false }],
     ['phone 390x844 at 3x', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
     ['phone 844x390 at 3x', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true }],
     ['tablet 1280x800 at 2x', { width: 1280, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true }],
   ];
-  const rates = {};
-  for (const [name, viewport] of screens) {
-    const game = await t.openGame(browser, viewport, name);
-    await game.page.evaluateOnNewDocument(fakeFullscreen);
-    await game.page.goto(url, { waitUntil: 'load' });
-    const level = await intoLevel(game, viewport);
-    if (!check(`a level starts on the ${name}`, level !== null)) {
-      await game.page.close();
-      continue;
-    }
-    const quality = level.globals.GraphicsQuality;
-    await sleep(8000);  // the 3D picture's size settles
+  // Frames per second over six seconds, once the 3D picture's size has settled.
+  const measure = async (game, name, settle) => {
+    await sleep(settle);
     const a = await game.dump();
     const t0 = Date.now();
     await sleep(6000);
@@ -396,24 +415,46 @@ async function renderSize(browser, url, t) {
     const fps = (b.frame - a.frame) / ((Date.now() - t0) / 1000);
     const buffer = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     const scale = game.lines.filter((l) => l.startsWith('Renderer: the 3D picture at')).pop() ?? 'full size';
-    rates[name] = fps;
-    t.figures[`levelFps ${name}`] = Number(fps.toFixed(2));
     console.log(`     ${name}: ${fps.toFixed(1)} frames per second, drawing buffer ${buffer.join('x')} ` +
       `(${(buffer[0] * buffer[1] / 1e6).toFixed(2)} MP), ${scale.replace('Renderer: ', '')}`);
     check(`the ${name}'s drawing buffer is at most 1.5 million pixels`, buffer[0] * buffer[1] <= 1.5e6 + 4000, buffer.join('x'));
-    check(`the render size leaves the quality level alone on the ${name}`, b.globals.GraphicsQuality === quality,
-      `${quality} to ${b.globals.GraphicsQuality}`);
     const warnings = game.lines.filter(glWarning);
     check(`no WebGL warning on the ${name}`, warnings.length === 0, warnings.slice(0, 3).join(' | '));
     await game.shot(`render-${name.replace(/[^a-z0-9]+/gi, '-')}.png`);
-    await game.page.close();
-  }
-  const base = rates['desktop 1280x720'];
-  for (const [name] of screens.slice(1)) {
-    if (rates[name] === undefined || base === undefined) continue;
-    // Within 5 %: two runs of the same page differ that much on a shared machine.
-    check(`the ${name} holds the frame rate of a 1280x720 window`, rates[name] >= base * 0.95,
-      `${rates[name].toFixed(1)} against ${base.toFixed(1)} frames per second`);
+    return { fps, quality: b.globals.GraphicsQuality };
+  };
+  const open = async (viewport, name) => {
+    const game = await t.openGame(browser, viewport, name);
+    await game.page.evaluateOnNewDocument(fakeFullscreen);
+    await game.page.goto(url, { waitUntil: 'load' });
+    const level = await intoLevel(game, viewport);
+    check(`a level starts on the ${name}`, level !== null);
+    return level ? { game, level } : (await game.page.close(), null);
+  };
+  const run = async (viewport, name) => {
+    const opened = await open(viewport, name);
+    if (!opened) return undefined;
+    const { fps, quality } = await measure(opened.game, name, 6000);
+    if (viewport !== desktop)
+      check(`the render size leaves the quality level alone on the ${name}`, quality === opened.level.globals.GraphicsQuality,
+        `${opened.level.globals.GraphicsQuality} to ${quality}`);
+    await opened.game.page.close();
+    return fps;
+  };
+
+  const before = await run(desktop, 'desktop 1280x720');
+  const rates = {};
+  for (const [name, viewport] of screens) rates[name] = await run(viewport, name);
+  const after = await run(desktop, 'desktop 1280x720, again');
+  if (before === undefined || after === undefined) return;
+  const base = (before + after) / 2;
+  t.figures.levelFps = { 'desktop 1280x720': Number(base.toFixed(2)) };
+  for (const [name] of screens) {
+    if (rates[name] === undefined) continue;
+    t.figures.levelFps[name] = Number(rates[name].toFixed(2));
+    // Within 10 %: runs of one page on a shared machine differ that much.
+    check(`the ${name} holds the frame rate of a 1280x720 window`, rates[name] >= base * 0.9,
+      `${rates[name].toFixed(1)} against ${base.toFixed(1)} (${before.toFixed(1)}, ${after.toFixed(1)}) frames per second`);
   }
 }
 

@@ -92,7 +92,7 @@ async function levelPlay(browser, url, t) {
   const manifest = await game.cdp.send('Page.getAppManifest').catch((e) => ({ errors: [{ message: e.message }] }));
   check('the page has a web app manifest', manifest.url?.endsWith('manifest.webmanifest') && (manifest.errors ?? []).length === 0,
     `${manifest.url} ${JSON.stringify(manifest.errors)}`);
-  const parsed = JSON.parse(manifest.data ?? '{}');
+  const parsed = JSON.parse(manifest.data || '{}');
   check('the manifest opens full screen, in landscape, with 192 and 512 px maskable icons',
     parsed.display === 'fullscreen' && parsed.orientation === 'landscape' &&
     ['192x192', '512x512'].every((s) => parsed.icons?.some((i) => i.sizes === s && i.purpose.includes('maskable'))));
@@ -470,6 +470,8 @@ async function everyQuality(browser, url, t) {
   await game.page.goto(url, { waitUntil: 'load' });
   await game.until((d) => d.scene === 'Title', 40);
   for (const level of [0, 5]) {
+    // Written from a page of the site without the game, which would write its own over it.
+    await game.page.goto(new URL('manifest.webmanifest', url).href);
     const saved = await game.page.evaluate((q) => new Promise((resolve) => {
       const open = indexedDB.open('/libsdl');
       open.onsuccess = () => {
@@ -486,7 +488,7 @@ async function everyQuality(browser, url, t) {
       open.onerror = () => resolve(false);
     }), level);
     game.lines.length = 0;
-    await game.page.reload({ waitUntil: 'load' });
+    await game.page.goto(url, { waitUntil: 'load' });
     const level0 = await intoLevel(game, viewport);
     await sleep(3000);
     const warnings = game.lines.filter(glWarning);

@@ -394,8 +394,7 @@ async function intoLevel(game, viewport) {
 // The frame rate a level holds on a phone's and a tablet's screen against a 1280x720 window on
 // the same machine: the drawing buffer capped, the 3D picture shrunk as frames come late. Each
 // screen plays a fresh level, measured at the same time into it (turkeys that have found the
-// player cost more than a calm start); the window is measured before and after the others, and
-// its mean is the mark (the machine is shared: a load in between would tell against one side).
+// player cost more than a calm start).
 async function renderSize(browser, url, t) {
   const { check, sleep } = t;
   console.log('== the app: the frame rate held by the render size');
@@ -442,21 +441,25 @@ async function renderSize(browser, url, t) {
     return fps;
   };
 
-  const before = await run(desktop, 'desktop 1280x720');
-  const rates = {};
-  for (const [name, viewport] of screens) rates[name] = await run(viewport, name);
-  const after = await run(desktop, 'desktop 1280x720, again');
-  if (before === undefined || after === undefined) return;
-  const base = (before + after) / 2;
-  t.figures.levelFps = { 'desktop 1280x720': Number(base.toFixed(2)) };
+  // Each screen twice, in turn with the window, and the better run of each counts: a load from
+  // elsewhere on this shared machine slows one run, not both.
+  const best = {};
+  const all = [['desktop 1280x720', desktop], ...screens];
+  for (const round of [1, 2])
+    for (const [name, viewport] of all) {
+      const fps = await run(viewport, round === 1 ? name : `${name}, again`);
+      if (fps !== undefined) best[name] = Math.max(best[name] ?? 0, fps);
+    }
+  const base = best['desktop 1280x720'];
+  if (base === undefined) return;
+  t.figures.levelFps = Object.fromEntries(Object.entries(best).map(([k, v]) => [k, Number(v.toFixed(2))]));
   for (const [name] of screens) {
-    if (rates[name] === undefined) continue;
-    t.figures.levelFps[name] = Number(rates[name].toFixed(2));
-    // At least three quarters: one page's runs on this shared machine differ by a fifth, and
-    // software rendering pays for the wider landscape view per vertex, which no render size
-    // wins back (the drawing buffer at the full ratio ran at 0.6 of the window).
-    check(`the ${name} holds the frame rate of a 1280x720 window`, rates[name] >= base * 0.75,
-      `${rates[name].toFixed(1)} against ${base.toFixed(1)} (${before.toFixed(1)}, ${after.toFixed(1)}) frames per second`);
+    if (best[name] === undefined) continue;
+    // At least four fifths: software rendering pays for the wider landscape view per vertex,
+    // which no render size wins back (the drawing buffer at the full ratio ran at 0.6 of the
+    // window).
+    check(`the ${name} holds the frame rate of a 1280x720 window`, best[name] >= base * 0.8,
+      `${best[name].toFixed(1)} against ${base.toFixed(1)} frames per second, the better of two runs each`);
   }
 }
 

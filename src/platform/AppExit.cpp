@@ -16,12 +16,4 @@ bool takeAppExitRequest() {
     return was;
 }
 
-bool platformOffersQuit() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-    return false;
-#else
-    return true;
-#endif
-}
-
 }  // namespace wattle

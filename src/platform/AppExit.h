@@ -7,7 +7,7 @@ void requestAppExit();
 // True once after a request; the request is then spent.
 bool takeAppExitRequest();
 // Whether this platform's programs offer a Quit of their own: desktops do, phones leave it to
-// the system.
+// the system, and so do browsers.
 bool platformOffersQuit();
 
 }  // namespace wattle

@@ -19,9 +19,12 @@ void runFrameLoop(std::function<bool()> frame, std::function<void()> stopped);
 // What the page's script may read of the running game (a browser page only; elsewhere they are
 // kept and never asked): `Module.wattleDump()` gives the state dump as JSON text, and
 // `Module.wattleRect(path)` where the interface last laid out an object, as JSON or "null".
+// `Module.ccall('wattle_page_state')` is what the page around the game follows (app.js): the
+// scene and whether time stands, as {"scene": name, "paused": flag}.
 struct PageReaders {
     std::function<std::string()> dump;
     std::function<std::string(const char* path)> rect;
+    std::function<std::string()> state;
 };
 // Empty readers: no game to read (both answer "null").
 void setPageReaders(PageReaders readers);

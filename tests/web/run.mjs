@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
 import { pictureOf } from './picture.mjs';
+import { appRuns } from './app.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
@@ -91,6 +92,13 @@ async function openGame(browser, viewport, name) {
   return game;
 }
 
+// A drawing buffer of the screen's shape at the device's pixel ratio, or below it at about
+// 1.5 million pixels where the ratio would give more.
+function fillsCapped([w, h], viewport) {
+  const ratio = Math.min(viewport.deviceScaleFactor, Math.sqrt(1.5e6 / (viewport.width * viewport.height)));
+  return Math.abs(w - viewport.width * ratio) <= 1 && Math.abs(h - viewport.height * ratio) <= 1;
+}
+
 async function tapAt(game, rect) {
   await game.page.touchscreen.tap(rect.x + rect.w / 2, rect.y + rect.h / 2);
 }
@@ -139,7 +147,8 @@ async function phoneRun(browser, url) {
   if (!first) return null;
   figures.firstFrameSeconds = (Date.now() - loadStart) / 1000;
   const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  check('the canvas fills the screen at the device pixel ratio', size[0] === 1170 && size[1] === 2532, size.join('x'));
+  check('the canvas fills the screen, its drawing buffer capped at 1.5 million pixels',
+    fillsCapped(size, phone), size.join('x'));
 
   // The picture is taken once the first logo stands (from 1 s into the splash to 3 s): the
   // splash fades from black, so earlier there is little on screen to see.
@@ -195,7 +204,7 @@ async function phoneRun(browser, url) {
   if (!(stick && fire && pause)) return game;
 
   figures.phoneLevelFps = await framesPerSecond(game, 5);
-  console.log(`     ${figures.phoneLevelFps.toFixed(1)} frames per second in ${level.scene} at 1170x2532 (software WebGL)`);
+  console.log(`     ${figures.phoneLevelFps.toFixed(1)} frames per second in ${level.scene} at ${size.join('x')} (software WebGL)`);
 
   // The finger lands on the stick and pushes it full over (an eighth of the screen's height)
   // for a second and a half. While the level's opening moments hold the player (slow here, at a
@@ -240,7 +249,7 @@ async function phoneRun(browser, url) {
   await game.page.setViewport(phoneLandscape);
   await sleep(1500);
   const turned = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  check('the canvas keeps up with rotation', turned[0] === 2532 && turned[1] === 1170, turned.join('x'));
+  check('the canvas keeps up with rotation', fillsCapped(turned, phoneLandscape), turned.join('x'));
   const landscape = await game.shot('phone-landscape-paused.png');
   check('the turned screen is drawn', landscape.colours > 8, `${landscape.colours} colours`);
   const resume = await game.rect('PauseMenu/Resume');
@@ -386,6 +395,7 @@ try {
   await phoneGame?.page.close();
   await reloadRun(browser, server.url);
   await desktopRun(browser, server.url);
+  await appRuns(browser, server.url, { openGame, check, sleep, tapAt, figures, phoneLandscape }, server);
 } catch (e) {
   check('the browser run finished', false, e.stack);
 } finally {

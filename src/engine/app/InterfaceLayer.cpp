@@ -12,6 +12,8 @@
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UiBatches.h"
 #include "engine/ui/UiRendererGL.h"
+#include "platform/GraphicsContext.h"
+#include "platform/TextEntry.h"
 
 namespace wattle {
 
@@ -23,7 +25,11 @@ constexpr std::size_t kLogTail = 40;  // log lines the console shows under its a
 InterfaceLayer::InterfaceLayer(World& world, SDL_Window* window)
     : world_(world), window_(window), canvas_(Canvas::of(world)), focus_(canvas_) {}
 
-InterfaceLayer::~InterfaceLayer() = default;
+InterfaceLayer::~InterfaceLayer() {
+    setTextEntryHandlers({});
+    if (contextListener_)
+        GraphicsContextEvents::stopListening(contextListener_);
+}
 
 Result<> InterfaceLayer::init(const std::string& assetsRoot) {
     Fonts& fonts = Fonts::of(world_);
@@ -35,6 +41,19 @@ Result<> InterfaceLayer::init(const std::string& assetsRoot) {
     if (Result<> ready = r->init(); !ready)
         return ready;
     renderer_ = std::move(r);
+    // A phone's text field (a browser's) types the console's line and runs it.
+    setTextEntryHandlers({.edited = [this](const std::string& text) { console_.setLine(text); }});
+    if (!contextListener_)
+        contextListener_ = GraphicsContextEvents::listen(
+            [this] { renderer_.reset(); },  // its textures and program went with the context
+            [this] {
+                auto again = std::make_unique<UiRendererGL>();
+                if (Result<> ready = again->init(); ready)
+                    renderer_ = std::move(again);
+                else
+                    Log::warning("Interface: not drawn after the graphics context returned: " +
+                                 ready.error());
+            });
     // Touch targets at least 9 mm across where the screen is touched.
     float ddpi = 0;
     if (SDL_GetNumTouchDevices() > 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
@@ -130,6 +149,7 @@ bool InterfaceLayer::handleEvent(const SDL_Event& e) {
 bool InterfaceLayer::keyDown(const SDL_KeyboardEvent& key) {
     if (key.keysym.sym == SDLK_BACKQUOTE) {
         console_.toggle();
+        openedByTouch_ = false;
         if (console_.open())
             SDL_StartTextInput();
         else
@@ -163,11 +183,15 @@ bool InterfaceLayer::keyDown(const SDL_KeyboardEvent& key) {
     }
 }
 
+void InterfaceLayer::submitConsole() {
+    console_.submit([this](const std::string& line) { return runHeld(line); });
+}
+
 void InterfaceLayer::consoleKey(SDL_Keycode sym) {
     switch (sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            console_.submit([this](const std::string& line) { return runHeld(line); });
+            submitConsole();
             break;
         case SDLK_BACKSPACE:
             console_.backspace();
@@ -207,6 +231,12 @@ bool InterfaceLayer::finger(const SDL_TouchFingerEvent& touch) {
     fingers_ = std::max(0, fingers_ + (touch.type == SDL_FINGERDOWN ? 1 : -1));
     if (touch.type == SDL_FINGERDOWN && fingers_ == 3) {
         console_.toggle();
+        // Typed on the screen's own keyboard, which comes with a text field's focus.
+        openedByTouch_ = console_.open();
+        if (console_.open())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
         return true;
     }
     float x = touch.x * static_cast<float>(canvas_.width());
@@ -243,6 +273,17 @@ bool InterfaceLayer::controllerButton(const SDL_ControllerButtonEvent& pad) {
     }
 }
 
+// The platform's text field shows while a console opened by touch is open, with the line as the
+// console has it (a history step, a submit that empties it).
+void InterfaceLayer::followTextEntry(int height) {
+    bool want = console_.open() && openedByTouch_;
+    if (want == textEntryShown_ && (!want || console_.line() == textEntryLine_))
+        return;
+    textEntryShown_ = want;
+    textEntryLine_ = console_.line();
+    platformShowTextEntry(want, ConsoleOverlay::textSize(height), textEntryLine_);
+}
+
 std::function<void()> InterfaceLayer::draw(int width, int height) {
     if (const auto& wants = InterfaceRules::of(world_).wantsPointer;
         wants && wants() && ActionInput::of(world_).pointerLocked())
@@ -254,6 +295,7 @@ std::function<void()> InterfaceLayer::draw(int width, int height) {
     DrawList list = canvas_.drawList();
     if (console_.open())
         console_.draw(list, width, height, Log::tail(kLogTail));
+    followTextEntry(height);
     return [renderer = renderer_.get(), batches = buildUiBatches(list, Fonts::of(world_)), width,
             height] { renderer->draw(batches, width, height); };
 }

@@ -49,6 +49,8 @@ private:
     // The steps of handle(), one a kind of event; each returns whether the event was taken.
     bool keyDown(const SDL_KeyboardEvent& key);
     void consoleKey(SDL_Keycode sym);
+    void submitConsole();
+    void followTextEntry(int height);
     bool mouseButton(const SDL_MouseButtonEvent& button);
     bool finger(const SDL_TouchFingerEvent& touch);
     bool controllerButton(const SDL_ControllerButtonEvent& pad);
@@ -61,9 +63,13 @@ private:
     Canvas& canvas_;
     UiFocus focus_;
     ConsoleOverlay console_;
-    std::unique_ptr<UiRendererGL> renderer_;
+    std::unique_ptr<UiRendererGL> renderer_;  // none while the graphics context is lost
+    int contextListener_ = 0;
     int fingers_ = 0;
     bool consoleWasOpen_ = false;
+    bool openedByTouch_ = false;  // the console, by three fingers: typed in a text field
+    bool textEntryShown_ = false;
+    std::string textEntryLine_;
     float minTarget_ = 0;
 };
 

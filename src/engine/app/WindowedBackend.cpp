@@ -18,6 +18,8 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/RenderPass.h"
 #include "platform/FrameLoop.h"
+#include "platform/GraphicsContext.h"
+#include "platform/WindowMode.h"
 
 namespace wattle {
 
@@ -35,6 +37,8 @@ WindowedBackend::WindowedBackend(float fixedFrameDelta, WindowSettings settings)
       frames_{std::make_unique<FrameView>(), std::make_unique<FrameView>()} {}
 
 WindowedBackend::~WindowedBackend() {
+    if (contextListener_)
+        GraphicsContextEvents::stopListening(contextListener_);
     if (context_) {
         ProgramCache::current().save();  // what was built after the first frame too
         ProgramCache::current().close();
@@ -79,14 +83,46 @@ Result<> WindowedBackend::open() {
                     (version ? version : "no version"));
     }
     ProgramCache::current().open(settings_.programCache);
-    renderer_ = std::make_unique<Renderer>();
-    renderer_->setViewOwnerTag(gameWords().playerTag);
-    if (Result<> ready = renderer_->init(); !ready)
-        return fail("the renderer cannot start: " + ready.error());
-    measurePasses();
+    if (Result<> made = makeRenderer(); !made)
+        return made;
     setVsync(settings_.vsync && fixedFrameDelta_ <= 0);
     lastCounter_ = SDL_GetPerformanceCounter();
+    contextListener_ = GraphicsContextEvents::listen([this] { dropGl(); }, [this] { remakeGl(); });
     return {};
+}
+
+Result<> WindowedBackend::makeRenderer() {
+    renderer_ = std::make_unique<Renderer>();
+    renderer_->setViewOwnerTag(gameWords().playerTag);
+    // A browser's page cannot choose its display's rate nor leave a frame out: its 3D picture
+    // shrinks instead when frames come late.
+    renderer_->setAdaptiveScale(framesFromBrowser());
+    if (Result<> ready = renderer_->init(); !ready) {
+        renderer_.reset();
+        return fail("the renderer cannot start: " + ready.error());
+    }
+    measurePasses();
+    return {};
+}
+
+void WindowedBackend::dropGl() {
+    // The context's objects are gone with it: the renderer goes with its caches (its deletes
+    // do nothing on a lost context), and no frame is drawn until the context returns.
+    renderer_.reset();
+    keptFramebuffer_ = keptColour_ = 0;
+    keptWidth_ = keptHeight_ = 0;
+    shownNext_ = -1;
+    Log::line("Window: the graphics context was lost; drawing waits for it to return");
+}
+
+void WindowedBackend::remakeGl() {
+    // The loss may still be noted as an error; it is not the new renderer's.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    if (Result<> made = makeRenderer())
+        Log::line("Window: the graphics context returned; every GL object was made again");
+    else
+        Log::warning("Window: the graphics context returned, but " + made.error());
 }
 
 // For the renderer's benchmark: WATTLE_PASS_TIMES=1 times every pass on the GPU,
@@ -122,7 +158,9 @@ void WindowedBackend::setVsync(bool on) {
 }
 
 void WindowedBackend::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (platformSetsFullscreen(on))
+        fullscreen_ = on;
+    else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
 }
 
@@ -191,6 +229,8 @@ void WindowedBackend::present(World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     shownNext_ = -1;  // a frame prepared for overlapping is older than this one
+    if (!renderer_)
+        return;  // the context is lost (or the renderer could not be made again)
     renderer_->render(world, w, h);
     finishFrame(w, h);
 }
@@ -208,12 +248,13 @@ void WindowedBackend::beginOverlap(World& world) {
 }
 
 void WindowedBackend::prepareOverlapped(World& world) {
-    renderer_->prepare(world, drawableWidth_, drawableHeight_,
-                       *frames_[static_cast<std::size_t>(preparing_)]);
+    if (renderer_)
+        renderer_->prepare(world, drawableWidth_, drawableHeight_,
+                           *frames_[static_cast<std::size_t>(preparing_)]);
 }
 
 void WindowedBackend::showPrepared() {
-    if (shownNext_ < 0)
+    if (shownNext_ < 0 || !renderer_)
         return;
     FrameView& frame = *frames_[static_cast<std::size_t>(shownNext_)];
     renderer_->submit(frame);

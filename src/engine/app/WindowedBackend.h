@@ -78,6 +78,11 @@ public:
     std::function<void()> onFocusLost;
 
 private:
+    // The renderer made (again) on the current context, with its pass settings.
+    Result<> makeRenderer();
+    // The context was lost: every GL object let go. It returned: all made again.
+    void dropGl();
+    void remakeGl();
     void measurePasses();
     // Takes a change of the world's DisplaySettings to the window.
     void followDisplaySettings(World& world);
@@ -90,7 +95,8 @@ private:
     WindowSettings settings_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;  // made with the context, gone before it
+    std::unique_ptr<Renderer> renderer_;  // made with the context, gone before it (and while lost)
+    int contextListener_ = 0;
     bool fullscreen_ = false;
     // The DisplaySettings values last taken to the window; unset before the first frame.
     bool followed_ = false;

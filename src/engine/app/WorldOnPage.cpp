@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/console/StateDump.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +28,12 @@ void exposeWorldToPage(World* world) {
                         text = nlohmann::json{{"x", r->x}, {"y", r->y}, {"w", r->w}, {"h", r->h}}
                                    .dump();
                 return text;
+            },
+        .state =
+            [world] {
+                return nlohmann::json{{"scene", world->scenes().activeScene()},
+                                      {"paused", world->clock().timeScale() == 0}}
+                    .dump();
             },
     });
 }

@@ -509,7 +509,11 @@ void InputDevices::handle(const SDL_Event& e) {
             touch(e.tfinger, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            // A hidden window (a page whose tab or app went to the background, a minimised
+            // window) is lost from view even where the focus did not move.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 loseFocus();
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && pointerLocked_)
                 applyPointerLock();

@@ -13,9 +13,10 @@ struct NamedKey {
 };
 
 // Shift, Ctrl and Alt stand for either side.
-constexpr std::array<NamedKey, 49> kNamedKeys = {{
+constexpr std::array<NamedKey, 50> kNamedKeys = {{
     {"space", SDLK_SPACE},
     {"escape", SDLK_ESCAPE},
+    {"back", SDLK_AC_BACK},  // a phone's Back button (and the browser's, in a level)
     {"return", SDLK_RETURN},
     {"tab", SDLK_TAB},
     {"backspace", SDLK_BACKSPACE},

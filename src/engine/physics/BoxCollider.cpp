@@ -26,7 +26,7 @@ bool BoxCollider::buildShape(Vec3 s, bool, ShapeBuild& out) const {
     return true;
 }
 
-std::size_t BoxCollider::shapeKey() const {
+std::uint64_t BoxCollider::shapeKey() const {
     return shapeKeyOf({size.x, size.y, size.z});
 }
 

@@ -40,7 +40,7 @@ bool CapsuleCollider::buildShape(Vec3 s, bool, ShapeBuild& out) const {
     return true;
 }
 
-std::size_t CapsuleCollider::shapeKey() const {
+std::uint64_t CapsuleCollider::shapeKey() const {
     return shapeKeyOf({radius, height, static_cast<float>(direction)});
 }
 

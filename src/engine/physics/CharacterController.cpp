@@ -51,7 +51,7 @@ bool CharacterController::buildShape(Vec3, bool, ShapeBuild& out) const {
     return true;
 }
 
-std::size_t CharacterController::shapeKey() const {
+std::uint64_t CharacterController::shapeKey() const {
     return shapeKeyOf({radius, height});
 }
 

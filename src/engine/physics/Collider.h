@@ -5,6 +5,7 @@
 // leaves it. Every shape follows its object's world scale. Each collider sits on a collision
 // layer (CollisionLayers.h), "Default" unless its `layer` says otherwise.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,7 +45,7 @@ public:
     // The shape's centre in the object's space, before its scale.
     virtual Vec3 shapeCenter() const { return {}; }
     // Changes whenever a field that shapes the collider changes, so the world rebuilds it.
-    virtual std::size_t shapeKey() const = 0;
+    virtual std::uint64_t shapeKey() const = 0;
 
     // The Bullet shape at `worldScale`, centred on shapeCenter(). `moving`: the shape belongs to
     // a rigid body, so a triangle mesh must become convex. False for bad data, logged once.

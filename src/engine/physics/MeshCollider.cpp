@@ -91,8 +91,8 @@ bool MeshCollider::buildShape(Vec3 s, bool moving, ShapeBuild& out) const {
     return true;
 }
 
-std::size_t MeshCollider::shapeKey() const {
-    std::size_t h = std::hash<std::string>()(shape);
+std::uint64_t MeshCollider::shapeKey() const {
+    std::uint64_t h = std::hash<std::string>()(shape);
     for (Vec3 v : vertices) h = mixShapeKey(mixShapeKey(mixShapeKey(h, v.x), v.y), v.z);
     for (int i : triangles) h = mixShapeKey(h, static_cast<float>(i));
     return h;

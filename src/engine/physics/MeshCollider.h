@@ -22,7 +22,7 @@ public:
     Result<Mesh> localMesh() const;
 
     void appendWorldTriangles(std::vector<float>& xyz, std::vector<int>& indices) const override;
-    std::size_t shapeKey() const override;
+    std::uint64_t shapeKey() const override;
     static void describe(TypeBuilder<MeshCollider>& t);
 
 protected:

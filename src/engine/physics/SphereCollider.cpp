@@ -28,7 +28,7 @@ bool SphereCollider::buildShape(Vec3 s, bool, ShapeBuild& out) const {
     return true;
 }
 
-std::size_t SphereCollider::shapeKey() const {
+std::uint64_t SphereCollider::shapeKey() const {
     return shapeKeyOf({radius});
 }
 

@@ -12,7 +12,7 @@ public:
 
     void appendWorldTriangles(std::vector<float>& xyz, std::vector<int>& indices) const override;
     Vec3 shapeCenter() const override { return center; }
-    std::size_t shapeKey() const override;
+    std::uint64_t shapeKey() const override;
     static void describe(TypeBuilder<SphereCollider>& t);
 
 protected:

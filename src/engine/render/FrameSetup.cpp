@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/PointLight.h"
+#include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/Terrain.h"
 
 namespace wattle {
@@ -123,7 +124,7 @@ void FrameView::reset() {
 }
 
 void prepareFrame(World& world, FrameView& f, const Environment& fallback,
-                  const std::string& ownerTag, int width, int height) {
+                  const std::string& ownerTag, int width, int height, float renderScaleFactor) {
     f.reset();
     f.width = std::max(width, 1);
     f.height = std::max(height, 1);
@@ -133,6 +134,7 @@ void prepareFrame(World& world, FrameView& f, const Environment& fallback,
     f.skyHorizon = env.skyHorizon;
     GraphicsQuality& gq = GraphicsQuality::of(world);
     f.q = qualitySettings(gq.currentLevel());
+    f.q.renderScale = RenderScaleGovernor::scaled(f.q.renderScale, renderScaleFactor);
     f.costly = qualitySettings(gq.expensiveLevel());
     const Camera* camera = world.firstActive<Camera>();
     if (!camera)

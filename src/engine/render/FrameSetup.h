@@ -18,9 +18,10 @@ class SceneObject;
 const SceneObject* viewOwner(const SceneObject& camera, const std::string& tag);
 
 // Fills `frame` afresh for a window of width x height pixels. Without a camera only the window
-// size, the environment's colours and the quality are set (frame.hasCamera stays false).
+// size, the environment's colours and the quality are set (frame.hasCamera stays false). The
+// level's render scale is multiplied by `renderScaleFactor` (RenderScaleGovernor::scaled).
 void prepareFrame(World& world, FrameView& frame, const Environment& fallback,
-                  const std::string& ownerTag, int width, int height);
+                  const std::string& ownerTag, int width, int height, float renderScaleFactor = 1);
 // The CPU's record of the sun's map as last drawn anew.
 struct ShadowDrawings {
     std::uint64_t count = 0;  // drawings planned so far; the last one's number

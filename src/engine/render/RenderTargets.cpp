@@ -21,6 +21,21 @@ GLuint colorTexture(int w, int h) {
     return tex;
 }
 
+// Whether a multisampled RGBA8 picture resolves straight into the window: only into a
+// single-sampled window of the same format (a browser's canvas without alpha is RGB8, and
+// trying logs a warning there). Asked of the driver, never found by a failing blit.
+bool windowTakesResolve() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint red = 0, alpha = 0, samples = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    bool known = glGetError() == GL_NO_ERROR;
+    return known && red == 8 && alpha == 8 && samples == 0;
+}
+
 }  // namespace
 
 void SceneTarget::drop() {
@@ -62,6 +77,11 @@ void SceneTarget::ensure(int w, int h, int samples, int maxSamples) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (samples > 0) {
+        if (!resolveChecked_) {
+            resolveChecked_ = true;
+            resolveDirect_ = windowTakesResolve();
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        }
         // A multisampled picture is resolved at its own size before it is scaled.
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -126,6 +146,8 @@ void ShadowMap::ensure(int size, bool soft) {
         glReadBuffer(GL_NONE);
         size_ = size;
     }
+    if (!texture_)
+        return;  // no shadows at this level: nothing to set up
     glBindTexture(GL_TEXTURE_2D, texture_);
     GLint filter = soft ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

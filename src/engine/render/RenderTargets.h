@@ -31,7 +31,8 @@ public:
 
 private:
     void drop();
-    bool resolveDirect_ = true;  // a resolve into the window works (cleared on its first error)
+    bool resolveDirect_ = true;    // a resolve into the window works (cleared on its first error)
+    bool resolveChecked_ = false;  // the window's format asked once
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;    // colour: a texture, or multisampled storage
     GLuint resolveFbo_ = 0, resolveColor_ = 0;  // resolveColor_: a texture
     int width_ = 0, height_ = 0, samples_ = -1;

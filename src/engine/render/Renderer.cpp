@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/render/EffectsPass.h"
@@ -71,9 +72,30 @@ void Renderer::render(World& world, int width, int height) {
     submit(*frame_);
 }
 
+void Renderer::setAdaptiveScale(bool on) {
+    adaptive_ = on;
+    governor_.reset();
+    lastPrepared_ = {};
+}
+
 void Renderer::prepare(World& world, int width, int height, FrameView& frame) {
-    prepareFrame(world, frame, *fallback_, ownerTag_, width, height);
-    planShadows(*shadows_, frame, std::chrono::steady_clock::now());
+    auto now = std::chrono::steady_clock::now();
+    if (adaptive_) {
+        float before = governor_.factor();
+        if (lastPrepared_ != std::chrono::steady_clock::time_point{})
+            governor_.frame(std::chrono::duration<float>(now - lastPrepared_).count());
+        lastPrepared_ = now;
+        if (governor_.factor() != before) {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "Renderer: the 3D picture at %.0f %% of the level's size (%s)",
+                          governor_.factor() * 100,
+                          governor_.factor() < before ? "frames came late" : "frames in time");
+            Log::line(line);
+        }
+    }
+    prepareFrame(world, frame, *fallback_, ownerTag_, width, height, governor_.factor());
+    planShadows(*shadows_, frame, now);
     // Without a camera only the interface, over the sky's colour.
     for (std::size_t i = frame.hasCamera ? 0 : passes_.size() - 1; i < passes_.size(); ++i)
         if (!skipped_[i])

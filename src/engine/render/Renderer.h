@@ -6,12 +6,14 @@
 // Settings follow GraphicsQuality. A frame is worked out on the CPU (prepare: it reads the world)
 // and then drawn (submit: GL only, from the FrameView alone), so the two may run on different
 // threads: the next frame's prepare beside this one's submit, each with its own FrameView.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/render/PassTimer.h"
+#include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/RenderStats.h"
 
 namespace wattle {
@@ -46,6 +48,11 @@ public:
     void submit(FrameView& frame);
     const RenderStats& lastFrame() const;
 
+    // Off by default: the 3D picture's size follows the time between prepared frames
+    // (RenderScaleGovernor), to hold the display's frame rate where the device cannot.
+    void setAdaptiveScale(bool on);
+    float renderScaleFactor() const { return governor_.factor(); }
+
     // Measuring the passes: GPU time from timer queries (false when the context has none), and
     // leaving passes out by name, for telling their cost from the frame rate where it has not.
     bool startPassTiming();
@@ -65,6 +72,9 @@ private:
     std::vector<bool> skipped_;  // by pass
     bool worldTried_ = false;
     bool worldReady_ = false;
+    bool adaptive_ = false;
+    RenderScaleGovernor governor_;
+    std::chrono::steady_clock::time_point lastPrepared_{};
 };
 
 }  // namespace wattle

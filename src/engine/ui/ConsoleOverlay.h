@@ -19,6 +19,8 @@ public:
 
     // Typed text (UTF-8) at the end of the line.
     void type(const std::string& text);
+    // The whole line at once (a phone's text field), cut at kMaxLine on a character's edge.
+    void setLine(const std::string& text);
     void backspace();
     // Runs the line through `run` (which answers with a line to show), keeps it in the history.
     void submit(const std::function<std::string(const std::string&)>& run);
@@ -30,8 +32,14 @@ public:
     // Lines shown above the input: the answers to commands and the log's newest lines.
     void note(const std::string& text);
 
-    // The panel over the top half of a width x height screen.
+    // The panel over the top half of a width x height screen. Lines too wide for it are wrapped
+    // (at a space where there is one); the input line shows its end.
     void draw(DrawList& out, int width, int height, const std::vector<std::string>& logTail) const;
+    // The text's height in pixels on a screen `height` pixels high.
+    static float textSize(int height);
+    // `text` in rows at most `width` pixels wide at `pixelSize` (the fonts measure; unloaded,
+    // one row).
+    static std::vector<std::string> wrap(const std::string& text, float width, float pixelSize);
 
     static constexpr std::size_t kMaxLine = 1000;    // characters kept of a typed line
     static constexpr std::size_t kMaxHistory = 100;  // lines

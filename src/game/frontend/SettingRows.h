@@ -36,9 +36,10 @@ constexpr SettingRow numberSetting(const char* key, float GameSettings::*member,
     return {key, member, nullptr, lo, hi, byDefault, widget, hook, nullptr, liveOperation};
 }
 constexpr SettingRow flagSetting(const char* key, bool GameSettings::*member, bool byDefault,
-                                 const char* widget,
-                                 std::function<void(bool)> SettingsApply::*hook) {
-    return {key, nullptr, member, 0, 0, byDefault ? 1.0f : 0.0f, widget, nullptr, hook, nullptr};
+                                 const char* widget, std::function<void(bool)> SettingsApply::*hook,
+                                 const char* liveOperation = nullptr) {
+    return {key,     nullptr, member,       0, 0, byDefault ? 1.0f : 0.0f, widget,
+            nullptr, hook,    liveOperation};
 }
 
 // Applied in this order.
@@ -56,8 +57,9 @@ inline constexpr SettingRow kSettingRows[] = {
     // Vertical, in degrees.
     numberSetting("fieldOfView", &GameSettings::fieldOfView, 50.0f, 100.0f, 60.0f, "FieldOfView",
                   &SettingsApply::fieldOfView, "OnFieldOfViewChange"),
+    // At once: a browser grants full screen only while the tap that asked is fresh.
     flagSetting("fullscreen", &GameSettings::fullscreen, false, "Fullscreen",
-                &SettingsApply::fullscreen),
+                &SettingsApply::fullscreen, "OnFullscreenChange"),
     flagSetting("vsync", &GameSettings::vsync, true, "VSync", &SettingsApply::vsync),
     // The aiming mark at the centre of the view in levels.
     flagSetting("crosshair", &GameSettings::crosshair, true, "ShowCrosshair",

@@ -45,8 +45,8 @@ void TitleScreen::onFrame() {
     if (input.keyPressed("space"))
         ButtonClick_Play();
     // Escape asks to quit, and a second Escape takes the question back; the options panel and
-    // a starting game keep it for themselves.
-    SceneObject* dialog = QuitDialog.get();
+    // a starting game keep it for themselves. Where there is no Quit, there is no question.
+    SceneObject* dialog = platformOffersQuit() ? QuitDialog.get() : nullptr;
     SceneObject* options = GraphicsSettings.get();
     if (input.keyPressed("escape") && dialog && !GameStarting && !(options && options->shown())) {
         if (dialog->shown())

@@ -21,8 +21,9 @@ BindingSet defaultBindings() {
         {"SwapWeapon",
          0,
          {"q", "wheel_up", "wheel_down", "pad_y", "pad_leftshoulder", "pad_rightshoulder"}},
-        // B is Pause too, so it backs out of the pause panel the way Escape does.
-        {"Pause", 0, {"escape", "p", "pad_start", "pad_b"}},
+        // B is Pause too, so it backs out of the pause panel the way Escape does; so is a
+        // phone's Back button.
+        {"Pause", 0, {"escape", "p", "pad_start", "pad_b", "back"}},
         {"Move Vertical", 1, {"w", "up"}},
         {"Move Vertical", -1, {"s", "down"}},
         {"Move Horizontal", -1, {"a", "left"}},

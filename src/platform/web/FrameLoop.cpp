@@ -59,4 +59,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wattle_rect(const char* path) {
     return text.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wattle_page_state() {
+    static std::string text;
+    text = g_readers.state ? g_readers.state() : std::string("null");
+    return text.c_str();
+}
+
 }  // namespace wattle

@@ -2,8 +2,7 @@
 //  - the saved files (preferences, settings, bindings, the log) live in IndexedDB: SDL keeps the
 //    user's data under /libsdl/ in a page, so that folder is IndexedDB's, read in before main()
 //    starts and written through whenever a safe write renames a file into place;
-//  - the first tap or click starts the sound (the browser's rule) and, on a touch screen, asks
-//    for full screen and landscape where the browser allows;
+//  - the first tap or click starts the sound (the browser's rule);
 //  - what the browser tests read: Module.wattleDump(), Module.wattleRect(path),
 //    Module.wattleStore.
 (function () {
@@ -32,6 +31,12 @@
     });
   }
 
+  // The game's log goes to the program's error stream, as on a desktop; in a page every line is
+  // the developer's log (console.log), not a warning: a fault shows as an error of its own.
+  Module['printErr'] = function (text) {
+    console.log(text);
+  };
+
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
     FS.mkdir('/libsdl');
@@ -57,28 +62,18 @@
   });
 
   Module['onRuntimeInitialized'] = function () {
-    var status = document.getElementById('status');
-    if (status) status.remove();
+    if (Module['wattleHideLoading']) Module['wattleHideLoading']();
   };
 
-  // The events a browser counts as the player's gesture (a touch counts when it lifts).
+  // The events a browser counts as the player's gesture (a touch counts when it lifts): the
+  // first starts the sound (the browser's rule). Full screen is app.js's.
   var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown'];
-  function firstGesture(event) {
+  function firstGesture() {
     gestures.forEach(function (type) {
       window.removeEventListener(type, firstGesture, true);
     });
     var sdl = Module['SDL2'];
     if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
-    var touch = event.type === 'touchend' || event.pointerType === 'touch';
-    var root = document.documentElement;
-    if (touch && root.requestFullscreen && !document.fullscreenElement) {
-      root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
-        if (screen.orientation && screen.orientation.lock)
-          return screen.orientation.lock('landscape');
-      }).catch(function () {
-        // Not allowed here (a desktop browser, an embedded view): the game plays as it is.
-      });
-    }
   }
   gestures.forEach(function (type) {
     window.addEventListener(type, firstGesture, true);
@@ -88,6 +83,8 @@
   // the game at once (a listener that may cancel makes the browser wait for the page).
   ['touchstart', 'touchmove'].forEach(function (type) {
     document.addEventListener(type, function (event) {
+      // A text field (the console's on a phone) keeps its touches, to place the caret.
+      if (event.target instanceof HTMLInputElement) return;
       if (event.cancelable) event.preventDefault();
     }, { passive: false });
   });

@@ -79,10 +79,11 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     EXPECT_TRUE(page.ShowCrosshair->isOn);
     page.ShowCrosshair->setIsOn(false);
     EXPECT_TRUE(Crosshair::Enabled) << "not before Done";
-    // The volumes and the field of view act as their sliders move; the rest waits for Done.
+    // The volumes, the field of view and full screen act as they move (a browser grants full
+    // screen only on the tap that asks); the rest waits for Done.
     EXPECT_EQ(applied,
               (std::vector<std::string>{"master=0.250000", "effects=1.000000", "master=0.250000",
-                                        "effects=0.500000", "fov=90.000000"}));
+                                        "effects=0.500000", "fov=90.000000", "fullscreen=1"}));
     applied.clear();
     page.ButtonClicked_Done();
     EXPECT_FALSE(page.object().shown());

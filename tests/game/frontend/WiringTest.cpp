@@ -99,7 +99,8 @@ TEST_F(Wiring, EachSettingReachesItsServiceAndVolumeAndViewActWhileTheSlidersMov
     page.StickDeadZone->setValue(0.3f);
     page.Fullscreen->setIsOn(true);
     page.VSync->setIsOn(false);
-    EXPECT_FALSE(DisplaySettings::of(*world).fullscreen) << "the window waits for Done";
+    EXPECT_TRUE(DisplaySettings::of(*world).fullscreen)
+        << "full screen follows its toggle at once, as a browser grants it only on the tap";
     page.ButtonClicked_Done();
     const BindingSet& base = devices().defaults();
     auto look = [&] {

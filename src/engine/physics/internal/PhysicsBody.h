@@ -57,7 +57,7 @@ public:
         Vec3 position;  // relative to the body's object (world pose for single shapes)
         Quat rotation;
         Vec3 scale;
-        std::size_t key = 0;
+        std::uint64_t key = 0;  // the collider's shape key
     };
     std::vector<Part> parts;
     Vec3 lastPosition;

@@ -20,9 +20,7 @@
 #include "engine/app/WindowedBackend.h"
 #include "engine/app/WorldOnPage.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/DataLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
@@ -35,6 +33,7 @@
 #include "platform/AppExit.h"
 #include "platform/AssetLocation.h"
 #include "platform/FrameLoop.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

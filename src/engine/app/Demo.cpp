@@ -11,9 +11,9 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleVerbs.h"
 #include "engine/console/StateDump.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -110,10 +110,9 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(const std::string& name)
     load->file_ = sceneFile(name);
     // The file is read on a worker thread; building touches the scene, so it waits for the frame.
     // Without threads the read is deferred to the end of this frame and the build to the next.
-    load->text_ = std::async(threadedReads ? std::launch::async : std::launch::deferred,
-                             [path = load->file_] {
-                                 return readRegularFile(path.string(), kMaxContentFileBytes);
-                             });
+    load->text_ = std::async(
+        threadedReads ? std::launch::async : std::launch::deferred,
+        [path = load->file_] { return readRegularFile(path.string(), kMaxContentFileBytes); });
     load->progress_ = 0.1f;
     async_.push_back(load);
     return load;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
-#include "engine/core/RegularFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/RegularFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

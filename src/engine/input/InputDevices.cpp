@@ -4,14 +4,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
 #include "engine/input/KeyNames.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

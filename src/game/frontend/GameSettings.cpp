@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/RegularFile.h"
 #include "game/frontend/SettingRows.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

@@ -1,13 +1,35 @@
-#include "engine/core/DataLock.h"
-
+// The desktop's file primitives: saves flushed to the disk, temporary files of dead processes
+// cleared, and an flock held on the data folder's lock file for the process's life.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/FileForm.h"
+#include "platform/files/Files.h"
+
 namespace wattle {
+
+namespace fileform {
+bool flushFile(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+void flushFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool ownerGone(long pid) {
+    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+}  // namespace fileform
 
 namespace {
 int g_lockFd = -1;

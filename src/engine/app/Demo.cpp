@@ -274,13 +274,13 @@ DemoRecorder::~DemoRecorder() {
 Result<> DemoRecorder::begin(const std::string& path, World& world, std::uint32_t seed,
                              const std::string& scene, const std::optional<std::string>& prefs) {
     path_ = path;
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_)
-        return fail(path + ": cannot write the demo (" + std::strerror(errno) + ")");
+    if (std::string why; !out_.open(path, SafeFileWriter::Kind::Output, why))
+        return fail("cannot write the demo: " + why);
     Json header = {{"seed", seed}, {"scene", scene}, {"prefs", nullptr}};
     if (prefs)
         header["prefs"] = *prefs;
-    out_ << kMagic << ' ' << kDemoVersion << '\n' << header.dump() << '\n';
+    out_.write(std::string(kMagic) + ' ' + std::to_string(kDemoVersion) + '\n' + header.dump() +
+               '\n');
     world_ = &world;
     ActionInput& input = ActionInput::of(world);
     input.onFeed = [this](const InputEvent& e) {
@@ -305,7 +305,7 @@ void DemoRecorder::closeFrame() {
     Json f = {{"dt", static_cast<double>(world_->clock().unscaledDelta())}};
     if (!pending_.empty())
         f["in"] = eventsToJson(pending_);
-    out_ << f.dump() << '\n';
+    out_.write(f.dump() + '\n');
     pending_.clear();
     ++frames_;
 }
@@ -317,15 +317,16 @@ Result<> DemoRecorder::finish() {
     if (!pending_.empty())
         end["in"] = eventsToJson(pending_);
     end["state"] = stateFingerprint(*world_);
-    out_ << end.dump() << '\n';
-    out_.close();
+    out_.write(end.dump() + '\n');
+    std::string why;
+    bool written = out_.commit(why);
     if (auto* input = world_->service<ActionInput>()) {
         input->onFeed = nullptr;
         input->onLatch = nullptr;
     }
     world_ = nullptr;
-    if (!out_)
-        return fail(path_ + ": cannot write the demo");
+    if (!written)
+        return fail("cannot write the demo: " + why);
     return {};
 }
 

@@ -21,6 +21,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/input/ActionInput.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -62,7 +63,9 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path);
 class DemoRecorder {
 public:
     ~DemoRecorder();
-    // Opens the file and writes the header; from now on each frame's input is written.
+    // Opens the file and writes the header; from now on each frame's input is written. The
+    // demo goes to a temporary file beside PATH, put in place whole by `finish`: a run killed
+    // before that leaves whatever was at PATH as it was.
     Result<> begin(const std::string& path, World& world, std::uint32_t seed,
                    const std::string& scene, const std::optional<std::string>& prefs);
     void noteConsole(const std::string& line);
@@ -76,7 +79,7 @@ private:
 
     World* world_ = nullptr;
     std::string path_;
-    std::ofstream out_;
+    SafeFileWriter out_;
     std::vector<DemoEvent> pending_;
     int frames_ = 0;
 };

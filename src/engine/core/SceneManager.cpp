@@ -45,13 +45,18 @@ void SceneManager::setAssetsRoot(fs::path root) {
     order_.clear();
     std::vector<std::string> found;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(root_ / "scenes", ec))
-        if (e.path().extension() == ".json" && e.path().stem() != "order")
-            found.push_back(e.path().stem().string());
+    for (fs::directory_iterator it(root_ / "scenes", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json" && it->path().stem() != "order")
+            found.push_back(it->path().stem().string());
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        Log::warning((root_ / "scenes").string() + " cannot be read (" + ec.message() + ")");
     std::sort(found.begin(), found.end());
     fs::path orderFile = root_ / "scenes" / "order.json";
-    if (fs::exists(orderFile)) {
-        auto doc = nlohmann::json::parse(readFile(orderFile), nullptr, false);
+    FileRead orderRead = readRegularFile(orderFile.string(), kMaxContentFileBytes);
+    if (!orderRead.ok() && orderRead.status != FileRead::Status::Missing) {
+        Log::warning(orderFile.string() + " " + orderRead.why + "; using file names");
+    } else if (orderRead.ok()) {
+        auto doc = nlohmann::json::parse(orderRead.text, nullptr, false);
         if (doc.is_object() && doc.contains("order") && doc["order"].is_array()) {
             for (auto& n : doc["order"])
                 if (n.is_string() &&
@@ -228,9 +233,16 @@ SceneObject& SceneManager::templateByName(const std::string& name) {
     if (it != templates_.end())
         if (SceneObject* o = it->second.root.get())
             return *o;
-    if (!templateExists(name))
-        throw ContentError((root_ / "templates" / (name + ".json")).string(), "", "",
-                           "unknown template \"" + name + "\"");
+    if (!templateExists(name)) {
+        std::string file = (root_ / "templates" / (name + ".json")).string();
+        // Something there that is no file (a looping link, a FIFO) is named for what it is.
+        FileRead there =
+            nameProblem(name).empty() ? readRegularFile(file, kMaxContentFileBytes) : FileRead{};
+        throw ContentError(file, "", "",
+                           there.status == FileRead::Status::NotAFile
+                               ? there.why
+                               : "unknown template \"" + name + "\"");
+    }
     std::string file = (root_ / "templates" / (name + ".json")).string();
     building_.insert(name);
     try {

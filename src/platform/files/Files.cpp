@@ -31,6 +31,18 @@ std::string kindOf(mode_t mode) {
     return "is not a regular file";
 }
 
+std::string kindWord(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a file";
+}
+
 FileRead failed(FileRead::Status status, std::string why) {
     FileRead r;
     r.status = status;
@@ -38,12 +50,17 @@ FileRead failed(FileRead::Status status, std::string why) {
     return r;
 }
 
+std::string& ownPrefsPath() {
+    static std::string path;
+    return path;
+}
+
 std::string& savingOffReason() {
     static std::string reason;
     return reason;
 }
 
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -55,6 +72,21 @@ bool writeAll(int fd, const std::string& data) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Why what is at `path` must not be written over (a folder, a FIFO, a device, or a link to one);
+// empty when nothing is there or it is a regular file or a link to one or to nothing (the rename
+// replaces a link, never follows it).
+std::string targetRefusal(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return {};
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return "is not a regular file (" + kindWord(st.st_mode) + "); it is not written over";
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "is not a regular file (a link to " + kindWord(st.st_mode) +
+               "); it is not written over";
+    return {};
 }
 
 // Opens a temporary file beside `path` under a name nobody holds: PATH.tmp-PID-N.
@@ -86,6 +118,11 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
         int e = errno;
         if (e == ENOENT || e == ENOTDIR)
             return failed(FileRead::Status::Missing, "does not exist");
+        if (e == ELOOP)
+            return failed(FileRead::Status::NotAFile, "is a symbolic link that loops, not a file");
+        // A socket cannot be opened at all: say what it is, so nobody takes it for a damaged file.
+        if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return failed(FileRead::Status::NotAFile, kindOf(st.st_mode));
         return failed(FileRead::Status::Unreadable,
                       std::string("cannot be read (") + std::strerror(e) + ")");
     }
@@ -146,45 +183,141 @@ bool savingOff() {
     return !savingOffReason().empty();
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& data, std::string& error,
-                         bool stopBeforeRename) {
-    if (savingOff()) {
+SafeFileWriter::~SafeFileWriter() {
+    abandon();
+}
+
+void SafeFileWriter::abandon() {
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+    fd_ = -1;
+}
+
+bool SafeFileWriter::open(const std::string& path, Kind kind, std::string& error) {
+    abandon();
+    path_ = path;
+    writeErrno_ = 0;
+    if (kind == Kind::Save && savingOff()) {
         error = path + " is not saved: " + savingOffReason();
         return false;
     }
+    std::string why = kind == Kind::Output ? outputRefusal(path) : targetRefusal(path);
+    if (!why.empty()) {
+        error = path + " " + why;
+        return false;
+    }
+    // A save makes the data folder; an output goes only where a folder already is.
     fs::path target(path);
     std::error_code ec;
-    if (target.has_parent_path())
+    if (kind == Kind::Save && target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        error = path + " is not a regular file; it is not written over";
+    fd_ = openFreshTemp(path, temp_);
+    if (fd_ < 0) {
+        error = path + " cannot be written (" + std::strerror(errno) + ")";
         return false;
     }
-    std::string temp;
-    int fd = openFreshTemp(path, temp);
-    if (fd < 0) {
-        error = temp + " cannot be written: " + std::strerror(errno);
+    return true;
+}
+
+bool SafeFileWriter::write(std::string_view data) {
+    if (fd_ < 0 || writeErrno_ != 0)
+        return false;
+    if (!writeAll(fd_, data)) {
+        writeErrno_ = errno ? errno : EIO;
         return false;
     }
-    bool ok = writeAll(fd, data) && fileform::flushFile(fd);
-    ok = (::close(fd) == 0) && ok;
+    return true;
+}
+
+bool SafeFileWriter::commit(std::string& error, bool stopBeforeRename) {
+    if (fd_ < 0) {
+        error = path_ + " cannot be written: it was never opened";
+        return false;
+    }
+    bool ok = writeErrno_ == 0 && fileform::flushFile(fd_);
+    int e = writeErrno_ ? writeErrno_ : errno;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
     if (!ok) {
-        error = temp + " cannot be written: " + std::strerror(errno);
-        ::unlink(temp.c_str());
+        error = temp_ + " cannot be written: " + std::strerror(e ? e : errno);
+        ::unlink(temp_.c_str());
         return false;
     }
     if (stopBeforeRename) {
-        error = temp + " was written but not renamed";
+        error = temp_ + " was written but not renamed";
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + " cannot be replaced: " + std::strerror(errno);
-        ::unlink(temp.c_str());
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        error = path_ + " cannot be replaced: " + std::strerror(errno);
+        ::unlink(temp_.c_str());
         return false;
     }
-    fileform::flushFolder(target.parent_path().string());
+    fileform::flushFolder(fs::path(path_).parent_path().string());
     return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& data, std::string& error,
+                         bool stopBeforeRename) {
+    SafeFileWriter writer;
+    if (!writer.open(path, SafeFileWriter::Kind::Save, error))
+        return false;
+    writer.write(data);
+    return writer.commit(error, stopBeforeRename);
+}
+
+bool writeOutputFile(const std::string& path, const std::string& data, std::string& error) {
+    SafeFileWriter writer;
+    if (!writer.open(path, SafeFileWriter::Kind::Output, error))
+        return false;
+    writer.write(data);
+    return writer.commit(error);
+}
+
+void setOwnFilesBeside(const std::string& prefsPath) {
+    ownPrefsPath() = prefsPath;
+}
+
+bool isOwnFileBeside(const std::string& target, const std::string& prefs) {
+    std::error_code ec;
+    fs::path t = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    fs::path p = fs::weakly_canonical(fs::absolute(prefs, ec), ec);
+    if (t == p)
+        return true;
+    if (t.parent_path() != p.parent_path())
+        return false;
+    std::string name = t.filename().string();
+    auto besideName = [&](const char* kind) {
+        return fs::path(fileBesidePrefs(p.string(), kind)).filename().string();
+    };
+    auto ownOrItsOwn = [&](const std::string& own) {
+        // PREFS.lock, PREFS.log and its older runs PREFS.log.N, PREFS.damaged, PREFS.tmp-...
+        return name == own || name.starts_with(own + ".");
+    };
+    // The shader programs kept between runs: programs.bin, or NAME.programs.bin.
+    std::string programs = p.filename() == "prefs.json" ? std::string("programs.bin")
+                                                        : p.stem().string() + ".programs.bin";
+    return ownOrItsOwn(p.filename().string()) || ownOrItsOwn(besideName("settings")) ||
+           ownOrItsOwn(besideName("bindings")) || ownOrItsOwn(programs) ||
+           ownOrItsOwn("wattle.log");
+}
+
+std::string fileBesidePrefs(const std::string& prefsPath, const std::string& kind) {
+    fs::path p(prefsPath);
+    if (p.filename() == "prefs.json")
+        return (p.parent_path() / (kind + ".json")).string();
+    return (p.parent_path() / (p.stem().string() + "." + kind + ".json")).string();
+}
+
+const std::string& ownFilesPrefs() {
+    return ownPrefsPath();
+}
+
+std::string outputRefusal(const std::string& path) {
+    if (!ownPrefsPath().empty() && isOwnFileBeside(path, ownPrefsPath()))
+        return "is one of the game's own files beside the preferences; write it elsewhere";
+    return targetRefusal(path);
 }
 
 void removeStaleTempFiles(const std::string& folder, const std::vector<std::string>& files) {

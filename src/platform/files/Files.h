@@ -6,6 +6,7 @@
 //  - the lock: one copy of the game at a time saves into a data folder.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wattle {
@@ -58,6 +59,60 @@ std::string byteLimitText(std::size_t bytes);
 bool writeFileAtomically(const std::string& path, const std::string& data, std::string& error,
                          bool stopBeforeRename = false);
 
+// A file written piece by piece (a demo), the same safe way: the pieces go to the temporary file
+// and only `commit` puts it in place. A writer dropped before that removes its temporary file and
+// leaves whatever was at the path as it was.
+class SafeFileWriter {
+public:
+    enum class Kind {
+        Save,    // one of the game's own files: refused while saving is off
+        Output,  // a file the player names (a screenshot, a sound, a demo): never one of the
+                 // game's own files, and written whether or not saving is off
+    };
+    SafeFileWriter() = default;
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+    ~SafeFileWriter();
+    bool open(const std::string& path, Kind kind, std::string& error);
+    // False once a write has failed; `commit` then says why.
+    bool write(std::string_view data);
+    // Flushes, closes and renames into place. `stopBeforeRename` leaves the temporary file
+    // written but not renamed, as a crash at that point would (tests).
+    bool commit(std::string& error, bool stopBeforeRename = false);
+    void abandon();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    int writeErrno_ = 0;
+};
+
+// Writes a file the player named (--screenshot-after, --render-sound, the console's dump and
+// screenshot, F12) through the safe write; the game's own files, and what is no regular file
+// (a FIFO, a device, a folder), are refused with the reason.
+bool writeOutputFile(const std::string& path, const std::string& data, std::string& error);
+
+// The preference file the game runs on: it, and the game's files beside it (settings, bindings,
+// the shader programs kept, the lock, the log and its older runs, damaged files kept aside,
+// temporary files), are its own files, which no output is written over.
+void setOwnFilesBeside(const std::string& prefsPath);
+// The game's file of `kind` ("settings", "bindings") beside the preference file `prefsPath`:
+// KIND.json beside prefs.json, NAME.KIND.json beside any other NAME.json, so two preference
+// files in one folder share nothing.
+std::string fileBesidePrefs(const std::string& prefsPath, const std::string& kind);
+
+// The preference file setOwnFilesBeside was given (empty before).
+const std::string& ownFilesPrefs();
+// Empty when `path` may be written as an output; else why not, to follow the path in a line:
+// one of the game's own files, or something that is no regular file (a FIFO, a device, a folder,
+// or a link to one).
+std::string outputRefusal(const std::string& path);
+// Whether `target` is one of the game's own files beside the preferences at `prefs`.
+bool isOwnFileBeside(const std::string& target, const std::string& prefs);
+
 // Removes the temporary files that killed runs left in `folder` (NAME.tmp-PID-N of a process
 // that is gone) for the files named in `files` ("prefs.json", or "*settings.json" for every name
 // ending so); a live process's save under way, and every other file, is left alone.
@@ -79,8 +134,8 @@ std::string moveFileAside(const std::string& path, std::string& error);
 // copy's renames.
 
 // Takes the lock for the preference file `prefsPath` (PATH.lock). True when this process holds
-// it (also when the lock file cannot be made at all: then there is nothing to share). False with
-// the reason when another process holds it.
+// it. False with the reason when another process holds it, or when it cannot be taken at all
+// (PATH.lock a link, a FIFO, in a folder that cannot be written): then nothing is saved.
 bool lockDataFolder(const std::string& prefsPath, std::string& why);
 
 // Lets the lock go (tests; the process's end does it otherwise).

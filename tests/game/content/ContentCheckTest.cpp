@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "game/content/ContentCheck.h"
+#include "game/content/CurveCheck.h"
 
 namespace wattle::test {
 namespace {
@@ -105,6 +106,41 @@ TEST(ContentCheck, AFolderWithoutContentCannotBeChecked) {
     std::string out = run(fs::temp_directory_path() / "wattle-no-such-assets", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("not an assets folder"), std::string::npos) << out;
+}
+
+// A count beyond an int is an error naming the file, the row and the field, never a wrapped
+// number; so is a count that is no whole number.
+TEST(ContentCheck, CurveCountsOutOfRangeNameTheirRowAndField) {
+    const fs::path dir = fs::temp_directory_path() / "wattle-content-curve-range";
+    fs::create_directories(dir);
+    const json original = readJson(fs::path(WATTLE_ASSETS_DIR) / "curve.json");
+    const struct {
+        const char* field;
+        json value;
+        const char* shown;
+    } cases[] = {
+        {"Turkey", 1e308, "1e+308"},
+        {"SmallTurkey", 3000000000u, "3000000000"},
+        {"Ammo", -3000000000ll, "-3000000000"},
+        {"MedKit", 2.5, "2.5"},
+        {"layout", 4294967297ull, "4294967297"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        json doc = original;
+        doc["layouts"][2][c.field] = c.value;
+        std::ofstream(dir / "curve.json") << doc.dump();
+        std::vector<CurveRow> rows;
+        std::string error;
+        EXPECT_FALSE(readCurve(dir / "curve.json", rows, error));
+        EXPECT_EQ(error, "row 3: \"" + std::string(c.field) + "\" holds " + c.shown +
+                             ", not a whole number within range");
+    }
+    std::ofstream(dir / "curve.json") << original.dump();
+    std::vector<CurveRow> rows;
+    std::string error;
+    EXPECT_TRUE(readCurve(dir / "curve.json", rows, error)) << error;
+    fs::remove_all(dir);
 }
 
 struct FaultCase {

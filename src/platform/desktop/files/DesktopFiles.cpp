@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,17 +42,27 @@ bool lockDataFolder(const std::string& prefsPath, std::string& why) {
     if (g_lockFd >= 0 && g_lockPath == path)
         return true;
     unlockDataFolder();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return true;
+    // Never through a link planted at the path, and never waiting on a FIFO put there: a lock
+    // that cannot be taken keeps this copy from saving, as one held by another copy does.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                    0644);
+    if (fd < 0) {
+        why = path + (errno == ELOOP
+                          ? std::string(" is a symbolic link, not the game's lock file")
+                          : " cannot be opened (" + std::string(std::strerror(errno)) + ")");
+        return false;
+    }
+    if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = path + " is not a regular file, not the game's lock file";
+        return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
         ::close(fd);
-        if (e == EWOULDBLOCK) {
-            why = "another copy of the game is using " + path;
-            return false;
-        }
-        return true;
+        why = e == EWOULDBLOCK ? "another copy of the game is using " + path
+                               : path + " cannot be locked (" + std::strerror(e) + ")";
+        return false;
     }
     g_lockFd = fd;
     g_lockPath = path;

@@ -12,6 +12,7 @@
 #include "engine/console/ConsoleVerbs.h"
 #include "engine/console/StateDump.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "platform/files/Files.h"
 
@@ -208,7 +209,19 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
 
     if (!next())
         return refuse(0, "damaged demo: no header after the first line");
-    Json header = Json::parse(text, nullptr, false);
+    bool tooMany = false;
+    auto parseLine = [&](Json& out) {
+        std::optional<Json> j = parseBoundedJson(text, kMaxDemoLineValues, tooMany);
+        out = j ? std::move(*j) : Json();
+        return !tooMany;
+    };
+    auto tooManyLine = [&] {
+        return refuse(line, "damaged demo: the line holds more than " +
+                                std::to_string(kMaxDemoLineValues) + " values; not read");
+    };
+    Json header;
+    if (!parseLine(header))
+        return tooManyLine();
     if (!header.is_object() || !header.contains("seed") || !header["seed"].is_number_unsigned() ||
         header["seed"].get<unsigned long long>() > std::numeric_limits<std::uint32_t>::max() ||
         !header.contains("scene") || !isName(header["scene"]) ||
@@ -223,13 +236,16 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
 
     std::string why;
     bool ended = false;
+    std::size_t events = 0;
     while (next()) {
         if (ended) {
             if (text.find_first_not_of(" \t") != std::string::npos)
                 return refuse(line, "damaged demo: text after its end line");
             continue;
         }
-        Json j = Json::parse(text, nullptr, false);
+        Json j;
+        if (!parseLine(j))
+            return tooManyLine();
         if (!j.is_object())
             return refuse(line, "damaged demo: not a frame record");
         if (j.contains("end")) {
@@ -253,6 +269,13 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
         f.delta = static_cast<float>(j["dt"].get<double>());
         if (!eventsFromJson(j, f.events, why))
             return refuse(line, "damaged demo: " + why);
+        events += f.events.size();
+        if (demo.frames.size() >= kMaxDemoFrames)
+            return refuse(line, "the demo holds more than " + std::to_string(kMaxDemoFrames) +
+                                    " frames (six hours at 60 a second); not played");
+        if (events > kMaxDemoEvents)
+            return refuse(line, "the demo holds more than " + std::to_string(kMaxDemoEvents) +
+                                    " events; not played");
         demo.frames.push_back(std::move(f));
     }
     if (!ended)

@@ -30,6 +30,14 @@ class Console;
 
 inline constexpr int kDemoVersion = 1;
 
+// What a demo may hold, checked as it is read, so memory follows what it holds rather than its
+// size: the values of one line (a frame's events are a few values each), the frames (six hours
+// at 60 frames a second) and the events of the whole demo. A recorded hour holds 216,000 frames
+// and a few thousand events.
+inline constexpr std::size_t kMaxDemoLineValues = 100000;
+inline constexpr std::size_t kMaxDemoFrames = 1296000;
+inline constexpr std::size_t kMaxDemoEvents = 1000000;
+
 struct DemoEvent {
     enum class Kind { Input, Console, Scene };
     Kind kind = Kind::Input;

@@ -170,6 +170,37 @@ public:
 
     std::map<std::string, ObjectRef> local_;
 
+    // The budgets the scene's components share, summed over everything the scene will hold,
+    // template copies included.
+    void checkSceneCosts(const std::vector<SceneObject*>& roots) {
+        std::map<std::string, double> used;
+        std::vector<std::pair<const SceneObject*, std::string>> open;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            open.push_back({*it, (*it)->name()});
+        while (!open.empty()) {
+            auto [o, path] = open.back();
+            open.pop_back();
+            for (const auto& c : o->components()) {
+                const ComponentType& type = c->type();
+                if (!type.sceneCosts)
+                    continue;
+                for (const ComponentType::SceneCost& cost : type.sceneCosts(*c)) {
+                    double& sum = used[cost.budget];
+                    sum += cost.amount;
+                    if (sum > cost.limit)
+                        fail(path, type.name + "." + cost.field,
+                             "brings the scene's " + std::string(cost.budget) + " to " +
+                                 std::to_string(static_cast<long long>(sum)) +
+                                 "; a scene holds at most " +
+                                 std::to_string(static_cast<long long>(cost.limit)));
+                }
+            }
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                open.push_back({*it, path + "/" + (*it)->name()});
+        }
+    }
+
 private:
     struct PendingRef {
         Component* component;
@@ -527,6 +558,7 @@ std::unique_ptr<SceneBuild> buildSceneFile(World& world, SceneManager& scenes,
     }
     b.setScope(roots);
     b.resolveAll();
+    b.checkSceneCosts(roots);
     b.commit();
     for (SceneObject* r : roots) build->roots.push_back(ObjectRef(r));
     return build;

@@ -196,6 +196,20 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
              "--assets {dir}/assets --scene Hills --frames 3",
              "Hills.json: object \"T15\", field \"Terrain.resolution\": brings the scene's "
              "terrain cells to 1056784; a scene holds at most 1000000"},
+            // Each template within the limits, and the scene's two copies too; with the stored
+            // templates, what the scene holds is past them.
+            {"templates that each fit, past the limits with the scene that names them",
+             {{"assets/templates/Crowd.json", "{\"name\": \"Crowd\", \"children\": [" +
+                                                  repeated("{\"name\": \"o\"},", 39999) +
+                                                  "{\"name\": \"o\"}]}"},
+              {"assets/templates/Throng.json", "{\"name\": \"Throng\", \"children\": [" +
+                                                   repeated("{\"name\": \"o\"},", 39999) +
+                                                   "{\"name\": \"o\"}]}"},
+              {"assets/scenes/Rally.json",
+               R"({"objects": [{"name": "A", "template": "Crowd"}, {"name": "B", "template": "Throng"}]})"}},
+             "--assets {dir}/assets --scene Rally --frames 3",
+             "Rally.json: object \"B\", field \"template\": the file builds more than 100000 "
+             "objects"},
             {"a negative frame count", {}, "--frames -5", "--frames: Value -5 not in range"},
             {"a screenshot after infinite time",
              {},

@@ -224,6 +224,11 @@ void SceneManager::cacheTemplate(const std::string& name, SceneObject& root) {
     templates_[name].root = ObjectRef(&root);
 }
 
+BuildCost SceneManager::templateCost(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? BuildCost{} : it->second.cost;
+}
+
 void SceneManager::uncacheTemplate(const std::string& name) {
     templates_.erase(name);
 }
@@ -247,9 +252,12 @@ SceneObject& SceneManager::templateByName(const std::string& name) {
     building_.insert(name);
     try {
         std::vector<ObjectRef> locals;
-        SceneObject& root = buildTemplateFile(world_, *this, name, file, readFile(file), locals);
+        BuildCost cost;
+        SceneObject& root =
+            buildTemplateFile(world_, *this, name, file, readFile(file), locals, &cost);
         building_.erase(name);
         templates_[name].localTemplates = std::move(locals);
+        templates_[name].cost = cost;
         return root;
     } catch (...) {
         building_.erase(name);

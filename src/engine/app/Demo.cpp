@@ -177,23 +177,34 @@ Result<Demo> readDemo(const std::string& path) {
     FileRead read = readRegularFile(path, kMaxDemoFileBytes);
     if (!read.ok())
         return fail(path + ": cannot read the demo (it " + read.why + ")");
-    std::istringstream in(std::move(read.text));
-    return parseDemo(in, path);
+    // Lines are read in place: a demo of one huge line costs its text once, not twice.
+    return parseDemo(std::string_view(read.text), path);
 }
 
 Result<Demo> parseDemo(std::istream& in, const std::string& path) {
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return parseDemo(std::string_view(text), path);
+}
+
+Result<Demo> parseDemo(std::string_view all, const std::string& path) {
     Demo demo;
     auto refuse = [&](int line, const std::string& why) {
         return fail(path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + why);
     };
-    std::string text;
+    std::string_view text;
+    std::size_t at = 0;
     int line = 0;
     auto next = [&] {
-        if (!std::getline(in, text))
+        if (at >= all.size())
             return false;
+        std::size_t end = all.find('\n', at);
+        if (end == std::string_view::npos)
+            end = all.size();
+        text = all.substr(at, end - at);
+        at = end + 1;
         ++line;
         if (!text.empty() && text.back() == '\r')
-            text.pop_back();
+            text.remove_suffix(1);
         return true;
     };
 
@@ -204,7 +215,7 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
         return refuse(0, "not a Wattle demo (it does not start with \"" + magic +
                              std::to_string(kDemoVersion) + "\")");
     if (text != magic + std::to_string(kDemoVersion))
-        return refuse(1, "a demo of format \"" + text.substr(magic.size()) +
+        return refuse(1, "a demo of format \"" + std::string(text.substr(magic.size())) +
                              "\"; this build plays format " + std::to_string(kDemoVersion));
 
     if (!next())

@@ -17,6 +17,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -63,8 +64,9 @@ struct Demo {
 // Reads a whole demo. A foreign, newer or damaged file fails with one line naming the file (and
 // the line where it can).
 Result<Demo> readDemo(const std::string& path);
-// The same from a stream; `path` names it in the message.
+// The same from a stream, or from the file's text; `path` names it in the message.
 Result<Demo> parseDemo(std::istream& in, const std::string& path);
+Result<Demo> parseDemo(std::string_view text, const std::string& path);
 
 // Writes a demo while a session runs: it listens to the world's action-input service, and the
 // console tells it what it changed.

@@ -147,11 +147,10 @@ json parseContentJson(const std::string& file, const std::string& text, int maxD
                        "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
 }
 
-std::optional<json> parseBoundedJson(const std::string& text, std::size_t maxValues,
-                                     bool& tooMany) {
+std::optional<json> parseBoundedJson(std::string_view text, std::size_t maxValues, bool& tooMany) {
     json doc;
     TrackingSax sax(doc, kMaxJsonDepth, maxValues);
-    bool ok = json::sax_parse(text, &sax);
+    bool ok = json::sax_parse(text.data(), text.data() + text.size(), &sax);
     tooMany = sax.tooMany();
     if (!ok)
         return std::nullopt;

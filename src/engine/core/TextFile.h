@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/files/Files.h"
 
@@ -33,7 +34,7 @@ nlohmann::json parseContentJson(const std::string& file, const std::string& text
 
 // Parses JSON of at most `maxValues` values (and kMaxJsonDepth levels); nothing when it is no
 // JSON or holds more (`tooMany` then says so), stopping there, before building the rest.
-std::optional<nlohmann::json> parseBoundedJson(const std::string& text, std::size_t maxValues,
+std::optional<nlohmann::json> parseBoundedJson(std::string_view text, std::size_t maxValues,
                                                bool& tooMany);
 
 // A key, name or value from a file as one log line shows it: at most 60 characters, so a huge

@@ -146,16 +146,17 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
     FileRead r;
     r.text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
-    // A file that grows while it is read is read to the limit and one byte past it, no further.
+    // The size it has is read into place; what a file that grows meanwhile adds comes through a
+    // small buffer, to the limit and one byte past it, no further. (Growing the text itself as it
+    // fills would hold two copies of a large file for a moment.)
+    char more[4096];
     for (;;) {
-        if (done == r.text.size()) {
-            if (r.text.size() > maxBytes)
-                return tooLarge();
-            r.text.resize(std::min(r.text.size() + 4096, maxBytes + 1));
-            if (done == r.text.size())
-                return tooLarge();
-        }
-        ssize_t n = ::read(fd, r.text.data() + done, r.text.size() - done);
+        bool inPlace = done < r.text.size();
+        std::size_t room = inPlace ? r.text.size() - done
+                                   : std::min(sizeof more, maxBytes + 1 - std::min(done, maxBytes));
+        if (room == 0)
+            return tooLarge();
+        ssize_t n = ::read(fd, inPlace ? r.text.data() + done : more, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -164,7 +165,11 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
         }
         if (n == 0)
             break;
+        if (!inPlace)
+            r.text.append(more, static_cast<std::size_t>(n));
         done += static_cast<std::size_t>(n);
+        if (done > maxBytes)
+            return tooLarge();
     }
     if (done > maxBytes)
         return tooLarge();

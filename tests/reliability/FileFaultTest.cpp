@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/WindowedBackend.h"
 #include "platform/files/Files.h"
 
 namespace wattle::test {
@@ -224,6 +225,62 @@ TEST_F(FileFaults, OutputsAreNeverWrittenOverTheGamesOwnFilesOrThroughALink) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "link")));
         fs::remove(dir / "link");
     }
+}
+
+// An output path too long for the system, or a link that loops: one line and no abort for the
+// first; the second is replaced by the file, as any link is.
+TEST_F(FileFaults, OutputsAtPathsTooLongOrLoopingNeverAbort) {
+    const std::string longPath = dir.string() + "/" + std::string(5000, 'x');
+    const std::string common = " --prefs " + prefs.string();
+    const std::pair<const char*, std::function<std::string(const std::string&)>> outputs[] = {
+        {"--record", [](const std::string& p) { return "--headless --frames 3 --record " + p; }},
+        {"--render-sound", [](const std::string& p) { return "--render-sound AK74Shot " + p; }},
+        {"dump",
+         [&](const std::string& p) { return "--headless" + script("dump " + p + "\nquit\n"); }},
+    };
+    for (const auto& [what, args] : outputs) {
+        SCOPED_TRACE(what);
+        Run r = game(args(longPath) + common);
+        EXPECT_GT(r.status, 0) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("File name too long"));
+        fs::create_symlink("loop", dir / "loop");
+        r = game(args((dir / "loop").string()) + common);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "loop")));
+        fs::remove(dir / "loop");
+    }
+}
+
+// F12's folder: $XDG_PICTURES_DIR, else ~/Pictures, else the folder of the preferences the game
+// runs on; one that loops or is too long to name is passed over, never an abort.
+TEST_F(FileFaults, ScreenshotsFallBackToTheFolderOfThePreferences) {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    const std::string saved[] = {env("XDG_PICTURES_DIR"), env("HOME")};
+    fs::create_symlink("loop", dir / "loop");
+    fs::create_directories(dir / "home" / "Pictures");
+    setOwnFilesBeside((dir / "mine" / "a.json").string());
+    const struct {
+        std::string xdg, home, folder;
+    } cases[] = {
+        {(dir / "loop").string(), dir.string() + "/" + std::string(5000, 'h'),
+         (dir / "mine").string()},
+        {dir.string() + "/" + std::string(5000, 'p'), (dir / "loop").string(),
+         (dir / "mine").string()},
+        {(dir / "loop").string(), (dir / "home").string(), (dir / "home" / "Pictures").string()},
+        {dir.string(), (dir / "loop").string(), dir.string()},
+    };
+    for (const auto& c : cases) {
+        ::setenv("XDG_PICTURES_DIR", c.xdg.c_str(), 1);
+        ::setenv("HOME", c.home.c_str(), 1);
+        EXPECT_EQ(WindowedBackend::picturesFolder(), c.folder) << c.xdg.substr(0, 80);
+    }
+    ::setenv("XDG_PICTURES_DIR", saved[0].c_str(), 1);
+    ::setenv("HOME", saved[1].c_str(), 1);
+    if (saved[0].empty())
+        ::unsetenv("XDG_PICTURES_DIR");
 }
 
 // A demo is written whole or not at all: a recording that never finishes leaves what was there.

@@ -2,6 +2,7 @@
 // each: a fixture under tests/fixtures/content/ adds small files or patches a game file (JSON
 // patch), and the report must name the file, the object and the fault.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -63,7 +64,9 @@ json resolveNames(const json& doc, json patch) {
 
 // A copy of the game's assets with the fixture applied.
 fs::path brokenAssets(const std::string& fixture) {
-    fs::path dir = fs::temp_directory_path() / ("wattle-content-" + fixture);
+    // The process id too: test runs of other checkouts on one machine use the same names.
+    fs::path dir = fs::temp_directory_path() /
+                   ("wattle-content-" + fixture + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(WATTLE_ASSETS_DIR, dir, fs::copy_options::recursive);
     json f = readJson(fs::path(WATTLE_FIXTURES_DIR) / "content" / (fixture + ".json"));
@@ -111,7 +114,8 @@ TEST(ContentCheck, AFolderWithoutContentCannotBeChecked) {
 // A count beyond an int is an error naming the file, the row and the field, never a wrapped
 // number; so is a count that is no whole number.
 TEST(ContentCheck, CurveCountsOutOfRangeNameTheirRowAndField) {
-    const fs::path dir = fs::temp_directory_path() / "wattle-content-curve-range";
+    const fs::path dir =
+        fs::temp_directory_path() / ("wattle-content-curve-range-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const json original = readJson(fs::path(WATTLE_ASSETS_DIR) / "curve.json");
     const struct {

@@ -192,9 +192,7 @@ void BM_PeakAtDemoCaps(benchmark::State& state) {
     for (auto _ : state)
         mb = childPeakMb([&] {
             std::istringstream in(text);
-            Demo demo;
-            std::string error;
-            benchmark::DoNotOptimize(parseDemo(in, "x.wdm", demo, error));
+            benchmark::DoNotOptimize(parseDemo(in, "x.wdm").ok());
         });
     const std::string what = frames ? std::to_string(count) + " frames"
                                     : std::to_string(count * (kMaxDemoLineValues / 4 - 10)) +

@@ -272,12 +272,10 @@ TEST(DemoLimits, FramesAndEventsPastTheirCapsAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Demo demo;
-        std::string error;
-        EXPECT_EQ(parseDemo(std::string_view(c.text), "x.wdm", demo, error), c.error.empty())
-            << error;
+        Result<Demo> demo = parseDemo(std::string_view(c.text), "x.wdm");
+        EXPECT_EQ(demo.ok(), c.error.empty()) << demo.error();
         if (!c.error.empty()) {
-            EXPECT_THAT(error, ::testing::StartsWith(c.error));
+            EXPECT_THAT(demo.error(), ::testing::StartsWith(c.error));
         }
     }
 }

@@ -173,8 +173,8 @@ TEST_F(FileFaults, TheCheckerCannotRunOnEmptyFoldersAndNamesACurveThatIsNoFile) 
 // replaced by the file, and nothing appears where it led.
 TEST_F(FileFaults, OutputsAreNeverWrittenOverTheGamesOwnFilesOrThroughALink) {
     const std::string kept = "{}\n";
-    const std::string own[] = {"prefs.json", "settings.json", "bindings.json", "prefs.json.log",
-                               "prefs.json.lock"};
+    const std::string own[] = {"prefs.json",   "settings.json",  "bindings.json",
+                               "programs.bin", "prefs.json.log", "prefs.json.lock"};
     const std::string common = " --prefs " + prefs.string();
     struct Output {
         const char* what;

@@ -4,9 +4,11 @@
 #include "engine/app/OptionChecks.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefStore.h"
 #include "game/content/ContentCheck.h"
 #include "platform/AppVersion.h"
 #include "platform/FrameLoop.h"
+#include "platform/files/Files.h"
 
 int main(int argc, char** argv) {
     wattle::AppOptions options;
@@ -93,11 +95,17 @@ int main(int argc, char** argv) {
     }
     if (!render.empty()) {
         std::filesystem::path assets = options.assets.empty() ? WATTLE_ASSETS_DIR : options.assets;
+        wattle::setOwnFilesBeside(options.prefs.empty() ? wattle::PrefStore::defaultPath()
+                                                        : options.prefs);
         return wattle::renderSoundFile(assets / "sounds", render[0], render[1]);
     }
     if (!shot.empty()) {
+        // The whole text is the number: "5abc" is no number of seconds.
         try {
-            options.screenshotAfter = std::stof(shot[0]);
+            std::size_t used = 0;
+            options.screenshotAfter = std::stof(shot[0], &used);
+            if (used != shot[0].size())
+                options.screenshotAfter = -1;
         } catch (const std::exception&) {
             options.screenshotAfter = -1;
         }

@@ -80,6 +80,29 @@ std::string manyOddKeys(int count) {
     return s + "\"HighScore\": \"odd\"}";
 }
 
+std::string repeated(const std::string& piece, int count) {
+    std::string s;
+    s.reserve(piece.size() * count);
+    for (int i = 0; i < count; ++i) s += piece;
+    return s;
+}
+
+// `count` key events, ["key","r",1] each: four values apiece.
+std::string manyEvents(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += std::string(i ? "," : "") + R"(["key","r",1])";
+    return s;
+}
+
+// A scene of `count` objects, each with `components` (JSON text).
+std::string sceneOf(int count, const std::string& components) {
+    std::string s = "{\"objects\": [";
+    for (int i = 0; i < count; ++i)
+        s += std::string(i ? "," : "") + "{\"name\": \"T" + std::to_string(i) +
+             "\", \"components\": [" + components + "]}";
+    return s + "]}";
+}
+
 std::string nested(int depth) {
     std::string s = "{\"objects\": [";
     for (int i = 0; i < depth; ++i) s += "{\"name\": \"a\", \"children\": [";
@@ -157,6 +180,36 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
              {{"assets/scenes/Deep.json", nested(10000)}},
              "--assets {dir}/assets --scene Deep --frames 3",
              "field \"children\": nested deeper than 256 levels"},
+            {"a scene of millions of empty objects",
+             {{"assets/scenes/Empty.json", "{\"objects\": [" + repeated("{},", 2000000) + "{}]}"}},
+             "--assets {dir}/assets --scene Empty --frames 3",
+             "Empty.json, field \"objects\": holds more than 2000000 values"},
+            {"terrains whose grass, each within its cap, sums past a scene's",
+             {{"assets/scenes/Meadows.json",
+               sceneOf(3, R"({"type": "Terrain", "size": [700, 5, 700], "grassDensity": 1})")}},
+             "--assets {dir}/assets --scene Meadows --frames 3",
+             "Meadows.json: object \"T2\", field \"Terrain.grassDensity\": brings the scene's "
+             "grass clumps to 1470000; a scene holds at most 1000000"},
+            {"terrains whose height samples sum past a scene's",
+             {{"assets/scenes/Hills.json",
+               sceneOf(16, R"({"type": "Terrain", "resolution": 257, "grassDensity": 0})")}},
+             "--assets {dir}/assets --scene Hills --frames 3",
+             "Hills.json: object \"T15\", field \"Terrain.resolution\": brings the scene's "
+             "terrain cells to 1056784; a scene holds at most 1000000"},
+            // Each template within the limits, and the scene's two copies too; with the stored
+            // templates, what the scene holds is past them.
+            {"templates that each fit, past the limits with the scene that names them",
+             {{"assets/templates/Crowd.json", "{\"name\": \"Crowd\", \"children\": [" +
+                                                  repeated("{\"name\": \"o\"},", 39999) +
+                                                  "{\"name\": \"o\"}]}"},
+              {"assets/templates/Throng.json", "{\"name\": \"Throng\", \"children\": [" +
+                                                   repeated("{\"name\": \"o\"},", 39999) +
+                                                   "{\"name\": \"o\"}]}"},
+              {"assets/scenes/Rally.json",
+               R"({"objects": [{"name": "A", "template": "Crowd"}, {"name": "B", "template": "Throng"}]})"}},
+             "--assets {dir}/assets --scene Rally --frames 3",
+             "Rally.json: object \"B\", field \"template\": the file builds more than 100000 "
+             "objects"},
             {"a negative frame count", {}, "--frames -5", "--frames: Value -5 not in range"},
             {"a screenshot after infinite time",
              {},
@@ -166,6 +219,10 @@ TEST_F(BadInput, ContentScriptsAndOptionsTheProgramCannotRunGiveOneLineAndStatus
              {},
              "--screenshot-after 1e30 {dir}/s.png",
              "--screenshot-after: \"1e30\" is not a number of seconds from 0 to 86400"},
+            {"a screenshot after a number with text after it",
+             {},
+             "--screenshot-after 5abc {dir}/s.png",
+             "--screenshot-after: \"5abc\" is not a number of seconds from 0 to 86400"},
             {"a clip to render that is a path",
              {},
              "--render-sound ../../../etc/passwd {dir}/o.wav",
@@ -465,6 +522,10 @@ TEST_F(BadInput, DamagedOrEditedDemosAreRefusedWithTheFileAndLine) {
          "another state than the recording"},
         {"binary garbage", std::string("WATTLE-DEMO 1\n\x00\xff\x10{", 18), 2,
          "damaged demo header"},
+        {"one frame of more values than a frame may hold",
+         replaceOnce(good, lastLine,
+                     "{\"dt\":0.016666668,\"in\":[" + manyEvents(30000) + "]}\n" + lastLine),
+         2, "damaged demo: the line holds more than 100000 values; not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,10 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/AtomicFile.h"
-#include "engine/core/DataLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "platform/files/Files.h"
 
 namespace wattle::test {
 namespace {

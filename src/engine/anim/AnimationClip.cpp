@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/ContentError.h"
-#include "engine/core/RegularFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

@@ -20,9 +20,7 @@
 #include "engine/app/WindowedBackend.h"
 #include "engine/app/WorldOnPage.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/DataLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SceneManager.h"
@@ -35,29 +33,11 @@
 #include "platform/AppExit.h"
 #include "platform/AssetLocation.h"
 #include "platform/FrameLoop.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
 namespace fs = std::filesystem;
-
-namespace {
-// The preferences, and the settings, bindings, lock and log files beside them: a demo written
-// over one of them would destroy it.
-bool isOwnFileBeside(const std::string& target, const std::string& prefs) {
-    std::error_code ec;
-    fs::path t = fs::weakly_canonical(fs::absolute(target, ec), ec);
-    fs::path p = fs::weakly_canonical(fs::absolute(prefs, ec), ec);
-    if (t == p || t.parent_path() != p.parent_path())
-        return t == p;
-    std::string name = t.filename().string();
-    auto endsWith = [&](const std::string& tail) {
-        return name.size() >= tail.size() &&
-               name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    return endsWith(".json") || endsWith(".lock") || endsWith(".log") || name == "wattle.log";
-}
-
-}  // namespace
 
 namespace {
 // The shader programs kept between runs, beside the preferences: programs.bin beside
@@ -129,10 +109,14 @@ bool App::openLog(const std::string& prefs) {
     std::error_code ec;
     if (logPath.has_parent_path())
         fs::create_directories(logPath.parent_path(), ec);
-    if (!options_.record.empty() && isOwnFileBeside(options_.record, prefs))
-        return failStart("--record: " + options_.record +
-                         " is one of the game's own files beside the preferences; record the "
-                         "demo elsewhere");
+    // What the run is to write is refused before it starts, not after it played.
+    setOwnFilesBeside(prefs);
+    if (!options_.record.empty())
+        if (std::string why = outputRefusal(options_.record); !why.empty())
+            return failStart("--record: " + options_.record + " " + why);
+    if (!options_.screenshotFile.empty())
+        if (std::string why = outputRefusal(options_.screenshotFile); !why.empty())
+            return failStart("--screenshot-after: " + options_.screenshotFile + " " + why);
     // One copy of the game saves into a data folder at a time; a second runs with saving off.
     std::string lockWhy;
     bool ownsData = lockDataFolder(prefs, lockWhy);
@@ -140,12 +124,15 @@ bool App::openLog(const std::string& prefs) {
         setSavingOn();
         // The preferences, the bindings beside them, and the game's settings files.
         removeStaleTempFiles(fs::path(prefs).parent_path().string(),
-                             {fs::path(prefs).filename().string(), "bindings.json",
+                             {fs::path(prefs).filename().string(),
+                              fs::path(bindingsPathBeside(prefs)).filename().string(),
                               "*settings.json", "*programs.bin"});
     } else {
         setSavingOff(lockWhy);
     }
-    Log::setFile(logPath.string(), ownsData);
+    if (!Log::setFile(logPath.string(), ownsData))
+        Log::line("Log file " + logPath.string() +
+                  " is not a regular file the game can write; logging to the terminal only");
     if (!ownsData)
         Log::line("Saving is off: " + lockWhy);
     return true;

@@ -11,9 +11,10 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleVerbs.h"
 #include "engine/console/StateDump.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -168,11 +169,16 @@ Result<Demo> readDemo(const std::string& path) {
     FileRead read = readRegularFile(path, kMaxDemoFileBytes);
     if (!read.ok())
         return fail(path + ": cannot read the demo (it " + read.why + ")");
-    std::istringstream in(std::move(read.text));
-    return parseDemo(in, path);
+    // Lines are read in place: a demo of one huge line costs its text once, not twice.
+    return parseDemo(std::string_view(read.text), path);
 }
 
 Result<Demo> parseDemo(std::istream& in, const std::string& path) {
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return parseDemo(std::string_view(text), path);
+}
+
+Result<Demo> parseDemo(std::string_view all, const std::string& path) {
     Demo demo;
     auto refuse = [&](int line, const std::string& why) {
         std::string at = path;
@@ -180,14 +186,20 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
             at += ':' + std::to_string(line);
         return fail(at + ": " + why);
     };
-    std::string text;
+    std::string_view text;
+    std::size_t at = 0;
     int line = 0;
     auto next = [&] {
-        if (!std::getline(in, text))
+        if (at >= all.size())
             return false;
+        std::size_t end = all.find('\n', at);
+        if (end == std::string_view::npos)
+            end = all.size();
+        text = all.substr(at, end - at);
+        at = end + 1;
         ++line;
         if (!text.empty() && text.back() == '\r')
-            text.pop_back();
+            text.remove_suffix(1);
         return true;
     };
 
@@ -198,12 +210,24 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
         return refuse(0, "not a Wattle demo (it does not start with \"" + magic +
                              std::to_string(kDemoVersion) + "\")");
     if (text != magic + std::to_string(kDemoVersion))
-        return refuse(1, "a demo of format \"" + text.substr(magic.size()) +
+        return refuse(1, "a demo of format \"" + std::string(text.substr(magic.size())) +
                              "\"; this build plays format " + std::to_string(kDemoVersion));
 
     if (!next())
         return refuse(0, "damaged demo: no header after the first line");
-    Json header = Json::parse(text, nullptr, false);
+    bool tooMany = false;
+    auto parseLine = [&](Json& out) {
+        std::optional<Json> j = parseBoundedJson(text, kMaxDemoLineValues, tooMany);
+        out = j ? std::move(*j) : Json();
+        return !tooMany;
+    };
+    auto tooManyLine = [&] {
+        return refuse(line, "damaged demo: the line holds more than " +
+                                std::to_string(kMaxDemoLineValues) + " values; not read");
+    };
+    Json header;
+    if (!parseLine(header))
+        return tooManyLine();
     if (!header.is_object() || !header.contains("seed") || !header["seed"].is_number_unsigned() ||
         header["seed"].get<unsigned long long>() > std::numeric_limits<std::uint32_t>::max() ||
         !header.contains("scene") || !isName(header["scene"]) ||
@@ -217,13 +241,16 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
         demo.prefs = header["prefs"].get<std::string>();
 
     bool ended = false;
+    std::size_t events = 0;
     while (next()) {
         if (ended) {
             if (text.find_first_not_of(" \t") != std::string::npos)
                 return refuse(line, "damaged demo: text after its end line");
             continue;
         }
-        Json j = Json::parse(text, nullptr, false);
+        Json j;
+        if (!parseLine(j))
+            return tooManyLine();
         if (!j.is_object())
             return refuse(line, "damaged demo: not a frame record");
         if (j.contains("end")) {
@@ -247,10 +274,17 @@ Result<Demo> parseDemo(std::istream& in, const std::string& path) {
             j["dt"].get<double>() < 0 || j["dt"].get<double>() > 1)
             return refuse(line, "damaged demo: a frame needs \"dt\", its frame time in seconds");
         f.delta = static_cast<float>(j["dt"].get<double>());
-        Result<std::vector<DemoEvent>> events = eventsFromJson(j);
-        if (!events)
-            return refuse(line, "damaged demo: " + events.error());
-        f.events = std::move(*events);
+        Result<std::vector<DemoEvent>> parsed = eventsFromJson(j);
+        if (!parsed)
+            return refuse(line, "damaged demo: " + parsed.error());
+        f.events = std::move(*parsed);
+        events += f.events.size();
+        if (demo.frames.size() >= kMaxDemoFrames)
+            return refuse(line, "the demo holds more than " + std::to_string(kMaxDemoFrames) +
+                                    " frames (six hours at 60 a second); not played");
+        if (events > kMaxDemoEvents)
+            return refuse(line, "the demo holds more than " + std::to_string(kMaxDemoEvents) +
+                                    " events; not played");
         demo.frames.push_back(std::move(f));
     }
     if (!ended)
@@ -272,13 +306,13 @@ DemoRecorder::~DemoRecorder() {
 Result<> DemoRecorder::begin(const std::string& path, World& world, std::uint32_t seed,
                              const std::string& scene, const std::optional<std::string>& prefs) {
     path_ = path;
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_)
-        return fail(path + ": cannot write the demo (" + std::strerror(errno) + ")");
+    if (std::string why; !out_.open(path, SafeFileWriter::Kind::Output, why))
+        return fail("cannot write the demo: " + why);
     Json header = {{"seed", seed}, {"scene", scene}, {"prefs", nullptr}};
     if (prefs)
         header["prefs"] = *prefs;
-    out_ << kMagic << ' ' << kDemoVersion << '\n' << header.dump() << '\n';
+    out_.write(std::string(kMagic) + ' ' + std::to_string(kDemoVersion) + '\n' + header.dump() +
+               '\n');
     world_ = &world;
     ActionInput& input = ActionInput::of(world);
     input.onFeed = [this](const InputEvent& e) {
@@ -303,7 +337,7 @@ void DemoRecorder::closeFrame() {
     Json f = {{"dt", static_cast<double>(world_->clock().unscaledDelta())}};
     if (!pending_.empty())
         f["in"] = eventsToJson(pending_);
-    out_ << f.dump() << '\n';
+    out_.write(f.dump() + '\n');
     pending_.clear();
     ++frames_;
 }
@@ -315,15 +349,16 @@ Result<> DemoRecorder::finish() {
     if (!pending_.empty())
         end["in"] = eventsToJson(pending_);
     end["state"] = stateFingerprint(*world_);
-    out_ << end.dump() << '\n';
-    out_.close();
+    out_.write(end.dump() + '\n');
+    std::string why;
+    bool written = out_.commit(why);
     if (auto* input = world_->service<ActionInput>()) {
         input->onFeed = nullptr;
         input->onLatch = nullptr;
     }
     world_ = nullptr;
-    if (!out_)
-        return fail(path_ + ": cannot write the demo");
+    if (!written)
+        return fail("cannot write the demo: " + why);
     return {};
 }
 

@@ -17,10 +17,12 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/input/ActionInput.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -28,6 +30,14 @@ class World;
 class Console;
 
 inline constexpr int kDemoVersion = 1;
+
+// What a demo may hold, checked as it is read, so memory follows what it holds rather than its
+// size: the values of one line (a frame's events are a few values each), the frames (six hours
+// at 60 frames a second) and the events of the whole demo. A recorded hour holds 216,000 frames
+// and a few thousand events.
+inline constexpr std::size_t kMaxDemoLineValues = 100000;
+inline constexpr std::size_t kMaxDemoFrames = 1296000;
+inline constexpr std::size_t kMaxDemoEvents = 1000000;
 
 struct DemoEvent {
     enum class Kind { Input, Console, Scene };
@@ -54,15 +64,18 @@ struct Demo {
 // Reads a whole demo. A foreign, newer or damaged file fails with one line naming the file (and
 // the line where it can).
 Result<Demo> readDemo(const std::string& path);
-// The same from a stream; `path` names it in the message.
+// The same from a stream, or from the file's text; `path` names it in the message.
 Result<Demo> parseDemo(std::istream& in, const std::string& path);
+Result<Demo> parseDemo(std::string_view text, const std::string& path);
 
 // Writes a demo while a session runs: it listens to the world's action-input service, and the
 // console tells it what it changed.
 class DemoRecorder {
 public:
     ~DemoRecorder();
-    // Opens the file and writes the header; from now on each frame's input is written.
+    // Opens the file and writes the header; from now on each frame's input is written. The
+    // demo goes to a temporary file beside PATH, put in place whole by `finish`: a run killed
+    // before that leaves whatever was at PATH as it was.
     Result<> begin(const std::string& path, World& world, std::uint32_t seed,
                    const std::string& scene, const std::optional<std::string>& prefs);
     void noteConsole(const std::string& line);
@@ -76,7 +89,7 @@ private:
 
     World* world_ = nullptr;
     std::string path_;
-    std::ofstream out_;
+    SafeFileWriter out_;
     std::vector<DemoEvent> pending_;
     int frames_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/console/Console.h"
-#include "engine/core/RegularFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

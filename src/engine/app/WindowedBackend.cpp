@@ -20,6 +20,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/GraphicsContext.h"
 #include "platform/WindowMode.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -289,14 +290,20 @@ void WindowedBackend::finishFrame(int w, int h) {
 }
 
 std::string WindowedBackend::picturesFolder() {
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg && fs::is_directory(xdg))
+    // A folder that loops, is too long to name or is no folder at all is passed over.
+    std::error_code ec;
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg && fs::is_directory(xdg, ec))
         return xdg;
     if (const char* home = std::getenv("HOME"); home && *home) {
         fs::path pictures = fs::path(home) / "Pictures";
-        if (fs::is_directory(pictures))
+        if (fs::is_directory(pictures, ec))
             return pictures.string();
     }
-    return fs::path(PrefStore::defaultPath()).parent_path().string();
+    // Else beside the preferences the game runs on (--prefs, or the default data folder).
+    std::string prefs = ownFilesPrefs();
+    if (prefs.empty())
+        prefs = PrefStore::defaultPath();
+    return fs::path(prefs).parent_path().string();
 }
 
 void WindowedBackend::saveF12Picture(int w, int h) {
@@ -317,7 +324,11 @@ void WindowedBackend::saveF12Picture(int w, int h) {
     fs::path folder = picturesFolder();
     fs::create_directories(folder, ec);
     fs::path file = folder / ("wattle-" + std::string(stamp) + ".png");
-    for (int n = 2; fs::exists(file, ec); ++n)
+    // A fresh name: nothing there at all, not even a link that leads nowhere.
+    auto taken = [&ec](const fs::path& p) {
+        return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    };
+    for (int n = 2; taken(file) && n < 1000; ++n)
         file = folder / ("wattle-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
     if (Result<> written = writePng(file.string(), w, h, rgba); written)
         Log::line("Screenshot saved to " + file.string());

@@ -100,10 +100,10 @@ std::shared_ptr<const Sound> SoundBank::sound(std::string_view name) {
 void SoundBank::loadAll() {
     auto jobs = std::make_shared<std::vector<SynthJob>>();
     std::error_code ec;
-    for (const auto& f : fs::directory_iterator(folder_, ec)) {
-        if (f.path().extension() != ".json")
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json")
             continue;
-        std::string name = f.path().stem().string();
+        std::string name = it->path().stem().string();
         Entry& e = entry(name);
         if (e.recipe && !e.sound && !e.pending.valid())
             jobs->push_back({std::move(name), *e.recipe, {}});
@@ -146,7 +146,7 @@ int renderSoundFile(const fs::path& soundsFolder, const std::string& name,
     if (!s)
         return 2;  // the bank logged why
     if (Result<> written = writeWavFile(wavPath, s->samples, kSampleRate); !written) {
-        Log::warning(written.error());
+        Log::warning("--render-sound: " + written.error());
         return 2;
     }
     return 0;

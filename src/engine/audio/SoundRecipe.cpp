@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/RegularFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

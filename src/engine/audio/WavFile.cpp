@@ -1,6 +1,6 @@
 #include "engine/audio/WavFile.h"
 
-#include <fstream>
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -37,11 +37,10 @@ std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples, int
 Result<> writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples,
                       int sampleRate) {
     std::vector<std::uint8_t> b = wavBytes(samples, sampleRate);
-    std::ofstream out(path, std::ios::binary);
-    if (out)
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!out)
-        return fail(path + ": cannot be written");
+    std::string why;
+    if (!writeOutputFile(path, std::string(b.begin(), b.end()), why))
+        // "PATH: cannot be written (...)", "PATH: is a FIFO, ..."
+        return fail(path + ": " + (why.starts_with(path + " ") ? why.substr(path.size() + 1) : why));
     return {};
 }
 

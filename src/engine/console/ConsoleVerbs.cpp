@@ -15,6 +15,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -262,11 +263,12 @@ struct ConsoleVerbTable {
                          c.print(dumpState(world).dump());
                          return ok();
                      }
-                     std::ofstream file(cmd.name, std::ios::binary | std::ios::trunc);
-                     file << dumpState(world).dump(2) << '\n';
-                     file.close();
-                     if (!file)
-                         return error("cannot write \"" + cmd.name + "\"");
+                     std::string why;
+                     if (!writeOutputFile(cmd.name, dumpState(world).dump(2) + '\n', why))
+                         return error("cannot write \"" + cmd.name + "\": " +
+                                      (why.starts_with(cmd.name + " ")
+                                           ? why.substr(cmd.name.size() + 1)
+                                           : why));
                      return ok();
                  }},
             {.word = "text",

@@ -25,6 +25,12 @@ constexpr int kMaxParticles = 10000;
 // times density (a level: about 31,000).
 constexpr float kMaxTerrainSide = 10000.0f;
 constexpr double kMaxGrassClumps = 500000.0;
+// What all the terrains of one scene file may ask for together, their copies included: height
+// samples (resolution squared, each two triangles drawn, colliding and baked; a level: 2,401)
+// and grass clumps (a level: about 31,000). Forty terrains each under the caps above would
+// otherwise take gigabytes.
+constexpr double kMaxTerrainCellsPerScene = 1000000.0;
+constexpr double kMaxGrassClumpsPerScene = 1000000.0;
 
 class Component;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,6 +95,11 @@ bool Log::setFile(const std::string& path, bool rotate) {
     s.fileBytes = 0;
     if (path.empty())
         return true;
+    // What is at the path and no regular file (a FIFO, a device, a folder, a link) is left alone:
+    // not rotated, not opened, and the lines go to the terminal only.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
     if (rotate) {
         // PATH.N-1 becomes PATH.N, ..., PATH becomes PATH.1; the oldest goes.
         std::error_code ec;
@@ -103,10 +109,17 @@ bool Log::setFile(const std::string& path, bool rotate) {
             std::filesystem::rename(older(n), older(n + 1), ec);
         std::filesystem::rename(path, older(1), ec);
     }
-    // Never through a link planted at the path.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Never through a link planted at the path, and never waiting on a FIFO put there since.
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                    0644);
     if (fd < 0)
         return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     s.file = ::fdopen(fd, "a");
     if (!s.file)
         ::close(fd);

@@ -4,10 +4,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/TextFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

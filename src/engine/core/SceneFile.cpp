@@ -170,6 +170,39 @@ public:
 
     std::map<std::string, ObjectRef> local_;
 
+    // The budgets the scene's components share, summed over everything the scene will hold,
+    // template copies included.
+    void checkSceneCosts(const std::vector<SceneObject*>& roots) {
+        std::map<std::string, double> used;
+        std::vector<std::pair<const SceneObject*, std::string>> open;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            open.push_back({*it, (*it)->name()});
+        while (!open.empty()) {
+            auto [o, path] = open.back();
+            open.pop_back();
+            for (const auto& c : o->components()) {
+                const ComponentType& type = c->type();
+                if (!type.sceneCosts)
+                    continue;
+                for (const ComponentType::SceneCost& cost : type.sceneCosts(*c)) {
+                    double& sum = used[cost.budget];
+                    sum += cost.amount;
+                    if (sum > cost.limit)
+                        fail(path, type.name + "." + cost.field,
+                             "brings the scene's " + std::string(cost.budget) + " to " +
+                                 std::to_string(static_cast<long long>(sum)) +
+                                 "; a scene holds at most " +
+                                 std::to_string(static_cast<long long>(cost.limit)));
+                }
+            }
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                open.push_back({*it, path + "/" + (*it)->name()});
+        }
+    }
+
+    BuildCost cost() const { return {objects_, components_}; }
+
 private:
     struct PendingRef {
         Component* component;
@@ -193,7 +226,9 @@ private:
             fail(path, field, "unknown template \"" + name + "\"");
         if (scenes_.templateBuilding(name))
             fail(path, field, "template \"" + name + "\" copies itself");
-        return scenes_.templateByName(name);
+        SceneObject& tree = scenes_.templateByName(name);
+        countStored(name, path, field);
+        return tree;
     }
 
     void bindComponent(SceneObject& o, const std::string& path, const json& j) {
@@ -432,6 +467,16 @@ private:
         if (!scenes_.templateExists(name))
             fail(r.objectPath, r.fieldName, "unknown template \"" + name + "\"");
         *ref = TemplateRef{ObjectRef(&scenes_.templateByName(name)), name};
+        countStored(name, r.objectPath, r.fieldName);
+    }
+
+    // A template file this file names is built and kept while the scene is: its whole cost
+    // counts here once, so many files each under the limits cannot add up past them.
+    void countStored(const std::string& name, const std::string& path, const std::string& field) {
+        if (!stored_.insert(name).second)
+            return;
+        BuildCost c = scenes_.templateCost(name);
+        countOne(c.objects, c.components, path, field);
     }
 
     // Names reach files under assets/, so one that is a path is refused before any lookup.
@@ -499,6 +544,7 @@ private:
     std::vector<ObjectRef> created_;
     bool committed_ = false;
     std::size_t objects_ = 0, components_ = 0;  // built so far, copies counted whole
+    std::set<std::string> stored_;              // template files counted
 };
 
 json parse(const std::string& file, const std::string& text) {
@@ -527,6 +573,7 @@ std::unique_ptr<SceneBuild> buildSceneFile(World& world, SceneManager& scenes,
     }
     b.setScope(roots);
     b.resolveAll();
+    b.checkSceneCosts(roots);
     b.commit();
     for (SceneObject* r : roots) build->roots.push_back(ObjectRef(r));
     return build;
@@ -534,7 +581,7 @@ std::unique_ptr<SceneBuild> buildSceneFile(World& world, SceneManager& scenes,
 
 SceneObject& buildTemplateFile(World& world, SceneManager& scenes, const std::string& name,
                                const std::string& file, const std::string& text,
-                               std::vector<ObjectRef>& localTemplates) {
+                               std::vector<ObjectRef>& localTemplates, BuildCost* cost) {
     json doc = parse(file, text);
     if (!doc.is_object())
         throw ContentError(file, "", "", "a template file must be one object");
@@ -555,6 +602,8 @@ SceneObject& buildTemplateFile(World& world, SceneManager& scenes, const std::st
     }
     b.commit();
     localTemplates = std::move(locals);
+    if (cost)
+        *cost = b.cost();
     return root;
 }
 

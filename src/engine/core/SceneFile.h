@@ -46,10 +46,18 @@ std::string cutEchoedText(std::string text);
 std::unique_ptr<SceneBuild> buildSceneFile(World& world, SceneManager& scenes,
                                            const std::string& file, const std::string& text);
 
+// What a file built, counted against the limits per file: its own objects and components,
+// template copies counted whole, and the stored trees of the template files it names (with
+// what those named in turn).
+struct BuildCost {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+};
+
 // Builds a template file into one stored object tree; `name` is the template's name, registered
 // with the scene manager before references are resolved so templates may refer to themselves.
 SceneObject& buildTemplateFile(World& world, SceneManager& scenes, const std::string& name,
                                const std::string& file, const std::string& text,
-                               std::vector<ObjectRef>& localTemplates);
+                               std::vector<ObjectRef>& localTemplates, BuildCost* cost = nullptr);
 
 }  // namespace wattle

@@ -5,11 +5,11 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -45,13 +45,18 @@ void SceneManager::setAssetsRoot(fs::path root) {
     order_.clear();
     std::vector<std::string> found;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(root_ / "scenes", ec))
-        if (e.path().extension() == ".json" && e.path().stem() != "order")
-            found.push_back(e.path().stem().string());
+    for (fs::directory_iterator it(root_ / "scenes", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json" && it->path().stem() != "order")
+            found.push_back(it->path().stem().string());
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        Log::warning((root_ / "scenes").string() + " cannot be read (" + ec.message() + ")");
     std::sort(found.begin(), found.end());
     fs::path orderFile = root_ / "scenes" / "order.json";
-    if (fs::exists(orderFile)) {
-        auto doc = nlohmann::json::parse(readFile(orderFile), nullptr, false);
+    FileRead orderRead = readRegularFile(orderFile.string(), kMaxContentFileBytes);
+    if (!orderRead.ok() && orderRead.status != FileRead::Status::Missing) {
+        Log::warning(orderFile.string() + " " + orderRead.why + "; using file names");
+    } else if (orderRead.ok()) {
+        auto doc = nlohmann::json::parse(orderRead.text, nullptr, false);
         if (doc.is_object() && doc.contains("order") && doc["order"].is_array()) {
             for (auto& n : doc["order"])
                 if (n.is_string() &&
@@ -110,10 +115,9 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(const std::string& name)
     load->file_ = sceneFile(name);
     // The file is read on a worker thread; building touches the scene, so it waits for the frame.
     // Without threads the read is deferred to the end of this frame and the build to the next.
-    load->text_ = std::async(threadedReads ? std::launch::async : std::launch::deferred,
-                             [path = load->file_] {
-                                 return readRegularFile(path.string(), kMaxContentFileBytes);
-                             });
+    load->text_ = std::async(
+        threadedReads ? std::launch::async : std::launch::deferred,
+        [path = load->file_] { return readRegularFile(path.string(), kMaxContentFileBytes); });
     load->progress_ = 0.1f;
     async_.push_back(load);
     return load;
@@ -220,6 +224,11 @@ void SceneManager::cacheTemplate(const std::string& name, SceneObject& root) {
     templates_[name].root = ObjectRef(&root);
 }
 
+BuildCost SceneManager::templateCost(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? BuildCost{} : it->second.cost;
+}
+
 void SceneManager::uncacheTemplate(const std::string& name) {
     templates_.erase(name);
 }
@@ -229,16 +238,26 @@ SceneObject& SceneManager::templateByName(const std::string& name) {
     if (it != templates_.end())
         if (SceneObject* o = it->second.root.get())
             return *o;
-    if (!templateExists(name))
-        throw ContentError((root_ / "templates" / (name + ".json")).string(), "", "",
-                           "unknown template \"" + name + "\"");
+    if (!templateExists(name)) {
+        std::string file = (root_ / "templates" / (name + ".json")).string();
+        // Something there that is no file (a looping link, a FIFO) is named for what it is.
+        FileRead there =
+            nameProblem(name).empty() ? readRegularFile(file, kMaxContentFileBytes) : FileRead{};
+        throw ContentError(file, "", "",
+                           there.status == FileRead::Status::NotAFile
+                               ? there.why
+                               : "unknown template \"" + name + "\"");
+    }
     std::string file = (root_ / "templates" / (name + ".json")).string();
     building_.insert(name);
     try {
         std::vector<ObjectRef> locals;
-        SceneObject& root = buildTemplateFile(world_, *this, name, file, readFile(file), locals);
+        BuildCost cost;
+        SceneObject& root =
+            buildTemplateFile(world_, *this, name, file, readFile(file), locals, &cost);
         building_.erase(name);
         templates_[name].localTemplates = std::move(locals);
+        templates_[name].cost = cost;
         return root;
     } catch (...) {
         building_.erase(name);

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
-#include "engine/core/RegularFile.h"
+#include "engine/core/SceneFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -75,6 +76,8 @@ public:
     // For the file loader: a template being built, cached before its references resolve.
     bool templateBuilding(const std::string& name) const { return building_.count(name) != 0; }
     void cacheTemplate(const std::string& name, SceneObject& root);
+    // What building the template file cost (nothing for one put in the cache by hand).
+    BuildCost templateCost(const std::string& name) const;
     void uncacheTemplate(const std::string& name);
     // Clip names known to the content (assets/sounds/NAME.json), plus any registered by hand.
     bool clipExists(const std::string& name) const;
@@ -110,6 +113,7 @@ private:
     struct CachedTemplate {
         ObjectRef root;
         std::vector<ObjectRef> localTemplates;
+        BuildCost cost;
     };
     std::map<std::string, CachedTemplate> templates_;
     std::set<std::string> building_;

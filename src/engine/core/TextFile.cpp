@@ -22,16 +22,19 @@ namespace {
 // can say "Player/Gun", "Gun.Damage").
 class TrackingSax {
 public:
-    TrackingSax(json& root, int maxDepth) : dom_(root), maxDepth_(maxDepth) {}
+    TrackingSax(json& root, int maxDepth, std::size_t maxValues)
+        : dom_(root), maxDepth_(maxDepth), maxValues_(maxValues) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool null() { return counted() && dom_.null(); }
+    bool boolean(bool v) { return counted() && dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return counted() && dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return counted() && dom_.number_unsigned(v); }
     bool number_float(json::number_float_t v, const json::string_t& s) {
-        return dom_.number_float(v, s);
+        return counted() && dom_.number_float(v, s);
     }
     bool string(json::string_t& v) {
+        if (!counted())
+            return false;
         if (!frames_.empty() && frames_.back().object) {
             Frame& f = frames_.back();
             if (f.key == "name")
@@ -42,12 +45,12 @@ public:
         return dom_.string(v);
     }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return open(true) && dom_.start_object(n); }
+    bool start_object(std::size_t n) { return counted() && open(true) && dom_.start_object(n); }
     bool end_object() {
         frames_.pop_back();
         return dom_.end_object();
     }
-    bool start_array(std::size_t n) { return open(false) && dom_.start_array(n); }
+    bool start_array(std::size_t n) { return counted() && open(false) && dom_.start_array(n); }
     bool end_array() {
         frames_.pop_back();
         return dom_.end_array();
@@ -64,6 +67,7 @@ public:
     }
 
     bool tooDeep() const { return tooDeep_; }
+    bool tooMany() const { return tooMany_; }
     bool overflow() const { return overflow_; }
     const std::string& error() const { return error_; }
     // The object path by names, and the field under which the parser stopped.
@@ -86,6 +90,14 @@ private:
         bool object;
         std::string key, name, type;
     };
+    // Each value counts before it is built, so a file of millions of tiny values stops at the
+    // budget instead of filling memory first.
+    bool counted() {
+        if (++values_ <= maxValues_)
+            return true;
+        tooMany_ = true;
+        return false;
+    }
     bool open(bool object) {
         if (static_cast<int>(frames_.size()) >= maxDepth_) {
             tooDeep_ = true;
@@ -97,19 +109,27 @@ private:
 
     nlohmann::detail::json_sax_dom_parser<json> dom_;
     int maxDepth_;
+    std::size_t maxValues_;
+    std::size_t values_ = 0;
     std::vector<Frame> frames_;
     bool tooDeep_ = false;
+    bool tooMany_ = false;
     bool overflow_ = false;
     std::string error_;
 };
 
 }  // namespace
 
-json parseContentJson(const std::string& file, const std::string& text, int maxDepth) {
+json parseContentJson(const std::string& file, const std::string& text, int maxDepth,
+                      std::size_t maxValues) {
     json doc;
-    TrackingSax sax(doc, maxDepth);
+    TrackingSax sax(doc, maxDepth, maxValues);
     if (json::sax_parse(text, &sax))
         return doc;
+    if (sax.tooMany())
+        throw ContentError(file, sax.objectPath(), sax.field(),
+                           "holds more than " + std::to_string(maxValues) +
+                               " values (numbers, texts, flags, objects and lists); not read");
     if (sax.tooDeep())
         throw ContentError(file, sax.objectPath(), sax.field(),
                            "nested deeper than " + std::to_string(maxDepth) + " levels");
@@ -125,6 +145,16 @@ json parseContentJson(const std::string& file, const std::string& text, int maxD
     auto at = what.find("parse error");
     throw ContentError(file, "", "",
                        "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
+}
+
+std::optional<json> parseBoundedJson(std::string_view text, std::size_t maxValues, bool& tooMany) {
+    json doc;
+    TrackingSax sax(doc, kMaxJsonDepth, maxValues);
+    bool ok = json::sax_parse(text.data(), text.data() + text.size(), &sax);
+    tooMany = sax.tooMany();
+    if (!ok)
+        return std::nullopt;
+    return doc;
 }
 
 std::string briefText(const std::string& text) {

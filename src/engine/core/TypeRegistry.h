@@ -132,6 +132,16 @@ struct ComponentType {
     // once a scene file has set all of a component's fields: empty when good, else the field to
     // name and why.
     std::function<std::pair<std::string, std::string>(Component&)> checkWhole;
+    // What a component takes of a budget every component of a scene file shares (a terrain's
+    // height cells and grass clumps): each within its own cap can still sum past what a scene
+    // may cost, so the file's whole sum is checked before anything is made of it.
+    struct SceneCost {
+        const char* budget;  // "grass clumps"
+        double limit;        // for the whole file
+        double amount;       // this component's share
+        const char* field;   // the field to name
+    };
+    std::function<std::vector<SceneCost>(const Component&)> sceneCosts;
 
     const FieldInfo* field(std::string_view n) const;
     const StaticFieldInfo* staticField(std::string_view n) const;
@@ -268,6 +278,14 @@ public:
     // FieldInfo::check).
     TypeBuilder& check(std::function<std::string(Component&)> fn) {
         type_.fields.back().check = std::move(fn);
+        return *this;
+    }
+
+    // Its shares of the budgets a scene file's components share (ComponentType::sceneCosts).
+    TypeBuilder& sceneCosts(std::function<std::vector<ComponentType::SceneCost>(const T&)> fn) {
+        type_.sceneCosts = [fn = std::move(fn)](const Component& c) {
+            return fn(static_cast<const T&>(c));
+        };
         return *this;
     }
 

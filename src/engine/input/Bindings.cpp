@@ -62,7 +62,8 @@ void readInputs(const Json& value, BindingSet& set, std::vector<std::string>& no
         Binding* b = set.find(label);
         if (!b) {
             notes.push_back("\"bindings\" names no action or axis \"" + briefText(label) +
-                            "\"; skipped");
+                            "\"; kept in the file, unused");
+            set.otherBindings[label] = inputs.dump();
             continue;
         }
         if (!inputs.is_array()) {
@@ -78,6 +79,13 @@ void readInputs(const Json& value, BindingSet& set, std::vector<std::string>& no
             }
             notes.push_back("\"bindings\".\"" + label + "\" holds " + briefText(input.dump()) +
                             ", which is no key or button name; skipped");
+        }
+        // Nothing it names is an input (a typing slip, another version's names): losing the
+        // defaults would leave the action unplayable, and the next save would make it so for good.
+        if (read.empty() && !inputs.empty()) {
+            notes.push_back("\"bindings\".\"" + label +
+                            "\" names no known input; its defaults kept");
+            continue;
         }
         b->inputs = std::move(read);
     }
@@ -111,6 +119,7 @@ Result<BindingSet> readBindings(const std::string& text, const BindingSet& defau
     std::vector<std::string> notes;
     BindingSet set = defaults;
     set.otherFields.clear();
+    set.otherBindings.clear();
     for (auto& [key, value] : doc.items()) {
         if (key == "bindings") {
             readInputs(value, set, notes);
@@ -138,6 +147,9 @@ std::string writeBindings(const BindingSet& set) {
     Json doc = Json::object();
     Json bindings = Json::object();
     for (const Binding& b : set.bindings) bindings[b.label()] = b.inputs;
+    for (auto& [label, text] : set.otherBindings)
+        if (!bindings.contains(label))
+            bindings[label] = Json::parse(text, nullptr, false);
     doc["bindings"] = std::move(bindings);
     if (set.lookSettingsInFile)
         for (const Setting& s : kSettings) doc[s.key] = set.*(s.field);

@@ -75,6 +75,9 @@ struct BindingSet {
     // Fields of the file this program does not read, as they stood (JSON text), written back by
     // the next save so nothing in the file is lost.
     std::map<std::string, std::string> otherFields;
+    // Labels of the "bindings" object this program has no action or axis for (another version's),
+    // with their lists as they stood (JSON text), written back the same way.
+    std::map<std::string, std::string> otherBindings;
 
     Binding* find(std::string_view label);
     const Binding* find(std::string_view label) const;
@@ -83,10 +86,11 @@ struct BindingSet {
 
 // The bindings file: the inputs of every binding by label and the four look settings.
 // Read over `defaults`; a label the file leaves out keeps its default. One odd value costs only
-// itself: a setting out of its range is clamped, a value of the wrong kind, an unknown label or
-// a name that is no input is skipped, each with a line in `notes` naming it; an unknown field is
-// kept (otherFields) and ignored. Fails with the reason only when the text is no JSON object at
-// all.
+// itself: a setting out of its range is clamped, a value of the wrong kind or a name that is no
+// input is skipped, each with a line in `notes` naming it; a list whose every name is unknown
+// keeps the label's defaults (an empty list unbinds it). An unknown field or label is kept
+// (otherFields, otherBindings) and ignored. Fails with the reason only when the text is no JSON
+// object at all.
 Result<BindingSet> readBindings(const std::string& text, const BindingSet& defaults,
                                 std::vector<std::string>* notes = nullptr);
 std::string writeBindings(const BindingSet& set);

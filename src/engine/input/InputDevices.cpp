@@ -4,14 +4,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionInput.h"
 #include "engine/input/KeyNames.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -149,18 +148,37 @@ bool InputDevices::openControllers() {
     }
     controllersOpen_ = true;
     if (!path_.empty()) {
-        fs::path mappings = fs::path(path_).parent_path() / "gamecontrollerdb.txt";
-        FileRead read = readRegularFile(mappings.string(), kMaxContentFileBytes);
-        const void* bytes = read.text.data();
-        if (read.ok() && SDL_GameControllerAddMappingsFromRW(
-                             SDL_RWFromConstMem(bytes, static_cast<int>(read.text.size())), 1) < 0)
-            read.why = std::string("cannot be read: ") + SDL_GetError();
-        else if (read.ok() || read.status == FileRead::Status::Missing)
-            read.why.clear();
-        if (!read.why.empty())
-            Log::warning("Controller mapping file " + mappings.string() + " " + read.why);
+        std::string file = (fs::path(path_).parent_path() / "gamecontrollerdb.txt").string();
+        if (std::string why = mappings_.load(file); !why.empty())
+            Log::warning("Controller mapping file " + file + " " + why);
+        else if (mappings_.size() > 0)
+            Log::line("Controller mapping file " + file + ": " +
+                      std::to_string(mappings_.size()) + " controllers of " + SDL_GetPlatform());
     }
+    // Controllers plugged in before the start get their lines now; later ones as they come.
+    for (int index = 0; index < SDL_NumJoysticks(); ++index)
+        if (applyMapping(index))
+            addController(index);
     return true;
+}
+
+bool InputDevices::applyMapping(int deviceIndex) {
+    if (!controllersOpen_ || mappings_.size() == 0)
+        return false;
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+    const std::string* line = mappings_.find(guid);
+    if (!line)
+        return false;
+    bool wasController = SDL_IsGameController(deviceIndex);
+    if (SDL_GameControllerAddMapping(line->c_str()) < 0) {
+        Log::warning("Controller mapping for " + std::string(guid) +
+                     " cannot be used: " + SDL_GetError());
+        return false;
+    }
+    // SDL announced a controller it knew as it was plugged in; one it learns of here is opened
+    // by us.
+    return !wasController && SDL_IsGameController(deviceIndex);
 }
 
 void InputDevices::setWindowSize(int width, int height) {
@@ -487,6 +505,10 @@ void InputDevices::handle(const SDL_Event& e) {
             keyInput(name, false);
             break;
         }
+        case SDL_JOYDEVICEADDED:
+            if (applyMapping(e.jdevice.which))
+                addController(e.jdevice.which);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             addController(e.cdevice.which);
             break;
@@ -583,6 +605,10 @@ void InputDevices::update() {
     }
 }
 
+std::string bindingsPathBeside(const std::string& prefsPath) {
+    return fileBesidePrefs(prefsPath, "bindings");
+}
+
 namespace {
 // Every program's devices read the player's bindings beside its preferences.
 const bool installed =
@@ -590,7 +616,7 @@ const bool installed =
         const std::string& prefs = PrefStore::instance().path();
         InputDevices& devices = InputDevices::of(w);
         if (!prefs.empty())
-            devices.setBindingsPath((fs::path(prefs).parent_path() / "bindings.json").string());
+            devices.setBindingsPath(bindingsPathBeside(prefs));
     });
 }  // namespace
 

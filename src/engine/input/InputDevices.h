@@ -15,6 +15,7 @@
 
 #include "engine/core/WorldService.h"
 #include "engine/input/Bindings.h"
+#include "engine/input/ControllerMappings.h"
 
 namespace wattle {
 
@@ -121,6 +122,9 @@ private:
     // Feeds every action whose state changed; those let go are released, or dropped silently.
     void refreshActions(bool silently);
     void addController(int deviceIndex);
+    // Hands SDL the mapping line of the joystick at `deviceIndex`, if the file has one; true when
+    // that made it a controller SDL has not announced.
+    bool applyMapping(int deviceIndex);
     void removeController(SDL_JoystickID id);
     void padAxis(SDL_JoystickID id, SDL_GameControllerAxis axis, Sint16 value);
     void touch(const SDL_TouchFingerEvent& e, bool down, bool up);
@@ -136,6 +140,7 @@ private:
     std::string path_;
     bool refused_ = false;  // the path is no file of ours: nothing is saved over it
     bool controllersOpen_ = false;
+    ControllerMappings mappings_;
 
     std::set<std::string> keysDown_;  // keyboard and mouse
     std::map<SDL_JoystickID, Pad> pads_;
@@ -158,5 +163,10 @@ private:
     bool touchSeen_ = false;
     double lastTouch_ = 0;  // real time of the last touch event
 };
+
+// The bindings file of the preference file at `prefsPath`: bindings.json beside prefs.json,
+// NAME.bindings.json beside any other NAME.json, so two preference files in one folder keep
+// bindings of their own.
+std::string bindingsPathBeside(const std::string& prefsPath);
 
 }  // namespace wattle

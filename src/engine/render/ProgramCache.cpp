@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 

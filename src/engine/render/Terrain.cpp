@@ -194,6 +194,13 @@ void Terrain::describe(TypeBuilder<Terrain>& t) {
         .field("color", &Terrain::color)
         .field("grassColor", &Terrain::grassColor)
         .field("material", &Terrain::material)
+        .sceneCosts([](const Terrain& t) -> std::vector<ComponentType::SceneCost> {
+            double cells = static_cast<double>(t.res()) * t.res();
+            double clumps =
+                static_cast<double>(t.size.x) * t.size.z * std::clamp(t.grassDensity, 0.0f, 16.0f);
+            return {{"terrain cells", kMaxTerrainCellsPerScene, cells, "resolution"},
+                    {"grass clumps", kMaxGrassClumpsPerScene, clumps, "grassDensity"}};
+        })
         .checkWhole([](Terrain& t) -> std::pair<std::string, std::string> {
             auto side = [](float v) { return std::isfinite(v) && v >= 0 && v <= kMaxTerrainSide; };
             if (!side(t.size.x) || !side(t.size.z))

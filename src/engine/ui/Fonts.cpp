@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/RegularFile.h"
+#include "platform/files/Files.h"
 
 // The rasteriser's functions stay private to this file.
 #define STB_TRUETYPE_IMPLEMENTATION

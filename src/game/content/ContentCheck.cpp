@@ -66,10 +66,14 @@ void addError(ContentReport& report, const fs::path& assets, const std::string& 
 // Every *.json of a folder by name, sorted so the report reads the same on every machine.
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
+    // Every NAME.json but a folder: a link that loops or leads nowhere is read, and its read
+    // says what is wrong with it.
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.push_back(entry.path().stem().string());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->path().extension() == ".json" && !it->is_directory(kind))
+            names.push_back(it->path().stem().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -96,13 +100,13 @@ void loadFiles(ContentSet& set, ContentReport& report) {
         f.name = name;
         f.scene = true;
         std::string path = (set.assets / f.file).string();
-        std::optional<std::string> text = readWholeFile(path);
-        if (!text) {
-            report.add(f.file, "", "cannot be read");
+        FileRead read = readRegularFile(path, kMaxContentFileBytes);
+        if (!read.ok()) {
+            report.add(f.file, "", read.why);
             continue;
         }
         try {
-            f.build = buildSceneFile(world, world.scenes(), path, *text);
+            f.build = buildSceneFile(world, world.scenes(), path, read.text);
         } catch (const ContentError& e) {
             addError(report, set.assets, f.file, e);
             continue;
@@ -115,6 +119,10 @@ void loadFiles(ContentSet& set, ContentReport& report) {
                 f.localTemplates.push_back(o);
         set.files.push_back(std::move(f));
     }
+    FileRead order =
+        readRegularFile((set.assets / "scenes" / "order.json").string(), kMaxContentFileBytes);
+    if (!order.ok() && order.status != FileRead::Status::Missing)
+        report.add("scenes/order.json", "", order.why);
     for (const std::string& name : world.scenes().order())
         if (!world.scenes().exists(name))
             report.add("scenes/order.json", "", "scene \"" + name + "\" has no file");
@@ -126,6 +134,9 @@ Result<int> checkContent(const fs::path& assets, ContentReport& report) {
     std::error_code ec;
     if (!fs::is_directory(assets / "scenes", ec) || !fs::is_directory(assets / "templates", ec))
         return fail(assets.string() + ": not an assets folder (no scenes/ and templates/ in it)");
+    if (namesIn(assets / "scenes").empty() && namesIn(assets / "templates").empty())
+        return fail(assets.string() + ": no scene or template files to check (scenes/ and " +
+                    "templates/ hold no .json)");
     Log::setStderr(false);  // the game's own log lines are not the checker's report
     {
         ContentSet set;

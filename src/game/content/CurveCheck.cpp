@@ -1,5 +1,7 @@
 #include "game/content/CurveCheck.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
@@ -52,20 +54,42 @@ int count(const SceneObject& layout, const char* tag) {
 
 Result<std::vector<CurveRow>> readCurve(const std::filesystem::path& file) {
     std::vector<CurveRow> rows;
-    std::optional<std::string> text = readWholeFile(file.string());
-    if (!text)
+    FileRead read = readRegularFile(file.string(), kMaxContentFileBytes);
+    if (read.status == FileRead::Status::Missing)
         return fail("missing: the difficulty curve of the fixed layouts");
+    if (!read.ok())
+        return fail(read.why);
     try {
-        nlohmann::json doc = parseContentJson(file.string(), *text);
+        nlohmann::json doc = parseContentJson(file.string(), read.text);
         if (!doc.is_object() || !doc.contains("layouts") || !doc["layouts"].is_array())
             return fail("needs {\"layouts\": [...]}");
+        int row = 0;
         for (const auto& j : doc["layouts"]) {
+            ++row;
+            // A count beyond an int is an error of its own row and field, never a wrapped value.
+            auto whole = [&](const char* field) {
+                const nlohmann::json& v = j.at(field);
+                if (!v.is_number())
+                    return v.get<int>();  // the library's own "type must be number" line
+                bool fits = v.is_number_unsigned()
+                                ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                            : v.is_number_integer()
+                                ? v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                      v.get<std::int64_t>() <= std::numeric_limits<int>::max()
+                                : false;
+                if (!fits)
+                    throw ContentError(file.string(), "", field,
+                                       "row " + std::to_string(row) + ": \"" + field + "\" holds " +
+                                           briefText(v.dump()) +
+                                           ", not a whole number within range");
+                return v.get<int>();
+            };
             CurveRow r;
-            r.layout = j.at("layout").get<int>();
+            r.layout = whole("layout");
             r.place = j.at("place").get<std::string>();
             for (const MarkerKind& k : kMarkerKinds)
                 if (*k.curveColumn)
-                    r.markers[k.curveColumn] = j.at(k.curveColumn).get<int>();
+                    r.markers[k.curveColumn] = whole(k.curveColumn);
             r.weapon = j.at("weapon").get<std::string>();
             rows.push_back(r);
         }

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/RegularFile.h"
 #include "game/frontend/SettingRows.h"
+#include "platform/files/Files.h"
 
 namespace wattle {
 
@@ -54,10 +53,7 @@ void GameSettings::clampToRanges() {
 }
 
 std::string settingsPathBeside(const std::string& prefsPath) {
-    fs::path p(prefsPath);
-    if (p.filename() == "prefs.json")
-        return (p.parent_path() / "settings.json").string();
-    return (p.parent_path() / (p.stem().string() + ".settings.json")).string();
+    return fileBesidePrefs(prefsPath, "settings");
 }
 
 std::string& gameSettingsPath() {

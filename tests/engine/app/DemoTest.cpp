@@ -10,6 +10,7 @@
 
 #include "ConsoleProbe.h"
 #include "engine/app/App.h"
+#include "engine/app/Demo.h"
 #include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -237,6 +238,48 @@ TEST_F(Demos, DamagedOrForeignFilesAreRefused) {
 // A demo file may come from anyone: it acts only inside the game. Commands that would read or
 // write files, print or run frames of their own are refused with the line; a recorded quit ends
 // the playback cleanly; long lines are cut in the error.
+// A demo's memory follows what it holds: one past its frames or its events is refused, naming
+// the line where it went past, and one at them is read.
+TEST(DemoLimits, FramesAndEventsPastTheirCapsAreRefused) {
+    const std::string header = "WATTLE-DEMO 1\n{\"prefs\":null,\"scene\":\"Room\",\"seed\":1}\n";
+    auto repeated = [](const std::string& piece, std::size_t n) {
+        std::string s;
+        s.reserve(piece.size() * n);
+        for (std::size_t i = 0; i < n; ++i) s += piece;
+        return s;
+    };
+    auto demoOf = [&](const std::string& frameLine, std::size_t frames) {
+        return header + repeated(frameLine, frames) + "{\"end\":" + std::to_string(frames) +
+               ",\"state\":\"0\"}\n";
+    };
+    const std::size_t perLine = 20000;  // events of one frame, within a line's values
+    const std::string eventsLine = "{\"dt\":0.016,\"in\":[" +
+                                   repeated(R"(["key","r",1],)", perLine - 1) +
+                                   R"(["key","r",1]]})" + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string error;  // empty: read
+    } cases[] = {
+        {"frames at the cap", demoOf("{\"dt\":0.016}\n", kMaxDemoFrames), ""},
+        {"one frame past it", demoOf("{\"dt\":0.016}\n", kMaxDemoFrames + 1),
+         "x.wdm:" + std::to_string(kMaxDemoFrames + 3) +
+             ": the demo holds more than 1296000 frames"},
+        {"events at the cap", demoOf(eventsLine, kMaxDemoEvents / perLine), ""},
+        {"events past it", demoOf(eventsLine, kMaxDemoEvents / perLine + 1),
+         "x.wdm:" + std::to_string(kMaxDemoEvents / perLine + 3) +
+             ": the demo holds more than 1000000 events"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result<Demo> demo = parseDemo(std::string_view(c.text), "x.wdm");
+        EXPECT_EQ(demo.ok(), c.error.empty()) << demo.error();
+        if (!c.error.empty()) {
+            EXPECT_THAT(demo.error(), ::testing::StartsWith(c.error));
+        }
+    }
+}
+
 TEST_F(Demos, ADemoCannotActOutsideTheGame) {
     const std::string head =
         "WATTLE-DEMO 1\n{\"seed\":1,\"scene\":\"ConsoleProbeRoom\",\"prefs\":null}\n";

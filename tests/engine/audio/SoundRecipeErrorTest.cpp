@@ -2,6 +2,7 @@
 // line; a clip no recipe provides is one log line naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -123,7 +124,11 @@ TEST_F(SoundFolder, RenderingWritesAWaveFileOrFailsWithItsLine) {
     EXPECT_EQ(renderSoundFile(dir, "Quack", (dir / "q.wav").string()), 2);
     EXPECT_FALSE(fs::exists(dir / "q.wav"));
     EXPECT_EQ(renderSoundFile(dir, "Beep", (dir / "no" / "such" / "x.wav").string()), 2);
-    EXPECT_TRUE(Log::contains((dir / "no" / "such" / "x.wav").string() + ": cannot be written"));
+    const std::string cannot =
+        "--render-sound: " + (dir / "no" / "such" / "x.wav").string() + ": cannot be written (";
+    EXPECT_TRUE(std::any_of(Log::lines().begin(), Log::lines().end(),
+                            [&](const std::string& l) { return l.starts_with(cannot); }))
+        << Log::lines().back();
 }
 
 }  // namespace

@@ -459,6 +459,42 @@ TEST_F(BindingsFile, OddBindingsCostOnlyThemselvesAndUnknownFieldsAreKept) {
     EXPECT_EQ(devices.bindings().otherFields.count("extra"), 1u);
 }
 
+// A list that names no known input keeps the action's defaults, so a typing slip or another
+// version's names never leave it unplayable, nor does the next save make that last; a mix keeps
+// the known names; an empty list unbinds; a label of no action here is kept for the next save.
+TEST_F(BindingsFile, AnActionKeepsItsDefaultsWhenNothingItListsIsAnInput) {
+    const std::vector<std::string> fire = smallBindings().find("Fire")->inputs;
+    const struct {
+        const char* list;
+        std::vector<std::string> inputs;
+        const char* line;  // after "Bindings file FILE: ", among the lines; empty for none
+    } cases[] = {
+        {R"(["Nope"])", fire, "\"bindings\".\"Fire\" names no known input; its defaults kept"},
+        {R"(["Nope", 3, "Zilch"])", fire, "\"bindings\".\"Fire\" names no known input"},
+        {R"(["Nope", "t"])", {"t"}, "\"bindings\".\"Fire\" holds \"Nope\""},
+        {R"([])", {}, ""},
+        {R"(["t", "pad_a"])", {"t", "pad_a"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << R"({"bindings": {"Fire": )" << c.list << R"(, "Jump": ["space"]}})";
+        Log::clear();
+        ASSERT_TRUE(devices.loadBindings());
+        EXPECT_EQ(devices.bindings().find("Fire")->inputs, c.inputs);
+        if (*c.line) {
+            EXPECT_THAT(Log::lines(), testing::Contains(testing::StartsWith("Bindings file " +
+                                                                            file + ": " + c.line)));
+        }
+        // Saved and read again: the same inputs, and "Jump" still there as it stood.
+        ASSERT_TRUE(devices.saveBindings());
+        EXPECT_THAT(slurp(file), testing::HasSubstr("\"Jump\": [\n      \"space\"\n    ]"));
+        ASSERT_TRUE(devices.loadBindings());
+        EXPECT_EQ(devices.bindings().find("Fire")->inputs, c.inputs);
+        EXPECT_EQ(devices.bindings().otherBindings.count("Jump"), 1u);
+    }
+}
+
 // A program that keeps the look settings in a file of its own (the game's settings page) leaves
 // them out of the bindings file, and keeps any it finds there as they stood, unused.
 TEST_F(BindingsFile, LookSettingsOwnedElsewhereAreNeitherReadNorWrittenHere) {
@@ -537,6 +573,35 @@ TEST_F(Controllers, UnpluggedWhileAButtonIsHeldDropsItsActionsSilently) {
     feed({padButton(first, SDL_CONTROLLER_BUTTON_X, false)});
     frames(1);
     EXPECT_EQ(read("Reload"), "");
+}
+
+// The mapping file beside the preferences is read once into its table, this platform's lines
+// only. (SDL maps a virtual controller by itself, so which line a real one gets is the table's
+// test, ControllerMappings.*.)
+TEST_F(Controllers, TheMappingFileIsReadOnceForThisPlatform) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("wattle-mapping-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    {
+        std::ofstream out(folder / "gamecontrollerdb.txt");
+        for (int n = 0; n < 10000; ++n) {
+            char guid[33];
+            std::snprintf(guid, sizeof guid, "05000000%08x000000000000%04x", n, n % 7);
+            out << guid << ",Pad " << n << ",a:b0,b:b1,platform:" << SDL_GetPlatform() << ",\n";
+            if (n % 2)
+                out << guid << ",Elsewhere,a:b0,platform:NoSuchPlatform,\n";
+        }
+    }
+    World w;
+    InputDevices& mapped = InputDevices::of(w);
+    mapped.setBindingsPath((folder / "bindings.json").string());
+    Log::clear();
+    ASSERT_TRUE(mapped.openControllers());
+    EXPECT_TRUE(Log::contains("Controller mapping file " +
+                              (folder / "gamecontrollerdb.txt").string() +
+                              ": 10000 controllers of " + SDL_GetPlatform()))
+        << testing::PrintToString(Log::lines());
+    fs::remove_all(folder);
 }
 
 TEST_F(Controllers, SticksHaveADeadZoneAndTriggersAreButtons) {

@@ -2,6 +2,7 @@
 // each: a fixture under tests/fixtures/content/ adds small files or patches a game file (JSON
 // patch), and the report must name the file, the object and the fault.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "game/content/ContentCheck.h"
+#include "game/content/CurveCheck.h"
 
 namespace wattle::test {
 namespace {
@@ -62,7 +64,9 @@ json resolveNames(const json& doc, json patch) {
 
 // A copy of the game's assets with the fixture applied.
 fs::path brokenAssets(const std::string& fixture) {
-    fs::path dir = fs::temp_directory_path() / ("wattle-content-" + fixture);
+    // The process id too: test runs of other checkouts on one machine use the same names.
+    fs::path dir = fs::temp_directory_path() /
+                   ("wattle-content-" + fixture + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(WATTLE_ASSETS_DIR, dir, fs::copy_options::recursive);
     json f = readJson(fs::path(WATTLE_FIXTURES_DIR) / "content" / (fixture + ".json"));
@@ -105,6 +109,40 @@ TEST(ContentCheck, AFolderWithoutContentCannotBeChecked) {
     std::string out = run(fs::temp_directory_path() / "wattle-no-such-assets", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("not an assets folder"), std::string::npos) << out;
+}
+
+// A count beyond an int is an error naming the file, the row and the field, never a wrapped
+// number; so is a count that is no whole number.
+TEST(ContentCheck, CurveCountsOutOfRangeNameTheirRowAndField) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("wattle-content-curve-range-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const json original = readJson(fs::path(WATTLE_ASSETS_DIR) / "curve.json");
+    const struct {
+        const char* field;
+        json value;
+        const char* shown;
+    } cases[] = {
+        {"Turkey", 1e308, "1e+308"},
+        {"SmallTurkey", 3000000000u, "3000000000"},
+        {"Ammo", -3000000000ll, "-3000000000"},
+        {"MedKit", 2.5, "2.5"},
+        {"layout", 4294967297ull, "4294967297"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        json doc = original;
+        doc["layouts"][2][c.field] = c.value;
+        std::ofstream(dir / "curve.json") << doc.dump();
+        Result<std::vector<CurveRow>> read = readCurve(dir / "curve.json");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), "row 3: \"" + std::string(c.field) + "\" holds " + c.shown +
+                             ", not a whole number within range");
+    }
+    std::ofstream(dir / "curve.json") << original.dump();
+    Result<std::vector<CurveRow>> read = readCurve(dir / "curve.json");
+    EXPECT_TRUE(read) << read.error();
+    fs::remove_all(dir);
 }
 
 struct FaultCase {

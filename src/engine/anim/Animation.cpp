@@ -13,7 +13,8 @@ namespace wattle {
 
 namespace {
 // A track names a part below the player, or, led by "../", one beside it or further up (the
-// arms' reload tips the gun's anchor, which sits beside them).
+// arms' reload tips the gun's anchor, which sits beside them). A "*" step stands for whichever
+// child is there: the gun in hand changes, and the reload moves the magazine of each.
 SceneObject* trackTarget(SceneObject& self, std::string_view path) {
     SceneObject* from = &self;
     while (path.substr(0, 3) == "../") {
@@ -22,7 +23,28 @@ SceneObject* trackTarget(SceneObject& self, std::string_view path) {
             return nullptr;
         path.remove_prefix(3);
     }
-    return path.empty() ? from : from->findChild(path);
+    while (!path.empty() && from) {
+        std::size_t slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (step != "*") {
+            from = from->findChild(step);
+            continue;
+        }
+        SceneObject* found = nullptr;
+        for (SceneObject* c : from->children())
+            if (SceneObject* t = path.empty() ? c : trackTarget(*c, path)) {
+                found = t;
+                break;
+            }
+        return found;
+    }
+    return from;
+}
+
+bool followsChanges(std::string_view path) {
+    return path == "*" || path.find("*/") != std::string_view::npos ||
+           (path.size() >= 2 && path.substr(path.size() - 2) == "/*");
 }
 }  // namespace
 
@@ -54,8 +76,9 @@ void Animation::ensureReady() {
         s.name = name;
         s.clip = clip;
         for (const ClipTrack& track : clip->tracks) {
+            bool follows = followsChanges(track.target);
             SceneObject* target = trackTarget(self, track.target);
-            if (!target) {
+            if (!target && !follows) {
                 logWarning("object \"" + objectPath(self) + "\": clip \"" + name + "\" moves \"" +
                            track.target + "\", which is not below it; that track is left out");
                 s.channelOf.push_back(-1);
@@ -64,15 +87,21 @@ void Animation::ensureReady() {
             int property = static_cast<int>(track.property);
             int index = -1;
             for (std::size_t c = 0; c < channels_.size(); ++c)
-                if (channels_[c].target.get() == target && channels_[c].property == property)
+                if (channels_[c].property == property &&
+                    (follows ? channels_[c].path == track.target
+                             : channels_[c].path.empty() && channels_[c].target.get() == target))
                     index = static_cast<int>(c);
             if (index < 0) {
                 Channel ch;
                 ch.target = target;
+                if (follows)
+                    ch.path = track.target;
                 ch.property = property;
-                ch.restVector = track.property == ClipProperty::Scale ? target->localScale()
-                                                                      : target->localPosition();
-                ch.restRotation = target->localRotation();
+                if (target) {
+                    ch.restVector = track.property == ClipProperty::Scale ? target->localScale()
+                                                                          : target->localPosition();
+                    ch.restRotation = target->localRotation();
+                }
                 channels_.push_back(ch);
                 index = static_cast<int>(channels_.size() - 1);
             }
@@ -101,6 +130,23 @@ const Animation::State* Animation::find(std::string_view name) const {
 }
 
 void Animation::start(State& s, bool restart) {
+    // A part found through "*" is looked for again, and its pose now is its rest.
+    for (int c : s.channelOf) {
+        if (c < 0 || channels_[c].path.empty())
+            continue;
+        Channel& ch = channels_[c];
+        SceneObject* now = trackTarget(object(), ch.path);
+        if (now == ch.target.get())
+            continue;
+        ch.target = now;
+        ch.posed = false;
+        if (now) {
+            ch.restVector = static_cast<ClipProperty>(ch.property) == ClipProperty::Scale
+                                ? now->localScale()
+                                : now->localPosition();
+            ch.restRotation = now->localRotation();
+        }
+    }
     if (restart || !s.enabled || s.finished) {
         s.time = 0;
         std::fill(s.cursors.begin(), s.cursors.end(), 0);

@@ -1,9 +1,10 @@
 #pragma once
 // A clip-by-name animation player. It plays the clips listed in `clips` (assets/clips/NAME.json)
-// on the object's children (a track led by "../" reaches from the object's parent up): `play` starts a clip at once and stops the others on its layer,
-// `crossFade` fades it in over `fadeLength` seconds while the others on its layer fade out, `stop`
-// ends everything. Clips advance by the scaled frame delta in the frame step, so pause holds
-// them; it runs headless, so tests and the console can ask what plays.
+// on the object's children (a track led by "../" reaches from the object's parent up): `play`
+// starts a clip at once and stops the others on its layer, `crossFade` fades it in over
+// `fadeLength` seconds while the others on its layer fade out, `stop` ends everything. Clips
+// advance by the scaled frame delta in the frame step, so pause holds them; it runs headless, so
+// tests and the console can ask what plays.
 //
 // Blending: each moved part takes the weighted sum of the clips that move it; when the weights add
 // up to less than 1 the rest is the part's pose at creation. A part no clip moves any more goes
@@ -76,6 +77,7 @@ private:
     };
     struct Channel {
         ObjectRef target;
+        std::string path;  // a track's path through "*", looked for anew at each start
         int property = 0;  // ClipProperty
         Vec3 restVector;
         Quat restRotation;

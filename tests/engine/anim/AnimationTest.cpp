@@ -131,6 +131,38 @@ TEST_F(AnimationPlayer, TrackLedByParentStepsMovesAPartBesideThePlayer) {
     EXPECT_NEAR(slot.localPosition().y, 0, kTol);  // back to its rest pose
 }
 
+// The gun in the slot changes while the arms stay: a "*" step finds whichever one holds the
+// part when the clip starts, takes its pose then as its rest, and no gun in hand is no warning.
+TEST_F(AnimationPlayer, StarStepFindsThePartOfWhicheverChildIsThereAtEachStart) {
+    SceneObject& body = world->createObject("Body");
+    SceneObject& rig = world->createObject("Rig", &body);
+    SceneObject& slot = world->createObject("Slot", &body);
+    auto& a = rig.add<Animation>();
+    a.clips = {"AnimMagazineOut"};
+    ASSERT_TRUE(a.play("AnimMagazineOut"));  // the hand is empty
+    a.advance(0.5f);
+    EXPECT_FALSE(Log::contains("AnimMagazineOut"));
+
+    SceneObject& knife = world->createObject("Knife", &slot);  // no magazine: passed over
+    world->createObject("Grip", &knife);
+    SceneObject& pistol = world->createObject("Pistol", &slot);
+    SceneObject& magazine = world->createObject("Magazine", &pistol);
+    magazine.setLocalPosition({0, 3, 0});
+    ASSERT_TRUE(a.play("AnimMagazineOut"));
+    a.advance(0.5f);
+    EXPECT_NEAR(magazine.localPosition().y, -1, kTol);
+    a.stop();
+    EXPECT_NEAR(magazine.localPosition().y, 3, kTol);
+
+    SceneObject& rifle = world->createObject("Rifle", &slot);
+    SceneObject& clip = world->createObject("Magazine", &rifle);
+    pistol.setParent(nullptr, false);
+    ASSERT_TRUE(a.play("AnimMagazineOut"));
+    a.advance(1.0f);
+    EXPECT_NEAR(clip.localPosition().y, -2, kTol);
+    EXPECT_NEAR(magazine.localPosition().y, 3, kTol);
+}
+
 TEST_F(AnimationPlayer, AutomaticClipStartsOnTheFirstFrame) {
     SceneObject& other = world->createObject("Other");
     world->createObject("Arm", &other);

@@ -31,16 +31,17 @@ set_target_properties(wattle PROPERTIES
   OUTPUT_NAME wattle
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WATTLE_WEB_OUT}
-  LINK_DEPENDS "${page_src}/page.js;${packed}")
+  LINK_DEPENDS "${page_src}/page.js;${page_src}/screen.js;${packed}")
 # Every form of the page links with these (the single-file one too, cmake/WebSingleFile.cmake).
 set(wattle_page_link_options
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=[_main,_wattle_dump,_wattle_rect]"
+  "-sEXPORTED_FUNCTIONS=[_main,_wattle_dump,_wattle_rect,_wattle_layout]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
-  --pre-js ${page_src}/page.js)
+  "SHELL:--pre-js ${page_src}/page.js"
+  "SHELL:--pre-js ${page_src}/screen.js")
 target_link_options(wattle PRIVATE ${wattle_page_link_options} ${preload})
 configure_file(${page_src}/index.html ${WATTLE_WEB_OUT}/index.html COPYONLY)

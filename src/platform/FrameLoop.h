@@ -22,6 +22,9 @@ void runFrameLoop(std::function<bool()> frame, std::function<void()> stopped);
 struct PageReaders {
     std::function<std::string()> dump;
     std::function<std::string(const char* path)> rect;
+    // `Module.wattleLayout()`: the interface as laid out, CSS pixels (the screen, every control
+    // and text).
+    std::function<std::string()> layout;
 };
 // Empty readers: no game to read (both answer "null").
 void setPageReaders(PageReaders readers);

@@ -69,7 +69,6 @@ private:
     std::unique_ptr<UiRendererGL> renderer_;
     int fingers_ = 0;
     bool consoleWasOpen_ = false;
-    float minTarget_ = 0;
 };
 
 }  // namespace wattle

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/InterfaceLayout.h"
 #include "engine/console/StateDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -28,6 +29,7 @@ void exposeWorldToPage(World* world) {
                                    .dump();
                 return text;
             },
+        .layout = [world] { return interfaceLayout(Canvas::of(*world)).dump(); },
     });
 }
 

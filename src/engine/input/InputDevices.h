@@ -85,6 +85,11 @@ public:
     void setTouchControlsShown(bool shown);
     bool touchControlsShown() const { return touchShown_; }
     const std::vector<TouchButton>& touchButtons() const { return bindings_.touchButtons; }
+    // Where the buttons are now (the game follows its drawn controls); fingers already down
+    // keep what they hold.
+    void setTouchButtons(std::vector<TouchButton> buttons) {
+        bindings_.touchButtons = std::move(buttons);
+    }
     // The touch stick's centre and finger in normalised coordinates, while a finger holds it.
     bool touchStickActive(float& centreX, float& centreY, float& fingerX, float& fingerY) const;
 

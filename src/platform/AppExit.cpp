@@ -17,8 +17,8 @@ bool takeAppExitRequest() {
 }
 
 bool platformOffersQuit() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-    return false;
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
+    return false;  // the system (or the browser's tab) closes the game
 #else
     return true;
 #endif

@@ -213,7 +213,13 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
         if (f.object.get() == &o)
             r = f.rect;
     placed_.push_back({o.ref(), r});
-    drawWidgets(o, r, opacity);
+    // A backdrop filling the safe area reaches on to the screen's edges, round the cut-outs.
+    bool backdrop = active<Image>(o) && !active<Button>(o) && !active<Slider>(o) &&
+                    !active<Toggle>(o) && r.x == safe_.x && r.y == safe_.y && r.w == safe_.w &&
+                    r.h == safe_.h;
+    drawWidgets(
+        o, backdrop ? ScreenRect{0, 0, static_cast<float>(width_), static_cast<float>(height_)} : r,
+        opacity);
     // What fills the whole screen (a backdrop, the touch layer) is drawn to its edges; what is
     // on it keeps clear of the cut-outs.
     const ScreenRect& inner = wholeScreen(r) ? safe_ : r;
@@ -286,6 +292,7 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
         bool stacked = false;
     };
     std::vector<Row> rows;
+    float reserveTop = 0, reserveBottom = 0;
     auto shownWidget = [this](const SceneObject& c) {
         return c.shown() && leadsToWidget_.count(&c);
     };
@@ -293,6 +300,19 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
     for (SceneObject* c : panel.children()) {
         if (!shownWidget(*c))
             continue;
+        // A widget pinned to an edge or a corner (a version line) keeps its place, and the
+        // rows keep clear of the band it takes at the top or the bottom.
+        if (const UIRect* pin = c->get<UIRect>();
+            pin && (pin->anchor.x != 0.5f || pin->anchor.y != 0.5f || pin->anchorMax.x >= 0)) {
+            float pw = 0, ph = 0;
+            ownSize(*c, area, pw, ph);
+            float band = ph + std::abs(c->localPosition().y) * s;
+            if (pin->anchorMax.x < 0 && pin->anchor.y == 0)
+                reserveBottom = std::max(reserveBottom, band);
+            else if (pin->anchorMax.x < 0 && pin->anchor.y == 1)
+                reserveTop = std::max(reserveTop, band);
+            continue;
+        }
         bool control = active<Button>(*c) || active<Slider>(*c) || active<Toggle>(*c);
         bool text = active<Text>(*c) || active<RichText>(*c);
         if (!control && !text) {
@@ -325,7 +345,8 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
         return r.stacked ? r.labelH + r.h : std::max(r.h, r.labelH);
     };
     // Columns, top to bottom, each as tall as the room allows.
-    const float roomH = std::max(0.0f, area.h - 2 * margin);
+    const float roomH = std::max(0.0f, area.h - 2 * margin - reserveTop - reserveBottom);
+    const float middle = area.y + reserveTop + (area.h - reserveTop - reserveBottom) / 2;
     std::vector<std::vector<std::size_t>> columns(1);
     float used = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -341,7 +362,7 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
         float labelW = 0, w = 0, h = 0;
     };
     std::vector<Column> sizes(columns.size());
-    float blockW = 0, blockH = 0;
+    float blockW = 0;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         Column& col = sizes[c];
         for (std::size_t i : columns[c])
@@ -356,13 +377,11 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
             col.h += (col.h > 0 ? gap : 0) + heightOf(r);
         }
         blockW += (c ? columnGap : 0) + col.w;
-        blockH = std::max(blockH, col.h);
     }
     float x = area.cx() - blockW / 2;
-    const float top = area.cy() - blockH / 2;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const Column& col = sizes[c];
-        float y = top;
+        float y = middle - col.h / 2;  // each column centred on its own
         for (std::size_t i : columns[c]) {
             const Row& r = rows[i];
             float h = heightOf(r);

@@ -40,7 +40,8 @@ function inside(r, area) {
 const box = (r) => `${r.x.toFixed(0)},${r.y.toFixed(0)} ${r.w.toFixed(0)}x${r.h.toFixed(0)}`;
 
 // What is wrong with one laid-out screen: a list of lines, empty when all holds. `extra` are
-// further rectangles a finger presses (the touch controls, which are not menu widgets).
+// further rectangles a finger presses (the touch controls, which are not menu widgets); one
+// marked `area` is a zone to land in, not a control drawn.
 export function layoutFaults(layout, extra = []) {
   const faults = [];
   const safe = layout.safe;
@@ -49,9 +50,10 @@ export function layoutFaults(layout, extra = []) {
     if (Math.min(c.w, c.h) < kTarget - slack) faults.push(`${c.path} is ${box(c)}, under ${kTarget} on a side`);
     if (!inside(c, safe)) faults.push(`${c.path} at ${box(c)} is outside the safe area ${box(safe)}`);
   }
+  // The stick's zone is the screen's left part, where a thumb may land: buttons on it come first.
   for (let i = 0; i < controls.length; ++i)
     for (let j = i + 1; j < controls.length; ++j)
-      if (overlapArea(controls[i], controls[j]) > 1)
+      if (!controls[i].area && !controls[j].area && overlapArea(controls[i], controls[j]) > 1)
         faults.push(`${controls[i].path} ${box(controls[i])} covers ${controls[j].path} ${box(controls[j])}`);
   for (const t of layout.texts) {
     if (t.size < kText - 0.01) faults.push(`"${t.text}" (${t.path}) is ${t.size.toFixed(1)} px`);
@@ -105,7 +107,7 @@ async function touchControls(game) {
   const found = [];
   for (const n of names) {
     const r = await game.rect(`Overlay/Touch Controls/${n}`);
-    if (r) found.push({ ...r, path: n });
+    if (r) found.push({ ...r, path: n, area: n === 'Move Stick Zone' });
   }
   return found;
 }

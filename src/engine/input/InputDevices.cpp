@@ -199,6 +199,13 @@ bool InputDevices::inputDown(const std::string& name) const {
     return false;
 }
 
+bool InputDevices::touchHeld(const std::string& action) const {
+    for (auto& [id, f] : fingers_)
+        if (f.role == Finger::Role::Button && f.action == action)
+            return true;
+    return false;
+}
+
 bool InputDevices::actionDown(const std::string& action) const {
     for (auto& [mirror, source] : bindings_.mirrors)
         if (mirror == action)
@@ -392,6 +399,7 @@ void InputDevices::touch(const SDL_TouchFingerEvent& e, bool down, bool up) {
             if (b.rect.contains(e.x, e.y)) {
                 f.role = Finger::Role::Button;
                 f.action = b.action;
+                f.looks = b.alsoLooks;
                 taken = true;
                 break;
             }
@@ -416,7 +424,7 @@ void InputDevices::touch(const SDL_TouchFingerEvent& e, bool down, bool up) {
     if (it == fingers_.end())
         return;
     Finger& f = it->second;
-    if (f.role == Finger::Role::Look) {
+    if (f.role == Finger::Role::Look || f.looks) {
         // Through the window's size in points, not the drawable's pixels, so a high-density
         // screen turns the same for the same finger movement.
         dragX_ += (e.x - f.x) * static_cast<float>(windowW_);

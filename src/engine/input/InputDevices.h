@@ -90,6 +90,8 @@ public:
     void setTouchButtons(std::vector<TouchButton> buttons) {
         bindings_.touchButtons = std::move(buttons);
     }
+    // Whether a finger holds an on-screen button of `action` (its pressed look).
+    bool touchHeld(const std::string& action) const;
     // The touch stick's centre and finger in normalised coordinates, while a finger holds it.
     bool touchStickActive(float& centreX, float& centreY, float& fingerX, float& fingerY) const;
 
@@ -113,6 +115,7 @@ private:
     struct Finger {
         enum class Role { Button, Stick, Look } role;
         std::string action;            // buttons
+        bool looks = false;            // a button whose finger also drags the view
         float startX = 0, startY = 0;  // stick centre, normalised
         float x = 0, y = 0;            // where the finger is now, normalised
     };

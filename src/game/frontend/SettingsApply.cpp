@@ -18,10 +18,13 @@ void setCrosshairShown(bool on) {
 void applySetting(const SettingRow& row, const GameSettings& s) {
     SettingsApply& h = SettingsApply::hooks();
     if (row.isNumber()) {
+        if (!row.numberHook)
+            return;
         if (const auto& hook = h.*row.numberHook)
             hook(s.*row.number);
-    } else if (const auto& hook = h.*row.flagHook) {
-        hook(s.*row.flag);
+    } else if (row.flagHook) {
+        if (const auto& hook = h.*row.flagHook)
+            hook(s.*row.flag);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/frontend/TouchZones.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,9 @@ void followTouchZones(World& world) {
         if (!o || !o->shown())
             continue;
         if (std::optional<ScreenRect> r = canvas->rectOf(*o))
-            buttons.push_back({action, {r->x / w, r->y / h, r->w / w, r->h / h}});
+            buttons.push_back({action,
+                               {r->x / w, r->y / h, r->w / w, r->h / h},
+                               std::string_view(action) == "Fire"});
     }
     devices.setTouchButtons(std::move(buttons));
 }

@@ -18,6 +18,7 @@
 #include "game/flow/SelectWeapon.h"
 #include "game/flow/UI_LevelComplete.h"
 #include "game/frontend/TitleScreen.h"
+#include "game/frontend/UI_TouchButton.h"
 
 namespace wattle::test {
 namespace {
@@ -51,7 +52,7 @@ bool counts(const SceneObject& o) {
         return true;
     if (const RichText* t = o.get<RichText>(); t && t->enabled() && written(t->text))
         return true;
-    return o.get<Button>() || o.get<Slider>() || o.get<Toggle>();
+    return o.get<Button>() || o.get<Slider>() || o.get<Toggle>() || o.get<UI_TouchButton>();
 }
 
 bool shownInWorld(const SceneObject& o) {
@@ -114,7 +115,8 @@ protected:
                         r->y + r->h <= area.y + area.h + slack)
                 << widgetPath(*o) << " leaves the screen: " << r->x << "," << r->y << " " << r->w
                 << "x" << r->h;
-            bool control = o->get<Button>() || o->get<Slider>() || o->get<Toggle>();
+            bool control = o->get<Button>() || o->get<Slider>() || o->get<Toggle>() ||
+                           o->get<UI_TouchButton>();
             if (screen.touch && control)
                 EXPECT_GE(std::min(r->w, r->h) + slack, 48 * screen.density)
                     << widgetPath(*o) << " is too small for a finger";
@@ -244,10 +246,15 @@ TEST_F(ScreenLayout, TheHeadsUpDisplayWithTheFrameRate) {
     startLevel("Level1");
     frames(40);  // the frame-rate counter writes its first figure after half a second
     checkLandscape("heads-up display", {"HUD", "Overlay/FPS Counter"});
+    // By touch with its on-screen buttons, every one of them shown.
+    GlobalVars::Grenades = 2;
+    GlobalVars::SecondWeapon = 1;
+    frames(1);
+    ASSERT_NE(world->find("Overlay/Touch Controls/Swap Weapon Zone"), nullptr);
     for (const TouchScreen& t : kTouchScreens)
         if (t.size.w > t.size.h)
-            check(std::string("heads-up display, ") + t.name, {"HUD", "Overlay/FPS Counter"},
-                  t.size, t.screen);
+            check(std::string("heads-up display, ") + t.name,
+                  {"HUD", "Overlay/FPS Counter", "Overlay/Touch Controls"}, t.size, t.screen);
     GlobalVars::ShowFPS = false;
 }
 

@@ -281,7 +281,8 @@ void Canvas::ownSize(SceneObject& o, const ScreenRect& parent, float& w, float& 
 void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
     const UIFlow& f = *panel.get<UIFlow>();
     const float s = scale_;
-    const float gap = f.gap * s, columnGap = f.columnGap * s, margin = f.margin * s;
+    float gap = f.gap * s;
+    const float columnGap = f.columnGap * s, margin = f.margin * s;
     const float labelGap = 20 * s;
     struct Row {
         SceneObject* object;
@@ -347,42 +348,59 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
     // Columns, top to bottom, each as tall as the room allows.
     const float roomH = std::max(0.0f, area.h - 2 * margin - reserveTop - reserveBottom);
     const float middle = area.y + reserveTop + (area.h - reserveTop - reserveBottom) / 2;
-    std::vector<std::vector<std::size_t>> columns(1);
-    float used = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        float h = heightOf(rows[i]);
-        if (!columns.back().empty() && used + gap + h > roomH) {
-            columns.emplace_back();
-            used = 0;
-        }
-        used += (columns.back().empty() ? 0 : gap) + h;
-        columns.back().push_back(i);
-    }
     struct Column {
+        std::vector<std::size_t> rows;
         float labelW = 0, w = 0, h = 0;
     };
-    std::vector<Column> sizes(columns.size());
-    float blockW = 0;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        Column& col = sizes[c];
-        for (std::size_t i : columns[c])
-            if (rows[i].label && !rows[i].stacked)
-                col.labelW = std::max(col.labelW, rows[i].labelW);
-        for (std::size_t i : columns[c]) {
-            const Row& r = rows[i];
-            float w = r.label && !r.stacked ? col.labelW + labelGap + r.w + r.extra
-                      : r.label             ? std::max(r.labelW, r.w + r.extra)
-                                            : r.w;
-            col.w = std::max(col.w, w);
-            col.h += (col.h > 0 ? gap : 0) + heightOf(r);
+    auto pack = [&](float rowGap, bool oneColumn) {
+        std::vector<Column> columns(1);
+        float used = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            float h = heightOf(rows[i]);
+            if (!oneColumn && !columns.back().rows.empty() && used + rowGap + h > roomH) {
+                columns.emplace_back();
+                used = 0;
+            }
+            used += (columns.back().rows.empty() ? 0 : rowGap) + h;
+            columns.back().rows.push_back(i);
         }
-        blockW += (c ? columnGap : 0) + col.w;
+        for (Column& col : columns) {
+            for (std::size_t i : col.rows)
+                if (rows[i].label && !rows[i].stacked)
+                    col.labelW = std::max(col.labelW, rows[i].labelW);
+            for (std::size_t i : col.rows) {
+                const Row& r = rows[i];
+                float w = r.label && !r.stacked ? col.labelW + labelGap + r.w + r.extra
+                          : r.label             ? std::max(r.labelW, r.w + r.extra)
+                                                : r.w;
+                col.w = std::max(col.w, w);
+                col.h += (col.h > 0 ? rowGap : 0) + heightOf(r);
+            }
+        }
+        return columns;
+    };
+    auto widthOf = [&](const std::vector<Column>& columns) {
+        float w = 0;
+        for (std::size_t c = 0; c < columns.size(); ++c) w += (c ? columnGap : 0) + columns[c].w;
+        return w;
+    };
+    std::vector<Column> columns = pack(gap, false);
+    if (columns.size() > 1 && widthOf(columns) > roomW && rows.size() > 1) {
+        // No room for a second column (a small phone upright): one column, its rows closer.
+        float total = 0;
+        for (const Row& r : rows) total += heightOf(r);
+        float closer = (roomH - total) / static_cast<float>(rows.size() - 1);
+        if (closer >= 0) {
+            gap = std::min(gap, closer);
+            columns = pack(gap, true);
+        }
     }
+    const float blockW = widthOf(columns);
     float x = area.cx() - blockW / 2;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const Column& col = sizes[c];
+        const Column& col = columns[c];
         float y = middle - col.h / 2;  // each column centred on its own
-        for (std::size_t i : columns[c]) {
+        for (std::size_t i : col.rows) {
             const Row& r = rows[i];
             float h = heightOf(r);
             if (r.label && !r.stacked) {
@@ -477,7 +495,8 @@ void Canvas::drawPanel(const WidgetFrame& w) {
         c.radius = image->cornerRadius * s;
         c.source = source;
         if (button) {
-            c.radius = kCornerRadius * s;
+            // A button's own rounding, unless its image has one (a round button).
+            c.radius = image->cornerRadius > 0 ? image->cornerRadius * s : kCornerRadius * s;
             if (!button->interactable)
                 c.color = withAlpha(c.color, 0.5f);
             else if (isPressed)

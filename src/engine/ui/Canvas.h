@@ -73,6 +73,8 @@ public:
 
     // What the looks of the interactive widgets follow; UiFocus sets them.
     ObjectRef focused, hovered, pressed;
+    // Where the pointer (or the finger) last was, pixels; UiFocus sets it too.
+    float pointerX = 0, pointerY = 0;
 
 private:
     struct Placed {

@@ -19,6 +19,7 @@
 #include "game/flow/UI_LevelComplete.h"
 #include "game/frontend/TitleScreen.h"
 #include "game/frontend/UI_TouchButton.h"
+#include "game/frontend/UI_TouchLayoutEditor.h"
 
 namespace wattle::test {
 namespace {
@@ -218,6 +219,13 @@ TEST_F(ScreenLayout, TitleAndItsPages) {
         }
         page->setShown(false);
     }
+    // The touch layout editor, sideways (upright it asks to be turned).
+    world->findComponent<UI_TouchLayoutEditor>(true)->ButtonClicked_Open();
+    frames(2);
+    for (const TouchScreen& t : kTouchScreens)
+        if (t.size.w > t.size.h)
+            check(std::string("touch layout editor, ") + t.name,
+                  {"Title Screen/Options Panel/Touch Layout"}, t.size, t.screen);
 }
 
 TEST_F(ScreenLayout, ControllerMapperScene) {

@@ -16,12 +16,4 @@ bool takeAppExitRequest() {
     return was;
 }
 
-bool platformOffersQuit() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
-    return false;  // the system (or the browser's tab) closes the game
-#else
-    return true;
-#endif
-}
-
 }  // namespace wattle

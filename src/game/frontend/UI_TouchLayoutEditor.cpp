@@ -57,7 +57,7 @@ void UI_TouchLayoutEditor::fill() {
 }
 
 void UI_TouchLayoutEditor::select(const std::string& place) {
-    const TouchPlace* p = GameSettings::current().touchPlace(place);
+    const std::optional<TouchPlace> p = GameSettings::current().touchPlace(place);
     if (!p)
         return;
     selected_ = place;
@@ -77,7 +77,7 @@ void UI_TouchLayoutEditor::ButtonClicked_Reset() {
     click();
     GameSettings& s = GameSettings::current();
     for (const char* key : {"Fire", "Reload", "Grenade", "Swap", "Pause"})
-        *s.touchPlace(key) = TouchPlace{};
+        s.setTouchPlace(key, TouchPlace{});
     s.touchOpacity = GameSettings{}.touchOpacity;
     fill();
 }
@@ -91,8 +91,11 @@ void UI_TouchLayoutEditor::ButtonClicked_Done() {
 
 void UI_TouchLayoutEditor::OnSizeChange() {
     GameSettings& s = GameSettings::current();
-    if (TouchPlace* p = s.touchPlace(selected_); p && SizeSlider.get())
+    std::optional<TouchPlace> p = s.touchPlace(selected_);
+    if (p && SizeSlider.get()) {
         p->size = SizeSlider.get()->value / 100;
+        s.setTouchPlace(selected_, *p);
+    }
     s.clampToRanges();
 }
 
@@ -115,7 +118,8 @@ void UI_TouchLayoutEditor::onFrame() {
         return;
     SceneObject* pressed = canvas->pressed.get();
     UI_TouchButton* control = controlOf(pressed, Preview.get());
-    TouchPlace* place = control ? GameSettings::current().touchPlace(control->Place) : nullptr;
+    std::optional<TouchPlace> place =
+        control ? GameSettings::current().touchPlace(control->Place) : std::nullopt;
     if (!place) {
         dragged_ = {};
         return;
@@ -140,6 +144,7 @@ void UI_TouchLayoutEditor::onFrame() {
     dy = std::clamp(dy, safe.y - at->y, safe.y + safe.h - at->y - at->h);
     place->x += dx / s;
     place->y -= dy / s;
+    GameSettings::current().setTouchPlace(control->Place, *place);
     GameSettings::current().clampToRanges();
 }
 

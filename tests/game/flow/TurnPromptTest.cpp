@@ -48,8 +48,9 @@ TEST_F(TurnPrompt, UprightPausesUnderThePromptAndSidewaysLeavesThePausePanel) {
     Canvas& canvas = Canvas::of(*world);
     SceneObject* resume = world->find("PauseMenu/Resume");
     for (const Interactive& i : canvas.interactive())
-        if (i.object.get() == resume)
+        if (i.object.get() == resume) {
             EXPECT_FALSE(i.enabled) << "Resume under the prompt";
+        }
     frameAt(1170, 2532);
     EXPECT_EQ(logCount("Paused"), 1) << "paused once, not every frame";
 

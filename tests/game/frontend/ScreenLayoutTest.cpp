@@ -118,15 +118,17 @@ protected:
                 << "x" << r->h;
             bool control = o->get<Button>() || o->get<Slider>() || o->get<Toggle>() ||
                            o->get<UI_TouchButton>();
-            if (screen.touch && control)
+            if (screen.touch && control) {
                 EXPECT_GE(std::min(r->w, r->h) + slack, 48 * screen.density)
                     << widgetPath(*o) << " is too small for a finger";
+            }
         }
         if (screen.touch)
             for (const DrawCommand& c : canvas.drawList())
-                if (c.kind == DrawCommand::Kind::Text && c.color.a > 0.01f && !c.text.empty())
+                if (c.kind == DrawCommand::Kind::Text && c.color.a > 0.01f && !c.text.empty()) {
                     EXPECT_GE(c.pixelSize + 0.01f, 14 * screen.density)
                         << c.source << " \"" << c.text << "\" is too small to read";
+                }
         for (std::size_t i = 0; i < items.size(); ++i)
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 if (isAncestor(*items[i], *items[j]) || isAncestor(*items[j], *items[i]))

@@ -88,8 +88,8 @@ TEST_F(TouchLayoutEditor, DraggingAndResizingByTouchIsTheLevelsAtOnceAndSavedByD
     EXPECT_NEAR(after.cy() - before.cy(), -400, 3);
     EXPECT_EQ(editor.selected(), "Fire");
     const float s = canvas().scale();
-    EXPECT_NEAR(GameSettings::current().touchFire.x, -900 / s, 1);
-    EXPECT_NEAR(GameSettings::current().touchFire.y, 400 / s, 1);
+    EXPECT_NEAR(GameSettings::current().touchFireX, -900 / s, 1);
+    EXPECT_NEAR(GameSettings::current().touchFireY, 400 / s, 1);
 
     // Size: the slider of the control last touched.
     Slider& size =
@@ -98,7 +98,7 @@ TEST_F(TouchLayoutEditor, DraggingAndResizingByTouchIsTheLevelsAtOnceAndSavedByD
     frame();
     frame();
     EXPECT_NEAR(rectOf(kFire).w, before.w * 1.5f, 2);
-    EXPECT_FLOAT_EQ(GameSettings::current().touchFire.size, 1.5f);
+    EXPECT_FLOAT_EQ(GameSettings::current().touchFireSize, 1.5f);
     Slider& opacity =
         *world->find("Title Screen/Options Panel/Touch Layout/Panel/Opacity")->get<Slider>();
     opacity.setValue(40);
@@ -139,11 +139,11 @@ TEST_F(TouchLayoutEditor, DraggingAndResizingByTouchIsTheLevelsAtOnceAndSavedByD
 }
 
 TEST_F(TouchLayoutEditor, ResetPutsTheDefaultLayoutBack) {
-    GameSettings::current().touchReload = {40, 40, 0.75f};
+    GameSettings::current().setTouchPlace("Reload", {40, 40, 0.75f});
     GameSettings::current().touchOpacity = 0.3f;
     UI_TouchLayoutEditor& editor = open();
     editor.ButtonClicked_Reset();
-    EXPECT_EQ(GameSettings::current().touchReload, TouchPlace{});
+    EXPECT_EQ(GameSettings::current().touchPlace("Reload"), TouchPlace{});
     EXPECT_FLOAT_EQ(GameSettings::current().touchOpacity, 1);
 }
 

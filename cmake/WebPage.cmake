@@ -31,7 +31,7 @@ set_target_properties(wattle PROPERTIES
   OUTPUT_NAME wattle
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WATTLE_WEB_OUT}
-  LINK_DEPENDS "${page_src}/page.js;${page_src}/screen.js;${packed}")
+  LINK_DEPENDS "${page_src}/page.js;${page_src}/screen.js;${page_src}/motion.js;${packed}")
 # Every form of the page links with these (the single-file one too, cmake/WebSingleFile.cmake).
 set(wattle_page_link_options
   -sENVIRONMENT=web
@@ -42,6 +42,7 @@ set(wattle_page_link_options
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   "SHELL:--pre-js ${page_src}/page.js"
-  "SHELL:--pre-js ${page_src}/screen.js")
+  "SHELL:--pre-js ${page_src}/screen.js"
+  "SHELL:--pre-js ${page_src}/motion.js")
 target_link_options(wattle PRIVATE ${wattle_page_link_options} ${preload})
 configure_file(${page_src}/index.html ${WATTLE_WEB_OUT}/index.html COPYONLY)

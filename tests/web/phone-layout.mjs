@@ -6,7 +6,10 @@
 // The game is read through Module.wattleLayout() (the interface as laid out, CSS pixels).
 // Screenshots go to the output folder as layout-<viewport>-<screen>.png.
 //
+// Also the touch layout editor, by touch and across a reload.
+//
 // Run with the rest (run.mjs), or alone: node phone-layout.mjs [SITE_FOLDER] [OUTPUT_FOLDER]
+// (WATTLE_LAYOUT_ONLY=phone-portrait, or =editor, for one part).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -175,6 +178,62 @@ export async function phoneLayoutRun(browser, url, { check, out }) {
   }
 }
 
+// The touch layout editor by touch, sideways: Fire dragged and made larger, and still so after
+// the page is loaded again.
+export async function layoutEditorRun(browser, url, { check, out }) {
+  console.log('== the touch layout editor by touch, across a reload');
+  const viewport = viewports.find((v) => v.name === 'phone-landscape');
+  const game = await openPhone(browser, viewport);
+  const editor = 'Title Screen/Options Panel/Touch Layout';
+  const fireAt = () => game.rect(`${editor}/Preview/Fire Zone`);
+  const openEditor = async () => {
+    if (!(await game.until((d) => d.scene === 'Title', 60))) return false;
+    await sleep(600);
+    await game.tap('Title Screen/Options');
+    await sleep(500);
+    await game.tap('Title Screen/Options Panel/More');
+    await sleep(500);
+    await game.tap('Title Screen/Options Panel/More Options/Touch Controls');
+    await sleep(800);
+    return (await fireAt()) !== null;
+  };
+  await game.page.goto(url, { waitUntil: 'load' });
+  if (!check('More Options opens the touch layout editor', await openEditor())) return;
+  const before = await fireAt();
+  await game.page.screenshot({ path: path.join(out, 'layout-editor-before.png') });
+  const t = game.page.touchscreen;
+  const x = before.x + before.w / 2, y = before.y + before.h / 2;
+  await t.touchStart(x, y);
+  for (let i = 1; i <= 8; ++i) {
+    await t.touchMove(x - (200 * i) / 8, y - (60 * i) / 8);
+    await sleep(60);
+  }
+  await sleep(200);
+  await t.touchEnd();
+  await sleep(300);
+  const moved = await fireAt();
+  check('a drag moves Fire', Math.abs(moved.x - (before.x - 200)) < 4 && Math.abs(moved.y - (before.y - 60)) < 4,
+    `${box(before)} to ${box(moved)}`);
+  const size = await game.rect(`${editor}/Panel/Size`);
+  await game.page.touchscreen.tap(size.x + size.w - 1, size.y + size.h / 2);
+  await sleep(500);
+  const larger = await fireAt();
+  check('the size slider makes Fire larger, up to 150 percent', Math.abs(larger.w - before.w * 1.5) < 3, `${box(larger)}`);
+  await game.page.screenshot({ path: path.join(out, 'layout-editor-after.png') });
+  await game.tap(`${editor}/Panel/Done`);
+  const stored = await game.page.waitForFunction(
+    () => Module.wattleStore.writes > 0 && Module.wattleStore.synced === Module.wattleStore.writes && !Module.wattleStore.busy,
+    { timeout: 10000 }).then(() => true, () => false);
+  check('Done writes the layout through to the browser\'s store', stored);
+  await game.page.reload({ waitUntil: 'load' });
+  if (!check('the editor opens again after a reload', await openEditor())) return;
+  const again = await fireAt();
+  check('the layout is kept across the reload', Math.abs(again.x - larger.x) < 2 && Math.abs(again.w - larger.w) < 2,
+    `${box(again)}`);
+  check('no console error in the editor', game.errors.length === 0, game.errors.join(' | '));
+  await game.page.close();
+}
+
 // Alone: its own server and browser.
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const here = path.dirname(fileURLToPath(import.meta.url));
@@ -194,7 +253,10 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args });
   try {
-    await phoneLayoutRun(browser, server.url, { check, out });
+    if (!process.env.WATTLE_LAYOUT_ONLY || process.env.WATTLE_LAYOUT_ONLY === 'editor')
+      await layoutEditorRun(browser, server.url, { check, out });
+    if (process.env.WATTLE_LAYOUT_ONLY !== 'editor')
+      await phoneLayoutRun(browser, server.url, { check, out });
   } finally {
     await browser.close();
     server.close();

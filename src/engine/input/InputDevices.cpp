@@ -564,9 +564,9 @@ void InputDevices::update() {
         if (!name->empty())
             axes[*name] = std::clamp(axes[*name], -1.0f, 1.0f);
     // Mouse and drags: this frame's movement, not a rate (see BindingSet).
-    axes[b.lookX] += mouseX_ * b.mouseSensitivity + dragX_ * b.touchSensitivity;
-    axes[b.lookY] -= mouseY_ * b.mouseSensitivity + dragY_ * b.touchSensitivity;
-    mouseX_ = mouseY_ = dragX_ = dragY_ = 0;
+    axes[b.lookX] += mouseX_ * b.mouseSensitivity + dragX_ * b.touchSensitivity + turnX_;
+    axes[b.lookY] -= mouseY_ * b.mouseSensitivity + dragY_ * b.touchSensitivity - turnY_;
+    mouseX_ = mouseY_ = dragX_ = dragY_ = turnX_ = turnY_ = 0;
     if (b.player.empty())
         return;
     ActionPlayer& player = input().player(b.player);

@@ -90,6 +90,12 @@ public:
     void setTouchButtons(std::vector<TouchButton> buttons) {
         bindings_.touchButtons = std::move(buttons);
     }
+    // A turn of the look axes from elsewhere (the device's gyroscope), in look axis units, added
+    // to the next frame's look with the mouse's and the drags'.
+    void addLookTurn(float x, float y) {
+        turnX_ += x;
+        turnY_ += y;
+    }
     // Whether a finger holds an on-screen button of `action` (its pressed look).
     bool touchHeld(const std::string& action) const;
     // The touch stick's centre and finger in normalised coordinates, while a finger holds it.
@@ -159,6 +165,7 @@ private:
     std::map<std::string, float> fedAxes_;
     float mouseX_ = 0, mouseY_ = 0;  // counts since the last frame
     float dragX_ = 0, dragY_ = 0;    // look-drag points since the last frame
+    float turnX_ = 0, turnY_ = 0;    // look turned by the device since the last frame
     int windowW_ = 1280, windowH_ = 720;
     bool pointerLocked_ = false;
     bool touchShown_ = false;

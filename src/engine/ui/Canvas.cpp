@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/ForScreen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceGroup.h"
 #include "engine/ui/Markup.h"
@@ -39,7 +40,8 @@ T* active(const SceneObject& o) {
     return t && t->enabled() ? t : nullptr;
 }
 
-constexpr float kWrapMargin = 16;  // reference pixels kept free beside a wrapped text
+constexpr float kWrapMargin = 16;    // reference pixels kept free beside a wrapped text
+constexpr float kFlowSliderW = 200;  // a slider's width at most, reference pixels, in a flow
 
 // Words with the spaces after them, each in its run's looks.
 struct Word {
@@ -162,6 +164,8 @@ std::optional<ScreenRect> Canvas::rectOf(const SceneObject& o) const {
 void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
     if (!o.shown() || !leadsToWidget_.count(&o) || leftOut_.count(&o))
         return;
+    if (const ForScreen* kind = active<ForScreen>(o); kind && kind->touch != screen_.touch)
+        return;
     if (!isWidgetObject(o)) {
         // Not part of the interface; its children may be (rows under a plain group object),
         // and they sit where the group's own offset puts them.
@@ -223,7 +227,7 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
     // What fills the whole screen (a backdrop, the touch layer) is drawn to its edges; what is
     // on it keeps clear of the cut-outs.
     const ScreenRect& inner = wholeScreen(r) ? safe_ : r;
-    if (compact_ && active<UIFlow>(o))
+    if (UIFlow* f = active<UIFlow>(o); f && (compact_ || (screen_.touch && f->onTouch)))
         flow(o, inner);
     for (SceneObject* c : o.children()) place(*c, inner, opacity);
 }
@@ -301,6 +305,8 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
     for (SceneObject* c : panel.children()) {
         if (!shownWidget(*c))
             continue;
+        if (const ForScreen* kind = active<ForScreen>(*c); kind && kind->touch != screen_.touch)
+            continue;
         // A widget pinned to an edge or a corner (a version line) keeps its place, and the
         // rows keep clear of the band it takes at the top or the bottom.
         if (const UIRect* pin = c->get<UIRect>();
@@ -326,6 +332,8 @@ void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
         }
         Row row{c};
         ownSize(*c, area, row.w, row.h);
+        if (active<Slider>(*c))
+            row.w = std::min(row.w, kFlowSliderW * s);  // room for a second column
         if (Slider* slider = active<Slider>(*c); slider && !slider->valueFormat.empty())
             row.extra = 134 * s;  // the value written beside the track
         if (control)

@@ -13,8 +13,11 @@ namespace wattle {
 class UIFlow : public Component {
 public:
     float gap = 14;        // reference pixels between rows
-    float columnGap = 48;  // reference pixels between columns
+    float columnGap = 32;  // reference pixels between columns
     float margin = 16;     // reference pixels kept free inside the rectangle's edges
+    // Set out anew on every touch screen, a tablet's too (a page whose touch-only rows have no
+    // authored place).
+    bool onTouch = false;
 
     static void describe(TypeBuilder<UIFlow>& t);
 };

@@ -34,6 +34,9 @@ struct GameSettings {
     float touchSwapX, touchSwapY, touchSwapSize;
     float touchPauseX, touchPauseY, touchPauseSize;
     float touchOpacity;
+    bool tiltAim;
+    float tiltSensitivity;
+    bool vibration;
 
     // The control keyed "Fire", "Reload", "Grenade", "Swap" or "Pause": its place, or none for
     // another key; and setting it (false for another key).

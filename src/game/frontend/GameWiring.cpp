@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "game/flow/GameController.h"
 #include "game/frontend/ControllerMappingWindow.h"
+#include "game/frontend/DeviceFeel.h"
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/SettingsApply.h"
 #include "game/frontend/TouchZones.h"
@@ -168,6 +169,7 @@ void GameWiring::afterFrameSteps() {
     InputDevices& devices = InputDevices::of(world_);
     devices.setTouchControlsShown(GlobalVars::ShowMobileControls && devices.touchInUse());
     followTouchZones(world_);
+    followDeviceFeel(world_);
     followListener();
 }
 

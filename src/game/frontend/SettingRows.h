@@ -84,6 +84,12 @@ inline constexpr SettingRow kSettingRows[] = {
     numberSetting("touchPauseSize", &GameSettings::touchPauseSize, 0.75f, 1.5f, 1, nullptr,
                   nullptr),
     numberSetting("touchOpacity", &GameSettings::touchOpacity, 0.2f, 1, 1, nullptr, nullptr),
+    // Aim by tilting the phone (its gyroscope, or a controller's), and how far the view turns for
+    // a turn of the phone; a buzz on a hurt, a kill, a blast nearby. The first options page sets
+    // them (UI_PhoneOptions).
+    flagSetting("tiltAim", &GameSettings::tiltAim, false, nullptr, nullptr),
+    numberSetting("tiltSensitivity", &GameSettings::tiltSensitivity, 0.25f, 3, 1, nullptr, nullptr),
+    flagSetting("vibration", &GameSettings::vibration, true, nullptr, nullptr),
 };
 inline constexpr std::size_t kSettingCount = std::size(kSettingRows);
 

@@ -244,7 +244,7 @@ TEST_F(CanvasTest, AFlowSetsRowsOutAnewOnlyWhereTheDesignNoLongerFits) {
         else
             rect(row, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {300, 28, 0}), row.add<Slider>();
         SceneObject& label = widget("Label", {-440, 0, 0}, &row);
-        label.add<Text>().text = "Setting number " + std::to_string(i);
+        label.add<Text>().text = "The setting number " + std::to_string(i) + " here";
         controls.push_back(&row);
         labels.push_back(&label);
     }

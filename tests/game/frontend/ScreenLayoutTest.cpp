@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/ForScreen.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -77,12 +78,15 @@ protected:
         Fonts::instance().load({}, error);
     }
 
-    void collect(SceneObject& o, std::vector<SceneObject*>& out) {
+    // What is laid out on a screen of this kind (touched or not).
+    void collect(SceneObject& o, std::vector<SceneObject*>& out, bool touch) {
         if (!o.shown())
+            return;
+        if (const ForScreen* kind = o.get<ForScreen>(); kind && kind->touch != touch)
             return;
         if (counts(o))
             out.push_back(&o);
-        for (SceneObject* c : o.children()) collect(*c, out);
+        for (SceneObject* c : o.children()) collect(*c, out, touch);
     }
 
     // Lays the page out at one size and checks it: on a touch screen also that every control
@@ -102,7 +106,7 @@ protected:
             SceneObject* root = world->find(path);
             ASSERT_NE(root, nullptr) << path;
             ASSERT_TRUE(shownInWorld(*root)) << path;
-            collect(*root, items);
+            collect(*root, items, screen.touch);
         }
         ASSERT_FALSE(items.empty());
         std::vector<ScreenRect> rects;
@@ -150,6 +154,8 @@ protected:
         for (SceneObject* o : world->find(root)->children()) {
             if (!o->shown() || !(o->get<Slider>() || o->get<Toggle>()))
                 continue;
+            if (const ForScreen* kind = o->get<ForScreen>(); kind && kind->touch)
+                continue;  // not on a desktop
             SceneObject* label = o->findChild("Label");
             ASSERT_NE(label, nullptr) << o->name();
             controls.push_back(*canvas.rectOf(*o));

@@ -6,10 +6,10 @@
 // The game is read through Module.wattleLayout() (the interface as laid out, CSS pixels).
 // Screenshots go to the output folder as layout-<viewport>-<screen>.png.
 //
-// Also the touch layout editor, by touch and across a reload.
+// Also the touch layout editor, by touch and across a reload, and aiming by tilting the phone.
 //
 // Run with the rest (run.mjs), or alone: node phone-layout.mjs [SITE_FOLDER] [OUTPUT_FOLDER]
-// (WATTLE_LAYOUT_ONLY=phone-portrait, or =editor, for one part).
+// (WATTLE_LAYOUT_ONLY=phone-portrait, =editor or =tilt, for one part).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -220,10 +220,11 @@ export async function layoutEditorRun(browser, url, { check, out }) {
   const larger = await fireAt();
   check('the size slider makes Fire larger, up to 150 percent', Math.abs(larger.w - before.w * 1.5) < 3, `${box(larger)}`);
   await game.page.screenshot({ path: path.join(out, 'layout-editor-after.png') });
+  const writes = await game.page.evaluate(() => Module.wattleStore.writes);
   await game.tap(`${editor}/Panel/Done`);
   const stored = await game.page.waitForFunction(
-    () => Module.wattleStore.writes > 0 && Module.wattleStore.synced === Module.wattleStore.writes && !Module.wattleStore.busy,
-    { timeout: 10000 }).then(() => true, () => false);
+    (before) => Module.wattleStore.writes > before && Module.wattleStore.synced === Module.wattleStore.writes && !Module.wattleStore.busy,
+    { timeout: 10000 }, writes).then(() => true, () => false);
   check('Done writes the layout through to the browser\'s store', stored);
   await game.page.reload({ waitUntil: 'load' });
   if (!check('the editor opens again after a reload', await openEditor())) return;
@@ -231,6 +232,59 @@ export async function layoutEditorRun(browser, url, { check, out }) {
   check('the layout is kept across the reload', Math.abs(again.x - larger.x) < 2 && Math.abs(again.w - larger.w) < 2,
     `${box(again)}`);
   check('no console error in the editor', game.errors.length === 0, game.errors.join(' | '));
+  await game.page.close();
+}
+
+// Aim by tilting: the gyroscope fed through DevTools' sensor override turns the view in a level
+// once the option is on, and holding still leaves it.
+export async function gyroscopeRun(browser, url, { check, out }) {
+  console.log('== aim by tilting the phone, through the sensor override');
+  const viewport = viewports.find((v) => v.name === 'phone-landscape');
+  await browser.defaultBrowserContext().overridePermissions(url, ['gyroscope', 'accelerometer']);
+  const game = await openPhone(browser, viewport);
+  const cdp = await game.page.createCDPSession();
+  await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type: 'gyroscope' });
+  const gyro = (x, y, z) => cdp.send('Emulation.setSensorOverrideReadings',
+    { type: 'gyroscope', reading: { xyz: { x, y, z } } });
+  await gyro(0, 0, 0);
+  await game.page.goto(url, { waitUntil: 'load' });
+  if (!check('the title comes (tilt)', (await game.until((d) => d.scene === 'Title', 60)) !== null)) return;
+  await sleep(600);
+  await game.tap('Title Screen/Options');
+  await sleep(500);
+  const toggle = await game.rect('Title Screen/Options Panel/Tilt Aim');
+  check('the options offer "Aim by tilting the phone" on a touch screen', toggle !== null);
+  if (!toggle) return;
+  await game.tap('Title Screen/Options Panel/Tilt Aim');
+  await sleep(300);
+  await game.page.screenshot({ path: path.join(out, 'layout-tilt-option.png') });
+  await game.tap('Title Screen/Options Panel/Done');
+  await sleep(400);
+  await game.tap('Title Screen/Play');
+  if (!(await game.until((d) => d.scene === 'WeaponSelect', 20))) return;
+  await sleep(800);
+  await game.tap('Weapon Select/View Button');
+  const level = await game.until((d) => d.scene.startsWith('Level') && d.player, 40);
+  if (!check('a level, to tilt in', level !== null)) return;
+  await game.until((d) => d.globals.Paused === false && d.time > 3, 20);
+  // The rate about the screen's vertical axis, whichever way the emulated screen is turned.
+  const angle = await game.page.evaluate(() => (screen.orientation ? screen.orientation.angle : 0));
+  const a = (angle * Math.PI) / 180;
+  const yawOf = (d) => d.player.yaw;
+  const turned = (from, to) => Math.abs(((to - from + 540) % 360) - 180);
+  const still = await game.dump();
+  await sleep(1000);
+  const stillAfter = await game.dump();
+  check('held still, the view stays', turned(yawOf(still), yawOf(stillAfter)) < 1,
+    `${turned(yawOf(still), yawOf(stillAfter)).toFixed(2)} degrees`);
+  await gyro(0.8 * Math.sin(a), 0.8 * Math.cos(a), 0);
+  const before = await game.dump();
+  await sleep(1500);
+  const after = await game.dump();
+  await gyro(0, 0, 0);
+  const turn = turned(yawOf(before), yawOf(after));
+  check('turning the phone turns the view', turn > 10, `${turn.toFixed(1)} degrees in 1.5 s at 0.8 rad/s, screen at ${angle} degrees`);
+  check('no console error while tilting', game.errors.length === 0, game.errors.join(' | '));
   await game.page.close();
 }
 
@@ -253,10 +307,10 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args });
   try {
-    if (!process.env.WATTLE_LAYOUT_ONLY || process.env.WATTLE_LAYOUT_ONLY === 'editor')
-      await layoutEditorRun(browser, server.url, { check, out });
-    if (process.env.WATTLE_LAYOUT_ONLY !== 'editor')
-      await phoneLayoutRun(browser, server.url, { check, out });
+    const only = process.env.WATTLE_LAYOUT_ONLY;
+    if (!only || only === 'editor') await layoutEditorRun(browser, server.url, { check, out });
+    if (!only || only === 'tilt') await gyroscopeRun(browser, server.url, { check, out });
+    if (only !== 'editor' && only !== 'tilt') await phoneLayoutRun(browser, server.url, { check, out });
   } finally {
     await browser.close();
     server.close();

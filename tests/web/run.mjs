@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
 import { pictureOf } from './picture.mjs';
-import { layoutEditorRun, phoneLayoutRun } from './phone-layout.mjs';
+import { gyroscopeRun, layoutEditorRun, phoneLayoutRun } from './phone-layout.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
@@ -398,6 +398,7 @@ try {
   await desktopRun(browser, server.url);
   await phoneLayoutRun(browser, server.url, { check, out });
   await layoutEditorRun(browser, server.url, { check, out });
+  await gyroscopeRun(browser, server.url, { check, out });
 } catch (e) {
   check('the browser run finished', false, e.stack);
 } finally {

@@ -3,6 +3,14 @@
 // env(safe-area-inset-*) on a hidden probe, and whether the screen is touched by fingers;
 // Module.wattleLayout() the interface as laid out.
 (function () {
+  // SDL cancels every touch it is given; one the browser has already made uncancelable (a
+  // gesture under way) cannot be, and trying only fills the console with the browser's
+  // complaint. Such a call does nothing else, so it is left out.
+  var preventDefault = Event.prototype.preventDefault;
+  Event.prototype.preventDefault = function () {
+    if (this.cancelable !== false) preventDefault.call(this);
+  };
+
   var probe = null;
   function measure() {
     if (!probe) {

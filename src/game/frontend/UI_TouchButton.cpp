@@ -18,8 +18,10 @@ constexpr float kPressedGrowth = 1.08f;
 }
 
 void UI_TouchButton::onStart() {
-    if (Image* image = object().get<Image>())
+    if (Image* image = object().get<Image>()) {
         authored_ = image->color;
+        radius_ = image->cornerRadius;
+    }
     if (UIRect* rect = object().get<UIRect>())
         size_ = rect->size;
     position_ = object().localPosition();
@@ -41,6 +43,8 @@ void UI_TouchButton::onFrame() {
     const float size = (place ? place->size : 1) * (held ? kPressedGrowth : 1);
     if (UIRect* rect = object().get<UIRect>())
         rect->size = {size_.x * size, size_.y * size, 0};
+    if (Image* image = object().get<Image>())
+        image->cornerRadius = radius_ * size;  // a round button stays round at any size
     object().setLocalPosition(place ? Vec3{position_.x + place->x, position_.y + place->y, 0}
                                     : position_);
     object().setOpacity(settings.touchOpacity);

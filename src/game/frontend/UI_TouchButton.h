@@ -25,6 +25,7 @@ protected:
 
 private:
     Color authored_{1, 1, 1, 1};
+    float radius_ = 0;  // the image's authored rounding
     Vec3 size_{0, 0, 0};
     Vec3 position_{0, 0, 0};
     ObjectRef cooldown_;

@@ -98,6 +98,10 @@ TEST_F(TouchLayoutEditor, DraggingAndResizingByTouchIsTheLevelsAtOnceAndSavedByD
     frame();
     frame();
     EXPECT_NEAR(rectOf(kFire).w, before.w * 1.5f, 2);
+    for (const DrawCommand& d : canvas().drawList())
+        if (d.source == kFire) {
+            EXPECT_NEAR(d.radius, d.rect.w / 2, 1) << "still round";
+        }
     EXPECT_FLOAT_EQ(GameSettings::current().touchFireSize, 1.5f);
     Slider& opacity =
         *world->find("Title Screen/Options Panel/Touch Layout/Panel/Opacity")->get<Slider>();
@@ -136,6 +140,18 @@ TEST_F(TouchLayoutEditor, DraggingAndResizingByTouchIsTheLevelsAtOnceAndSavedByD
             EXPECT_NEAR(b.rect.w * kW, inLevel.w, 1);
         }
     EXPECT_TRUE(found);
+
+    // A finger on it: the button grows a little while it holds.
+    SDL_Event down{};
+    down.type = SDL_FINGERDOWN;
+    down.tfinger.fingerId = 1;
+    down.tfinger.x = inLevel.cx() / kW;
+    down.tfinger.y = inLevel.cy() / kH;
+    InputDevices::of(*world).handle(down);
+    frame();
+    frame();
+    EXPECT_TRUE(InputDevices::of(*world).touchHeld("Fire"));
+    EXPECT_NEAR(rectOf("Overlay/Touch Controls/Fire Zone").w, inLevel.w * 1.08f, 3);
 }
 
 TEST_F(TouchLayoutEditor, ResetPutsTheDefaultLayoutBack) {

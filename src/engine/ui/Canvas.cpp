@@ -232,6 +232,11 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
     for (SceneObject* c : o.children()) place(*c, inner, opacity);
 }
 
+float Canvas::textPixels(float fontSize) const {
+    float px = fontSize * scale_;
+    return screen_.touch ? std::max(px, kTouchTextCss * screen_.density) : px;
+}
+
 bool Canvas::wholeScreen(const ScreenRect& r) const {
     return r.x <= 0.5f && r.y <= 0.5f && r.w >= static_cast<float>(width_) - 1 &&
            r.h >= static_cast<float>(height_) - 1;
@@ -244,7 +249,10 @@ void Canvas::ownSize(SceneObject& o, const ScreenRect& parent, float& w, float& 
     h = layout ? layout->size.y * s : 0;
     Text* text = active<Text>(o);
     RichText* rich = active<RichText>(o);
-    bool interactiveKind = active<Button>(o) || active<Slider>(o) || active<Toggle>(o);
+    // What a finger presses (a bar that only shows a value, the health, takes none).
+    const Slider* slider = active<Slider>(o);
+    bool interactiveKind =
+        active<Button>(o) || (slider && slider->interactable) || active<Toggle>(o);
     if (w <= 0 || h <= 0) {
         float ow = parent.w, oh = parent.h;  // images, groups and layout boxes fill
         if (active<Button>(o)) {
@@ -260,12 +268,13 @@ void Canvas::ownSize(SceneObject& o, const ScreenRect& parent, float& w, float& 
             std::string plain;
             for (const TextRun& r : parseMarkup(text ? text->text : rich->text, {}, 1, false))
                 plain += r.text;
-            ow = Fonts::instance().measure(plain, size * s, rich != nullptr) + 4 * s;
-            oh = size * s * kLineHeight;
+            const float px = textPixels(static_cast<float>(size));
+            ow = Fonts::instance().measure(plain, px, rich != nullptr) + 4 * s;
+            oh = px * kLineHeight;
             // Drawn larger than designed, a line wider than the screen wraps.
             const float room = safe_.w - 2 * kWrapMargin * s;
             if (compact_ && ow > room && room > 0) {
-                int lines = wrappedLines(plain, size * s, rich != nullptr, room - 4 * s);
+                int lines = wrappedLines(plain, px, rich != nullptr, room - 4 * s);
                 ow = room;
                 oh *= static_cast<float>(lines);
             }
@@ -468,9 +477,11 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         draw_.push_back(c);
     }
     if (Text* t = active<Text>(o))
-        drawText(t->text, false, t->color, t->fontSize * s, false, r, opacity, source);
+        drawText(t->text, false, t->color, textPixels(static_cast<float>(t->fontSize)), false, r,
+                 opacity, source);
     if (RichText* t = active<RichText>(o))
-        drawText(t->text, true, t->color, t->fontSize * s, true, r, opacity, source);
+        drawText(t->text, true, t->color, textPixels(static_cast<float>(t->fontSize)), true, r,
+                 opacity, source);
 
     Button* button = w.button;
     Toggle* toggle = w.toggle;

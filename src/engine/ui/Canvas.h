@@ -47,6 +47,8 @@ public:
     static constexpr float kTouchCssPerReference = 0.75f;
     // ...and no control a finger uses is smaller than this on its short side.
     static constexpr float kTouchTargetCss = 48;
+    // ...and no text smaller than this.
+    static constexpr float kTouchTextCss = 14;
 
     // The screen the next layouts are for (its density, safe area and touch).
     void setScreen(const CanvasScreen& screen) { screen_ = screen; }
@@ -86,6 +88,8 @@ private:
     void ownSize(SceneObject& o, const ScreenRect& parent, float& w, float& h) const;
     void flow(SceneObject& panel, const ScreenRect& area);
     bool wholeScreen(const ScreenRect& r) const;
+    // A font size in reference pixels as drawn, pixels (at least 14 CSS pixels by touch).
+    float textPixels(float fontSize) const;
     struct WidgetFrame;
     void drawWidgets(SceneObject& o, const ScreenRect& r, float opacity);
     void drawPanel(const WidgetFrame& w);

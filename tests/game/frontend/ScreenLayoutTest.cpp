@@ -120,8 +120,9 @@ protected:
                         r->y + r->h <= area.y + area.h + slack)
                 << widgetPath(*o) << " leaves the screen: " << r->x << "," << r->y << " " << r->w
                 << "x" << r->h;
-            bool control = o->get<Button>() || o->get<Slider>() || o->get<Toggle>() ||
-                           o->get<UI_TouchButton>();
+            const Slider* slider = o->get<Slider>();
+            bool control = o->get<Button>() || (slider && slider->interactable) ||
+                           o->get<Toggle>() || o->get<UI_TouchButton>();
             if (screen.touch && control) {
                 EXPECT_GE(std::min(r->w, r->h) + slack, 48 * screen.density)
                     << widgetPath(*o) << " is too small for a finger";

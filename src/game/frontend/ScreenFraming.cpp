@@ -2,12 +2,15 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
 namespace wattle {
 
 void ScreenFraming::onStart() {
     authored_ = object().localPosition();
+    if (const Camera* camera = object().get<Camera>())
+        fitWidth_ = camera->fitWidthAspect;
 }
 
 void ScreenFraming::onFrame() {
@@ -18,6 +21,8 @@ void ScreenFraming::onFrame() {
     else if (canvas && canvas->compact())
         at = compactPosition;
     object().setLocalPosition(at);
+    if (Camera* camera = object().get<Camera>())
+        camera->fitWidthAspect = canvas && canvas->portrait() ? 0 : fitWidth_;
 }
 
 void ScreenFraming::describe(TypeBuilder<ScreenFraming>& t) {

@@ -31,18 +31,20 @@ set_target_properties(wattle PROPERTIES
   OUTPUT_NAME wattle
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WATTLE_WEB_OUT}
-  LINK_DEPENDS "${page_src}/page.js;${page_src}/app.js;${packed}")
+  LINK_DEPENDS "${page_src}/page.js;${page_src}/app.js;${page_src}/screen.js;${page_src}/motion.js;${packed}")
 # Every form of the page links with these (the single-file one too, cmake/WebSingleFile.cmake).
 set(wattle_page_link_options
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=[_main,_wattle_dump,_wattle_rect,_wattle_page_state,_wattle_back,_wattle_context_lost,_wattle_context_restored,_wattle_console_edit,_wattle_console_submit]"
+  "-sEXPORTED_FUNCTIONS=[_main,_wattle_dump,_wattle_rect,_wattle_layout,_wattle_page_state,_wattle_back,_wattle_context_lost,_wattle_context_restored,_wattle_console_edit,_wattle_console_submit]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   # SHELL: each pair kept whole (CMake would merge the repeated "--pre-js").
   "SHELL:--pre-js ${page_src}/page.js"
-  "SHELL:--pre-js ${page_src}/app.js")
+  "SHELL:--pre-js ${page_src}/app.js"
+  "SHELL:--pre-js ${page_src}/screen.js"
+  "SHELL:--pre-js ${page_src}/motion.js")
 target_link_options(wattle PRIVATE ${wattle_page_link_options} ${preload})
 configure_file(${page_src}/index.html ${WATTLE_WEB_OUT}/index.html COPYONLY)

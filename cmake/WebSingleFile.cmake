@@ -17,7 +17,7 @@ set_target_properties(wattle_single PROPERTIES
   OUTPUT_NAME wattle
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WATTLE_WEB_SINGLE_OUT}
-  LINK_DEPENDS "${page_src}/page.js;${page_src}/app.js;${android_page_js};${packed}")
+  LINK_DEPENDS "${page_src}/page.js;${page_src}/app.js;${page_src}/screen.js;${page_src}/motion.js;${android_page_js};${packed}")
 target_link_options(wattle_single PRIVATE ${wattle_page_link_options}
   -sSINGLE_FILE=1
   "SHELL:--pre-js ${android_page_js}"

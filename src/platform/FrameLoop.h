@@ -25,6 +25,9 @@ struct PageReaders {
     std::function<std::string()> dump;
     std::function<std::string(const char* path)> rect;
     std::function<std::string()> state;
+    // `Module.wattleLayout()`: the interface as laid out, CSS pixels (the screen, every control
+    // and text).
+    std::function<std::string()> layout;
 };
 // Empty readers: no game to read (both answer "null").
 void setPageReaders(PageReaders readers);

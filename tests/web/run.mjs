@@ -1,5 +1,6 @@
 // The browser build (build/web) played in a real headless Chromium through puppeteer-core: a
-// phone (390x844 CSS pixels at 3x, touch, portrait then landscape) and a desktop window. The
+// phone (390x844 CSS pixels at 3x, touch; its menus upright, the level sideways) and a desktop
+// window. The
 // game is read back through the hooks its page exposes (Module.wattleDump(), the state dump as
 // JSON; Module.wattleRect(path), where a widget is laid out). Screenshots and the measured
 // figures go to the output folder (default build/web-test). Exits 1 when a check fails.
@@ -13,6 +14,7 @@ import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
 import { pictureOf } from './picture.mjs';
 import { appRuns } from './app.mjs';
+import { gyroscopeRun, layoutEditorRun, phoneLayoutRun } from './phone-layout.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
@@ -187,6 +189,10 @@ async function phoneRun(browser, url) {
   const selectPicture = await game.shot('phone-weapon-select.png');
   check('the weapon selection is drawn', selectPicture.colours > 8, `${selectPicture.colours} colours`);
 
+  // Levels are played sideways: the phone is turned before the level (upright, a level waits
+  // paused for it, below).
+  await game.page.setViewport(phoneLandscape);
+  await sleep(1000);
   await tapAt(game, await game.rect('Weapon Select/View Button'));
   const level = await game.until((d) => d.scene.startsWith('Level') && d.player, 30);
   check('Continue loads a level', level !== null, level?.scene);
@@ -204,7 +210,7 @@ async function phoneRun(browser, url) {
   if (!(stick && fire && pause)) return game;
 
   figures.phoneLevelFps = await framesPerSecond(game, 5);
-  console.log(`     ${figures.phoneLevelFps.toFixed(1)} frames per second in ${level.scene} at ${size.join('x')} (software WebGL)`);
+  console.log(`     ${figures.phoneLevelFps.toFixed(1)} frames per second in ${level.scene} at ${(await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height])).join('x')} (software WebGL)`);
 
   // The finger lands on the stick and pushes it full over (an eighth of the screen's height)
   // for a second and a half. While the level's opening moments hold the player (slow here, at a
@@ -218,14 +224,14 @@ async function phoneRun(browser, url) {
   let moved = before;
   for (let attempt = 0; attempt < 8 && away(moved) <= 0.5; ++attempt) {
     await t.touchStart(sx, sy);
-    for (let i = 1; i <= 5; ++i) await t.touchMove(sx, sy - (phone.height * 0.15 * i) / 5);
+    for (let i = 1; i <= 5; ++i) await t.touchMove(sx, sy - (phoneLandscape.height * 0.15 * i) / 5);
     moved = (await game.until((d) => away(d) > 0.5, 1.5)) ?? (await game.dump());
     await t.touchEnd();
   }
   const distance = away(moved);
   check('the touch stick moves the player', distance > 0.5, `${distance.toFixed(2)} m`);
 
-  const look = { x: phone.width * 0.55, y: phone.height * 0.35, w: 10, h: 10 };
+  const look = { x: phoneLandscape.width * 0.55, y: phoneLandscape.height * 0.35, w: 10, h: 10 };
   const turnedFrom = (await game.dump()).player.yaw;
   await drag(game, look, 80, 0, 400);
   const turnedTo = (await game.dump()).player.yaw;
@@ -243,13 +249,17 @@ async function phoneRun(browser, url) {
   const paused = await game.until((d) => d.globals.Paused === true, 5);
   check('the pause button pauses', paused !== null);
   await sleep(500);
-  await game.shot('phone-paused.png');
 
-  // Turned to landscape: the canvas follows the new shape.
+  // Turned upright and back: the canvas follows the new shape each time.
+  await game.page.setViewport(phone);
+  await sleep(1500);
+  const upright = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check('the canvas keeps up with rotation', fillsCapped(upright, phone), upright.join('x'));
+  await game.shot('phone-paused.png');
   await game.page.setViewport(phoneLandscape);
   await sleep(1500);
   const turned = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  check('the canvas keeps up with rotation', fillsCapped(turned, phoneLandscape), turned.join('x'));
+  check('and back', fillsCapped(turned, phoneLandscape), turned.join('x'));
   const landscape = await game.shot('phone-landscape-paused.png');
   check('the turned screen is drawn', landscape.colours > 8, `${landscape.colours} colours`);
   const resume = await game.rect('PauseMenu/Resume');
@@ -396,6 +406,9 @@ try {
   await reloadRun(browser, server.url);
   await desktopRun(browser, server.url);
   await appRuns(browser, server.url, { openGame, check, sleep, tapAt, figures, phoneLandscape }, server);
+  await phoneLayoutRun(browser, server.url, { check, out });
+  await layoutEditorRun(browser, server.url, { check, out });
+  await gyroscopeRun(browser, server.url, { check, out });
 } catch (e) {
   check('the browser run finished', false, e.stack);
 } finally {

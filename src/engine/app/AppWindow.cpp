@@ -11,6 +11,7 @@
 #include "engine/input/ActionInput.h"
 #include "engine/input/InputDevices.h"
 #include "engine/render/RenderOverlays.h"
+#include "platform/DisplayMetrics.h"
 
 namespace wattle {
 
@@ -21,7 +22,7 @@ void App::connectWindow(const std::string& assets) {
     SDL_GetWindowSize(window_->window(), &w, &h);
     devices.setWindowSize(w, h);
     devices.openControllers();
-    devices.setTouchScreen(SDL_GetNumTouchDevices() > 0);
+    devices.setTouchScreen(displayMetrics(window_->window()).touchScreen);
     // The interface takes what is its own (clicks on widgets, menu keys, the console).
     interface_ = std::make_unique<InterfaceLayer>(*world_, window_->window());
     if (Result<> ready = interface_->init(assets); !ready)

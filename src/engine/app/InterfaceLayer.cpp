@@ -12,13 +12,13 @@
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UiBatches.h"
 #include "engine/ui/UiRendererGL.h"
+#include "platform/DisplayMetrics.h"
 #include "platform/GraphicsContext.h"
 #include "platform/TextEntry.h"
 
 namespace wattle {
 
 namespace {
-constexpr float kTouchTargetMm = 9;
 constexpr std::size_t kLogTail = 40;  // log lines the console shows under its answers
 }  // namespace
 
@@ -54,11 +54,6 @@ Result<> InterfaceLayer::init(const std::string& assetsRoot) {
                     Log::warning("Interface: not drawn after the graphics context returned: " +
                                  ready.error());
             });
-    // Touch targets at least 9 mm across where the screen is touched.
-    float ddpi = 0;
-    if (SDL_GetNumTouchDevices() > 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
-        ddpi > 0)
-        minTarget_ = kTouchTargetMm / 25.4f * ddpi;
     return {};
 }
 
@@ -288,7 +283,11 @@ std::function<void()> InterfaceLayer::draw(int width, int height) {
     if (const auto& wants = InterfaceRules::of(world_).wantsPointer;
         wants && wants() && ActionInput::of(world_).pointerLocked())
         ActionInput::of(world_).setPointerLocked(false);
-    canvas_.layout(world_, width, height, minTarget_);
+    // The screen's density and safe area, read anew each frame: the screen may turn.
+    DisplayMetrics m = displayMetrics(window_);
+    canvas_.setScreen(
+        {m.density, m.insetLeft, m.insetTop, m.insetRight, m.insetBottom, m.touchScreen});
+    canvas_.layout(world_, width, height);
     focus_.refresh();
     if (!renderer_)
         return {};

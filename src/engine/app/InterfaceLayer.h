@@ -70,7 +70,6 @@ private:
     bool openedByTouch_ = false;  // the console, by three fingers: typed in a text field
     bool textEntryShown_ = false;
     std::string textEntryLine_;
-    float minTarget_ = 0;
 };
 
 }  // namespace wattle

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/InterfaceLayout.h"
 #include "engine/console/StateDump.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -35,6 +36,7 @@ void exposeWorldToPage(World* world) {
                                       {"paused", world->clock().timeScale() == 0}}
                     .dump();
             },
+        .layout = [world] { return interfaceLayout(Canvas::of(*world)).dump(); },
     });
 }
 

@@ -26,6 +26,8 @@ struct TouchRect {
 struct TouchButton {
     std::string action;
     TouchRect rect;
+    // The finger holding it also drags the view as it moves (Fire: aim and shoot with one thumb).
+    bool alsoLooks = false;
     bool operator==(const TouchButton&) const = default;
 };
 

@@ -223,6 +223,13 @@ bool InputDevices::inputDown(const std::string& name) const {
     return false;
 }
 
+bool InputDevices::touchHeld(const std::string& action) const {
+    for (auto& [id, f] : fingers_)
+        if (f.role == Finger::Role::Button && f.action == action)
+            return true;
+    return false;
+}
+
 bool InputDevices::actionDown(const std::string& action) const {
     for (auto& [mirror, source] : bindings_.mirrors)
         if (mirror == action)
@@ -416,6 +423,7 @@ void InputDevices::touch(const SDL_TouchFingerEvent& e, bool down, bool up) {
             if (b.rect.contains(e.x, e.y)) {
                 f.role = Finger::Role::Button;
                 f.action = b.action;
+                f.looks = b.alsoLooks;
                 taken = true;
                 break;
             }
@@ -440,7 +448,7 @@ void InputDevices::touch(const SDL_TouchFingerEvent& e, bool down, bool up) {
     if (it == fingers_.end())
         return;
     Finger& f = it->second;
-    if (f.role == Finger::Role::Look) {
+    if (f.role == Finger::Role::Look || f.looks) {
         // Through the window's size in points, not the drawable's pixels, so a high-density
         // screen turns the same for the same finger movement.
         dragX_ += (e.x - f.x) * static_cast<float>(windowW_);
@@ -588,9 +596,9 @@ void InputDevices::update() {
         if (!name->empty())
             axes[*name] = std::clamp(axes[*name], -1.0f, 1.0f);
     // Mouse and drags: this frame's movement, not a rate (see BindingSet).
-    axes[b.lookX] += mouseX_ * b.mouseSensitivity + dragX_ * b.touchSensitivity;
-    axes[b.lookY] -= mouseY_ * b.mouseSensitivity + dragY_ * b.touchSensitivity;
-    mouseX_ = mouseY_ = dragX_ = dragY_ = 0;
+    axes[b.lookX] += mouseX_ * b.mouseSensitivity + dragX_ * b.touchSensitivity + turnX_;
+    axes[b.lookY] -= mouseY_ * b.mouseSensitivity + dragY_ * b.touchSensitivity - turnY_;
+    mouseX_ = mouseY_ = dragX_ = dragY_ = turnX_ = turnY_ = 0;
     if (b.player.empty())
         return;
     ActionPlayer& player = input().player(b.player);

@@ -86,6 +86,19 @@ public:
     void setTouchControlsShown(bool shown);
     bool touchControlsShown() const { return touchShown_; }
     const std::vector<TouchButton>& touchButtons() const { return bindings_.touchButtons; }
+    // Where the buttons are now (the game follows its drawn controls); fingers already down
+    // keep what they hold.
+    void setTouchButtons(std::vector<TouchButton> buttons) {
+        bindings_.touchButtons = std::move(buttons);
+    }
+    // A turn of the look axes from elsewhere (the device's gyroscope), in look axis units, added
+    // to the next frame's look with the mouse's and the drags'.
+    void addLookTurn(float x, float y) {
+        turnX_ += x;
+        turnY_ += y;
+    }
+    // Whether a finger holds an on-screen button of `action` (its pressed look).
+    bool touchHeld(const std::string& action) const;
     // The touch stick's centre and finger in normalised coordinates, while a finger holds it.
     bool touchStickActive(float& centreX, float& centreY, float& fingerX, float& fingerY) const;
 
@@ -109,6 +122,7 @@ private:
     struct Finger {
         enum class Role { Button, Stick, Look } role;
         std::string action;            // buttons
+        bool looks = false;            // a button whose finger also drags the view
         float startX = 0, startY = 0;  // stick centre, normalised
         float x = 0, y = 0;            // where the finger is now, normalised
     };
@@ -156,6 +170,7 @@ private:
     std::map<std::string, float> fedAxes_;
     float mouseX_ = 0, mouseY_ = 0;  // counts since the last frame
     float dragX_ = 0, dragY_ = 0;    // look-drag points since the last frame
+    float turnX_ = 0, turnY_ = 0;    // look turned by the device since the last frame
     int windowW_ = 1280, windowH_ = 720;
     bool pointerLocked_ = false;
     bool touchShown_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/ForScreen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InterfaceGroup.h"
 #include "engine/ui/Markup.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIFlow.h"
 #include "engine/ui/UIRect.h"
 
 namespace wattle {
@@ -38,6 +40,52 @@ T* active(const SceneObject& o) {
     return t && t->enabled() ? t : nullptr;
 }
 
+constexpr float kWrapMargin = 16;    // reference pixels kept free beside a wrapped text
+constexpr float kFlowSliderW = 200;  // a slider's width at most, reference pixels, in a flow
+
+// Words with the spaces after them, each in its run's looks.
+struct Word {
+    std::string text;
+    const TextRun* run;
+};
+std::vector<Word> wordsOf(const std::vector<TextRun>& runs) {
+    std::vector<Word> words;
+    for (const TextRun& run : runs) {
+        std::size_t at = 0;
+        while (at < run.text.size()) {
+            std::size_t end = run.text.find(' ', at);
+            end = end == std::string::npos ? run.text.size() : end + 1;
+            words.push_back({run.text.substr(at, end - at), &run});
+            at = end;
+        }
+    }
+    return words;
+}
+// Lines of words no wider than `width` (a word wider than it has a line of its own).
+std::vector<std::vector<Word>> wrapWords(Fonts& fonts, const std::vector<Word>& words,
+                                         float width) {
+    std::vector<std::vector<Word>> lines(1);
+    float used = 0;
+    for (const Word& word : words) {
+        float w = fonts.measure(word.text, word.run->size, word.run->bold);
+        std::size_t trailing = word.text.size() - word.text.find_last_not_of(' ') - 1;
+        float inked = w - (trailing ? fonts.measure(std::string(trailing, ' '),
+                                                                word.run->size, word.run->bold)
+                                    : 0);
+        if (!lines.back().empty() && used + inked > width) {
+            lines.emplace_back();
+            used = 0;
+        }
+        lines.back().push_back(word);
+        used += w;
+    }
+    return lines;
+}
+int wrappedLines(Fonts& fonts, const std::string& plain, float size, bool bold, float width) {
+    std::vector<TextRun> runs{{plain, {}, size, bold, false}};
+    return static_cast<int>(wrapWords(fonts, wordsOf(runs), width).size());
+}
+
 Color withAlpha(Color c, float a) {
     return {c.r, c.g, c.b, c.a * a};
 }
@@ -51,7 +99,7 @@ Color shade(Color c, float f) {
 bool isWidgetObject(const SceneObject& o) {
     return o.get<Image>() || o.get<Text>() || o.get<RichText>() || o.get<Button>() ||
            o.get<Slider>() || o.get<Toggle>() || o.get<RadialProgress>() ||
-           o.get<InterfaceGroup>() || o.get<UIRect>();
+           o.get<InterfaceGroup>() || o.get<UIRect>() || o.get<UIFlow>();
 }
 
 std::string widgetPath(const SceneObject& o) {
@@ -72,11 +120,24 @@ void Canvas::layout(World& w, int width, int height, float minTarget) {
     placed_.clear();
     fills_.clear();
     fonts_ = &Fonts::of(w);
+    flowed_.clear();
+    leftOut_.clear();
     width_ = width;
     height_ = height;
-    scale_ = std::min(static_cast<float>(height) / kReferenceHeight,
-                      static_cast<float>(width) / (kReferenceHeight * 16 / 9));
+    const float fit = std::min(static_cast<float>(height) / kReferenceHeight,
+                               static_cast<float>(width) / (kReferenceHeight * 16 / 9));
+    scale_ = fit;
     minTarget_ = minTarget;
+    compact_ = false;
+    if (screen_.touch) {
+        // Sized for fingers by the screen's density, not only its pixels.
+        scale_ = std::max(fit, kTouchCssPerReference * screen_.density);
+        minTarget_ = std::max(minTarget_, kTouchTargetCss * screen_.density);
+        compact_ = scale_ > fit * 1.01f;
+    }
+    safe_ = {screen_.insetLeft, screen_.insetTop,
+             std::max(0.0f, static_cast<float>(width) - screen_.insetLeft - screen_.insetRight),
+             std::max(0.0f, static_cast<float>(height) - screen_.insetTop - screen_.insetBottom)};
     leadsToWidget_.clear();
     // From the registry of running components, not a walk over every object.
     for (std::type_index kind :
@@ -84,7 +145,7 @@ void Canvas::layout(World& w, int width, int height, float minTarget) {
           std::type_index(typeid(RichText)), std::type_index(typeid(Button)),
           std::type_index(typeid(Slider)), std::type_index(typeid(Toggle)),
           std::type_index(typeid(RadialProgress)), std::type_index(typeid(InterfaceGroup)),
-          std::type_index(typeid(UIRect))})
+          std::type_index(typeid(UIRect)), std::type_index(typeid(UIFlow))})
         for (Component* c : w.activeOfType(kind))
             for (const SceneObject* o = &c->object(); o && leadsToWidget_.insert(o).second;
                  o = o->parent()) {
@@ -103,12 +164,14 @@ std::optional<ScreenRect> Canvas::rectOf(const SceneObject& o) const {
 }
 
 void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
-    if (!o.shown() || !leadsToWidget_.count(&o))
+    if (!o.shown() || !leadsToWidget_.count(&o) || leftOut_.count(&o))
+        return;
+    if (const ForScreen* kind = active<ForScreen>(o); kind && kind->touch != screen_.touch)
         return;
     if (!isWidgetObject(o)) {
         // Not part of the interface; its children may be (rows under a plain group object),
         // and they sit where the group's own offset puts them.
-        ScreenRect moved = parent;
+        ScreenRect moved = wholeScreen(parent) ? safe_ : parent;
         moved.x += o.localPosition().x * scale_;
         moved.y -= o.localPosition().y * scale_;
         for (SceneObject* c : o.children()) place(*c, moved, opacity);
@@ -122,42 +185,22 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
     UIRect* layout = o.get<UIRect>();
     Vec3 anchor = layout ? layout->anchor : Vec3{0.5f, 0.5f, 0};
     Vec3 pivot = layout ? layout->pivot : Vec3{0.5f, 0.5f, 0};
-    float w = layout ? layout->size.x * s : 0;
-    float h = layout ? layout->size.y * s : 0;
-
-    Text* text = active<Text>(o);
-    RichText* rich = active<RichText>(o);
-    bool interactiveKind = active<Button>(o) || active<Slider>(o) || active<Toggle>(o);
-    if (w <= 0 || h <= 0) {
-        float ow = parent.w, oh = parent.h;  // images, groups and layout boxes fill
-        if (active<Button>(o)) {
-            ow = kButtonW * s, oh = kButtonH * s;
-        } else if (active<Slider>(o)) {
-            ow = kSliderW * s, oh = kSliderH * s;
-        } else if (active<Toggle>(o)) {
-            ow = oh = kToggleSide * s;
-        } else if (active<RadialProgress>(o)) {
-            ow = oh = kRingSide * s;
-        } else if ((text || rich) && !active<Image>(o)) {
-            int size = text ? text->fontSize : rich->fontSize;
-            std::string plain;
-            for (const TextRun& r : parseMarkup(text ? text->text : rich->text, {}, 1, false))
-                plain += r.text;
-            ow = fonts_->measure(plain, size * s, rich != nullptr) + 4 * s;
-            oh = size * s * kLineHeight;
-        }
-        if (w <= 0)
-            w = ow;
-        if (h <= 0)
-            h = oh;
-    }
-    if (interactiveKind && minTarget_ > 0) {
-        w = std::max(w, minTarget_);
-        h = std::max(h, minTarget_);
-    }
+    float w = 0, h = 0;
+    ownSize(o, parent, w, h);
     Vec3 local = o.localPosition();
+    bool span = layout && layout->anchorMax.x >= 0 && layout->anchorMax.y >= 0;
+    if (compact_ && layout) {
+        bool tall = portrait() && layout->portraitAnchor.x >= 0;
+        if (tall || layout->compactAnchor.x >= 0) {
+            anchor = pivot = tall ? layout->portraitAnchor : layout->compactAnchor;
+            local = tall ? layout->portraitPosition : layout->compactPosition;
+            span = false;
+        }
+    }
     ScreenRect r;
-    if (layout && layout->anchorMax.x >= 0 && layout->anchorMax.y >= 0) {
+    if (auto f = flowed_.find(&o); f != flowed_.end()) {
+        r = f->second;
+    } else if (span) {
         // A span of the parent: from the anchor corner to anchorMax, grown by size.
         float x0 = parent.x + anchor.x * parent.w, x1 = parent.x + layout->anchorMax.x * parent.w;
         float y0 = parent.y + (1 - layout->anchorMax.y) * parent.h;
@@ -176,8 +219,222 @@ void Canvas::place(SceneObject& o, const ScreenRect& parent, float opacity) {
         if (f.object.get() == &o)
             r = f.rect;
     placed_.push_back({o.ref(), r});
-    drawWidgets(o, r, opacity);
-    for (SceneObject* c : o.children()) place(*c, r, opacity);
+    // A backdrop filling the safe area reaches on to the screen's edges, round the cut-outs.
+    bool backdrop = active<Image>(o) && !active<Button>(o) && !active<Slider>(o) &&
+                    !active<Toggle>(o) && r.x == safe_.x && r.y == safe_.y && r.w == safe_.w &&
+                    r.h == safe_.h;
+    drawWidgets(
+        o, backdrop ? ScreenRect{0, 0, static_cast<float>(width_), static_cast<float>(height_)} : r,
+        opacity);
+    // What fills the whole screen (a backdrop, the touch layer) is drawn to its edges; what is
+    // on it keeps clear of the cut-outs.
+    const ScreenRect& inner = wholeScreen(r) ? safe_ : r;
+    if (UIFlow* f = active<UIFlow>(o); f && (compact_ || (screen_.touch && f->onTouch)))
+        flow(o, inner);
+    for (SceneObject* c : o.children()) place(*c, inner, opacity);
+}
+
+float Canvas::textPixels(float fontSize) const {
+    float px = fontSize * scale_;
+    return screen_.touch ? std::max(px, kTouchTextCss * screen_.density) : px;
+}
+
+bool Canvas::wholeScreen(const ScreenRect& r) const {
+    return r.x <= 0.5f && r.y <= 0.5f && r.w >= static_cast<float>(width_) - 1 &&
+           r.h >= static_cast<float>(height_) - 1;
+}
+
+void Canvas::ownSize(SceneObject& o, const ScreenRect& parent, float& w, float& h) const {
+    const float s = scale_;
+    UIRect* layout = o.get<UIRect>();
+    w = layout ? layout->size.x * s : 0;
+    h = layout ? layout->size.y * s : 0;
+    Text* text = active<Text>(o);
+    RichText* rich = active<RichText>(o);
+    // What a finger presses (a bar that only shows a value, the health, takes none).
+    const Slider* slider = active<Slider>(o);
+    bool interactiveKind =
+        active<Button>(o) || (slider && slider->interactable) || active<Toggle>(o);
+    if (w <= 0 || h <= 0) {
+        float ow = parent.w, oh = parent.h;  // images, groups and layout boxes fill
+        if (active<Button>(o)) {
+            ow = kButtonW * s, oh = kButtonH * s;
+        } else if (active<Slider>(o)) {
+            ow = kSliderW * s, oh = kSliderH * s;
+        } else if (active<Toggle>(o)) {
+            ow = oh = kToggleSide * s;
+        } else if (active<RadialProgress>(o)) {
+            ow = oh = kRingSide * s;
+        } else if ((text || rich) && !active<Image>(o)) {
+            int size = text ? text->fontSize : rich->fontSize;
+            std::string plain;
+            for (const TextRun& r : parseMarkup(text ? text->text : rich->text, {}, 1, false))
+                plain += r.text;
+            const float px = textPixels(static_cast<float>(size));
+            ow = fonts_->measure(plain, px, rich != nullptr) + 4 * s;
+            oh = px * kLineHeight;
+            // Drawn larger than designed, a line wider than the screen wraps.
+            const float room = safe_.w - 2 * kWrapMargin * s;
+            if (compact_ && ow > room && room > 0) {
+                int lines = wrappedLines(*fonts_, plain, px, rich != nullptr, room - 4 * s);
+                ow = room;
+                oh *= static_cast<float>(lines);
+            }
+        }
+        if (w <= 0)
+            w = ow;
+        if (h <= 0)
+            h = oh;
+    }
+    if (interactiveKind && minTarget_ > 0) {
+        w = std::max(w, minTarget_);
+        h = std::max(h, minTarget_);
+    }
+}
+
+// The rows of a UIFlow: which children take part, how tall each is, then the columns.
+void Canvas::flow(SceneObject& panel, const ScreenRect& area) {
+    const UIFlow& f = *panel.get<UIFlow>();
+    const float s = scale_;
+    float gap = f.gap * s;
+    const float columnGap = f.columnGap * s, margin = f.margin * s;
+    const float labelGap = 20 * s;
+    struct Row {
+        SceneObject* object;
+        SceneObject* label = nullptr;  // a label authored to the control's left
+        float w = 0, h = 0;            // the control's (or the text's) own size
+        float extra = 0;               // room to its right (a slider's value)
+        float labelW = 0, labelH = 0;
+        bool stacked = false;
+    };
+    std::vector<Row> rows;
+    float reserveTop = 0, reserveBottom = 0;
+    auto shownWidget = [this](const SceneObject& c) {
+        return c.shown() && leadsToWidget_.count(&c);
+    };
+    const float roomW = std::max(0.0f, area.w - 2 * margin);
+    for (SceneObject* c : panel.children()) {
+        if (!shownWidget(*c))
+            continue;
+        if (const ForScreen* kind = active<ForScreen>(*c); kind && kind->touch != screen_.touch)
+            continue;
+        // A widget pinned to an edge or a corner (a version line) keeps its place, and the
+        // rows keep clear of the band it takes at the top or the bottom.
+        if (const UIRect* pin = c->get<UIRect>();
+            pin && (pin->anchor.x != 0.5f || pin->anchor.y != 0.5f || pin->anchorMax.x >= 0)) {
+            float pw = 0, ph = 0;
+            ownSize(*c, area, pw, ph);
+            float band = ph + std::abs(c->localPosition().y) * s;
+            if (pin->anchorMax.x < 0 && pin->anchor.y == 0)
+                reserveBottom = std::max(reserveBottom, band);
+            else if (pin->anchorMax.x < 0 && pin->anchor.y == 1)
+                reserveTop = std::max(reserveTop, band);
+            continue;
+        }
+        bool control = active<Button>(*c) || active<Slider>(*c) || active<Toggle>(*c);
+        bool text = active<Text>(*c) || active<RichText>(*c);
+        if (!control && !text) {
+            // An image with nothing on it is a backdrop for the authored places: left out.
+            bool bare = std::none_of(c->children().begin(), c->children().end(),
+                                     [&](SceneObject* g) { return shownWidget(*g); });
+            if (active<Image>(*c) && bare)
+                leftOut_.insert(c);
+            continue;  // a panel of its own keeps its place
+        }
+        Row row{c};
+        ownSize(*c, area, row.w, row.h);
+        if (active<Slider>(*c))
+            row.w = std::min(row.w, kFlowSliderW * s);  // room for a second column
+        if (Slider* slider = active<Slider>(*c); slider && !slider->valueFormat.empty())
+            row.extra = 134 * s;  // the value written beside the track
+        if (control)
+            for (SceneObject* g : c->children())
+                if (shownWidget(*g) && g->localPosition().x < -1 &&
+                    (active<Text>(*g) || active<RichText>(*g)) && !active<Button>(*g)) {
+                    row.label = g;
+                    ownSize(*g, area, row.labelW, row.labelH);
+                    break;
+                }
+        if (row.label && row.labelW + labelGap + row.w + row.extra > roomW)
+            row.stacked = true;
+        rows.push_back(row);
+    }
+    if (rows.empty())
+        return;
+    auto heightOf = [&](const Row& r) {
+        return r.stacked ? r.labelH + r.h : std::max(r.h, r.labelH);
+    };
+    // Columns, top to bottom, each as tall as the room allows.
+    const float roomH = std::max(0.0f, area.h - 2 * margin - reserveTop - reserveBottom);
+    const float middle = area.y + reserveTop + (area.h - reserveTop - reserveBottom) / 2;
+    struct Column {
+        std::vector<std::size_t> rows;
+        float labelW = 0, w = 0, h = 0;
+    };
+    auto pack = [&](float rowGap, bool oneColumn) {
+        std::vector<Column> columns(1);
+        float used = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            float h = heightOf(rows[i]);
+            if (!oneColumn && !columns.back().rows.empty() && used + rowGap + h > roomH) {
+                columns.emplace_back();
+                used = 0;
+            }
+            used += (columns.back().rows.empty() ? 0 : rowGap) + h;
+            columns.back().rows.push_back(i);
+        }
+        for (Column& col : columns) {
+            for (std::size_t i : col.rows)
+                if (rows[i].label && !rows[i].stacked)
+                    col.labelW = std::max(col.labelW, rows[i].labelW);
+            for (std::size_t i : col.rows) {
+                const Row& r = rows[i];
+                float w = r.label && !r.stacked ? col.labelW + labelGap + r.w + r.extra
+                          : r.label             ? std::max(r.labelW, r.w + r.extra)
+                                                : r.w;
+                col.w = std::max(col.w, w);
+                col.h += (col.h > 0 ? rowGap : 0) + heightOf(r);
+            }
+        }
+        return columns;
+    };
+    auto widthOf = [&](const std::vector<Column>& columns) {
+        float w = 0;
+        for (std::size_t c = 0; c < columns.size(); ++c) w += (c ? columnGap : 0) + columns[c].w;
+        return w;
+    };
+    std::vector<Column> columns = pack(gap, false);
+    if (columns.size() > 1 && widthOf(columns) > roomW && rows.size() > 1) {
+        // No room for a second column (a small phone upright): one column, its rows closer.
+        float total = 0;
+        for (const Row& r : rows) total += heightOf(r);
+        float closer = (roomH - total) / static_cast<float>(rows.size() - 1);
+        if (closer >= 0) {
+            gap = std::min(gap, closer);
+            columns = pack(gap, true);
+        }
+    }
+    const float blockW = widthOf(columns);
+    float x = area.cx() - blockW / 2;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const Column& col = columns[c];
+        float y = middle - col.h / 2;  // each column centred on its own
+        for (std::size_t i : col.rows) {
+            const Row& r = rows[i];
+            float h = heightOf(r);
+            if (r.label && !r.stacked) {
+                flowed_[r.label] = {x, y + (h - r.labelH) / 2, r.labelW, r.labelH};
+                flowed_[r.object] = {x + col.labelW + labelGap, y + (h - r.h) / 2, r.w, r.h};
+            } else if (r.label) {
+                flowed_[r.label] = {x, y, r.labelW, r.labelH};
+                flowed_[r.object] = {x, y + r.labelH, r.w, r.h};
+            } else {
+                flowed_[r.object] = {x + (col.w - r.w) / 2, y, r.w, r.h};
+            }
+            y += h + gap;
+        }
+        x += col.w + columnGap;
+    }
 }
 
 // One widget's place and looks, shared by the steps that draw its parts.
@@ -222,9 +479,11 @@ void Canvas::drawWidgets(SceneObject& o, const ScreenRect& r, float opacity) {
         draw_.push_back(c);
     }
     if (Text* t = active<Text>(o))
-        drawText(t->text, false, t->color, t->fontSize * s, false, r, opacity, source);
+        drawText(t->text, false, t->color, textPixels(static_cast<float>(t->fontSize)), false, r,
+                 opacity, source);
     if (RichText* t = active<RichText>(o))
-        drawText(t->text, true, t->color, t->fontSize * s, true, r, opacity, source);
+        drawText(t->text, true, t->color, textPixels(static_cast<float>(t->fontSize)), true, r,
+                 opacity, source);
 
     Button* button = w.button;
     Toggle* toggle = w.toggle;
@@ -257,7 +516,8 @@ void Canvas::drawPanel(const WidgetFrame& w) {
         c.radius = image->cornerRadius * s;
         c.source = source;
         if (button) {
-            c.radius = kCornerRadius * s;
+            // A button's own rounding, unless its image has one (a round button).
+            c.radius = image->cornerRadius > 0 ? image->cornerRadius * s : kCornerRadius * s;
             if (!button->interactable)
                 c.color = withAlpha(c.color, 0.5f);
             else if (isPressed)
@@ -267,6 +527,13 @@ void Canvas::drawPanel(const WidgetFrame& w) {
         }
         c.color = withAlpha(c.color, opacity);
         draw_.push_back(c);
+        // An opaque panel hides the controls drawn before it beneath it: they take no press or
+        // focus through it (the title's buttons under the options).
+        if (!button && !w.toggle && !w.slider && c.color.a >= 0.95f)
+            for (Interactive& i : interactive_)
+                if (i.rect.x >= r.x && i.rect.y >= r.y && i.rect.x + i.rect.w <= r.x + r.w &&
+                    i.rect.y + i.rect.h <= r.y + r.h)
+                    i.enabled = false;
     } else if (button) {
         DrawCommand c;
         c.rect = r;
@@ -386,6 +653,38 @@ void Canvas::drawText(const std::string& text, bool rich, Color colour, float si
     for (const TextRun& run : runs) {
         total += fonts.measure(run.text, run.size, run.bold);
         tallest = std::max(tallest, run.size);
+    }
+    if (compact_ && total > r.w + 1 && r.w > 0) {
+        // Laid out wider than its room: line after line, each centred.
+        auto lines = wrapWords(fonts, wordsOf(runs), r.w);
+        float lineH = tallest * kLineHeight;
+        float y = r.cy() - lineH * static_cast<float>(lines.size()) / 2 + (lineH - tallest) / 2;
+        for (auto& line : lines) {
+            while (!line.empty() && !line.back().text.empty() && line.back().text.back() == ' ')
+                line.back().text.pop_back();
+            float width = 0;
+            for (const Word& word : line)
+                width += fonts.measure(word.text, word.run->size, word.run->bold);
+            float x = leftAligned ? r.x : r.cx() - width / 2;
+            for (const Word& word : line) {
+                DrawCommand c;
+                c.kind = DrawCommand::Kind::Text;
+                float w = fonts.measure(word.text, word.run->size, word.run->bold);
+                c.rect = {x, y, w, tallest};
+                c.text = word.text;
+                c.pixelSize = word.run->size;
+                c.bold = word.run->bold;
+                c.italic = word.run->italic;
+                c.color = withAlpha(word.run->color, opacity);
+                c.outline = std::max(1.0f, word.run->size / 16);
+                c.outlineColor = {0, 0, 0, 0.6f * c.color.a};
+                c.source = source;
+                draw_.push_back(c);
+                x += w;
+            }
+            y += lineH;
+        }
+        return;
     }
     // One line, centred in the rectangle (or from its left edge).
     float x = leftAligned ? r.x : r.cx() - total / 2;

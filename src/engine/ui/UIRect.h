@@ -19,6 +19,15 @@ public:
     // (fractions, like anchor), growing by `size` on each axis: a zone that keeps its share of
     // any screen.
     Vec3 anchorMax{-1, -1, 0};
+    // Where the interface is drawn larger than its design fits (a phone: Canvas::compact), a
+    // widget given a compact place sits there instead: anchored (and pivoted) at
+    // `compactAnchor` of its parent, `compactPosition` reference pixels from it, with no span.
+    // `portraitAnchor` and `portraitPosition`, where set, hold on a screen taller than wide.
+    // An anchor's x below 0 means none is given.
+    Vec3 compactAnchor{-1, -1, 0};
+    Vec3 compactPosition{0, 0, 0};
+    Vec3 portraitAnchor{-1, -1, 0};
+    Vec3 portraitPosition{0, 0, 0};
 
     static void describe(TypeBuilder<UIRect>& t);
 };

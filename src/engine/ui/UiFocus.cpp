@@ -37,6 +37,8 @@ void UiFocus::refresh() {
 }
 
 void UiFocus::pointerMove(float x, float y) {
+    canvas_.pointerX = x;
+    canvas_.pointerY = y;
     const Interactive* hit = at(x, y);
     canvas_.hovered = hit ? hit->object : ObjectRef{};
     if (dragging_)
@@ -45,6 +47,8 @@ void UiFocus::pointerMove(float x, float y) {
 }
 
 void UiFocus::pointerDown(float x, float y) {
+    canvas_.pointerX = x;
+    canvas_.pointerY = y;
     const Interactive* hit = at(x, y);
     canvas_.pressed = hit ? hit->object : ObjectRef{};
     canvas_.hovered = canvas_.pressed;

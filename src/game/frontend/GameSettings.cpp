@@ -41,6 +41,43 @@ GameSettings::GameSettings() {
     }
 }
 
+namespace {
+struct PlaceMembers {
+    const char* key;
+    float GameSettings::*x;
+    float GameSettings::*y;
+    float GameSettings::*size;
+};
+constexpr PlaceMembers kPlaces[] = {
+    {"Fire", &GameSettings::touchFireX, &GameSettings::touchFireY, &GameSettings::touchFireSize},
+    {"Reload", &GameSettings::touchReloadX, &GameSettings::touchReloadY,
+     &GameSettings::touchReloadSize},
+    {"Grenade", &GameSettings::touchGrenadeX, &GameSettings::touchGrenadeY,
+     &GameSettings::touchGrenadeSize},
+    {"Swap", &GameSettings::touchSwapX, &GameSettings::touchSwapY, &GameSettings::touchSwapSize},
+    {"Pause", &GameSettings::touchPauseX, &GameSettings::touchPauseY,
+     &GameSettings::touchPauseSize},
+};
+}  // namespace
+
+std::optional<TouchPlace> GameSettings::touchPlace(std::string_view key) const {
+    for (const PlaceMembers& p : kPlaces)
+        if (key == p.key)
+            return TouchPlace{this->*p.x, this->*p.y, this->*p.size};
+    return std::nullopt;
+}
+
+bool GameSettings::setTouchPlace(std::string_view key, const TouchPlace& place) {
+    for (const PlaceMembers& p : kPlaces)
+        if (key == p.key) {
+            this->*p.x = place.x;
+            this->*p.y = place.y;
+            this->*p.size = place.size;
+            return true;
+        }
+    return false;
+}
+
 GameSettings& GameSettings::current() {
     static GameSettings settings;
     return settings;

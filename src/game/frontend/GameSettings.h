@@ -2,9 +2,19 @@
 // The settings beyond the four saved keys of the global record: volumes, look sensitivity, the
 // stick's dead zone, field of view, the window and the crosshair. They live in their own file
 // ("settings.json" beside the preference file) so they never touch those four keys.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace wattle {
+
+// Where the player put one on-screen control (the touch layout editor): its offset from its
+// default place, reference pixels (x right, y up), and its size as a fraction of the default.
+struct TouchPlace {
+    float x = 0, y = 0;
+    float size = 1;
+    bool operator==(const TouchPlace&) const = default;
+};
 
 struct GameSettings {
     // Ranges, defaults and what each means: the settings rows (SettingRows.h).
@@ -16,6 +26,22 @@ struct GameSettings {
     bool fullscreen;
     bool vsync;
     bool crosshair;
+    // The on-screen controls: Fire, Reload, Grenade, Swap and Pause as placed (TouchPlace's
+    // three numbers each), and how opaque they are drawn.
+    float touchFireX, touchFireY, touchFireSize;
+    float touchReloadX, touchReloadY, touchReloadSize;
+    float touchGrenadeX, touchGrenadeY, touchGrenadeSize;
+    float touchSwapX, touchSwapY, touchSwapSize;
+    float touchPauseX, touchPauseY, touchPauseSize;
+    float touchOpacity;
+    bool tiltAim;
+    float tiltSensitivity;
+    bool vibration;
+
+    // The control keyed "Fire", "Reload", "Grenade", "Swap" or "Pause": its place, or none for
+    // another key; and setting it (false for another key).
+    std::optional<TouchPlace> touchPlace(std::string_view key) const;
+    bool setTouchPlace(std::string_view key, const TouchPlace& place);
 
     // Every setting at its row's default.
     GameSettings();

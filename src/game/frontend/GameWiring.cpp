@@ -14,8 +14,10 @@
 #include "engine/render/Camera.h"
 #include "game/flow/GameController.h"
 #include "game/frontend/ControllerMappingWindow.h"
+#include "game/frontend/DeviceFeel.h"
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/SettingsApply.h"
+#include "game/frontend/TouchZones.h"
 #include "game/frontend/UI_GraphicOptions.h"
 #include "game/player/FirstPersonController.h"
 #include "game/state/GlobalVars.h"
@@ -152,6 +154,8 @@ void GameWiring::afterFrameSteps() {
     // Where the level wants them and there is touch (the platform's part of the rule).
     InputDevices& devices = InputDevices::of(world_);
     devices.setTouchControlsShown(GlobalVars::ShowMobileControls && devices.touchInUse());
+    followTouchZones(world_);
+    followDeviceFeel(world_);
     followListener();
 }
 

@@ -19,6 +19,7 @@ struct SettingRow {
     float lo = 0, hi = 0;  // a number's range
     float byDefault = 0;   // a flag is on by default when this is not 0
     // The options page's field naming the widget: a slider for a number, a toggle for a flag.
+    // Null for a setting a page of its own sets (the touch layout editor's).
     const char* widget = nullptr;
     std::function<void(float)> SettingsApply::*numberHook = nullptr;
     std::function<void(bool)> SettingsApply::*flagHook = nullptr;
@@ -64,13 +65,40 @@ inline constexpr SettingRow kSettingRows[] = {
     // The aiming mark at the centre of the view in levels.
     flagSetting("crosshair", &GameSettings::crosshair, true, "ShowCrosshair",
                 &SettingsApply::crosshair),
+    // The on-screen controls as placed in the touch layout editor (which sets them): each one's
+    // offset from its default place in reference pixels, within a screen's reach, and its size.
+    numberSetting("touchFireX", &GameSettings::touchFireX, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchFireY", &GameSettings::touchFireY, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchFireSize", &GameSettings::touchFireSize, 0.75f, 1.5f, 1, nullptr, nullptr),
+    numberSetting("touchReloadX", &GameSettings::touchReloadX, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchReloadY", &GameSettings::touchReloadY, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchReloadSize", &GameSettings::touchReloadSize, 0.75f, 1.5f, 1, nullptr,
+                  nullptr),
+    numberSetting("touchGrenadeX", &GameSettings::touchGrenadeX, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchGrenadeY", &GameSettings::touchGrenadeY, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchGrenadeSize", &GameSettings::touchGrenadeSize, 0.75f, 1.5f, 1, nullptr,
+                  nullptr),
+    numberSetting("touchSwapX", &GameSettings::touchSwapX, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchSwapY", &GameSettings::touchSwapY, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchSwapSize", &GameSettings::touchSwapSize, 0.75f, 1.5f, 1, nullptr, nullptr),
+    numberSetting("touchPauseX", &GameSettings::touchPauseX, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchPauseY", &GameSettings::touchPauseY, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchPauseSize", &GameSettings::touchPauseSize, 0.75f, 1.5f, 1, nullptr,
+                  nullptr),
+    numberSetting("touchOpacity", &GameSettings::touchOpacity, 0.2f, 1, 1, nullptr, nullptr),
+    // Aim by tilting the phone (its gyroscope, or a controller's), and how far the view turns for
+    // a turn of the phone; a buzz on a hurt, a kill, a blast nearby. The first options page sets
+    // them (UI_PhoneOptions).
+    flagSetting("tiltAim", &GameSettings::tiltAim, false, nullptr, nullptr),
+    numberSetting("tiltSensitivity", &GameSettings::tiltSensitivity, 0.25f, 3, 1, nullptr, nullptr),
+    flagSetting("vibration", &GameSettings::vibration, true, nullptr, nullptr),
 };
 inline constexpr std::size_t kSettingCount = std::size(kSettingRows);
 
 // The row whose widget is `widget`; naming none fails to compile where it is constant.
 consteval std::size_t settingRowOfWidget(std::string_view widget) {
     for (std::size_t i = 0; i < kSettingCount; ++i)
-        if (widget == kSettingRows[i].widget)
+        if (kSettingRows[i].widget && widget == kSettingRows[i].widget)
             return i;
     throw "no setting row has this widget";
 }

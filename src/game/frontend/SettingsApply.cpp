@@ -23,10 +23,13 @@ void setCrosshairShown(bool on) {
 void applySetting(World& world, const SettingRow& row, const GameSettings& s) {
     SettingsApply& h = SettingsApply::of(world);
     if (row.isNumber()) {
+        if (!row.numberHook)
+            return;
         if (const auto& hook = h.*row.numberHook)
             hook(s.*row.number);
-    } else if (const auto& hook = h.*row.flagHook) {
-        hook(s.*row.flag);
+    } else if (row.flagHook) {
+        if (const auto& hook = h.*row.flagHook)
+            hook(s.*row.flag);
     }
 }
 

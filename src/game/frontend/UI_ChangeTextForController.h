@@ -1,7 +1,8 @@
 #pragma once
 // Gives a label one text for play with a game controller and another for play without. It
 // follows whether the player has a controller assigned, from its first frame on and again on
-// every frame the count goes from none to some or back.
+// every frame the count goes from none to some or back; without one, on a touch screen, a third
+// text can stand for the keys.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,9 @@ class UI_ChangeTextForController : public Component {
 public:
     std::string ControllerText;
     std::string NoControllerText;
+    // Shown instead of NoControllerText where touch is in use and no controller is ("Tap
+    // Play"); empty: NoControllerText there too.
+    std::string TouchText;
     bool LastHasController = false;
 
     // Writes the text for LastHasController: to the basic label when there is one, else to the
@@ -29,6 +33,8 @@ protected:
     void onFrame() override;
 
 private:
+    bool touchWanted() const;
+    bool lastTouch_ = false;
     Text* text = nullptr;
     RichText* rich_text = nullptr;
 };

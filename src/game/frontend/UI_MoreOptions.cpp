@@ -88,6 +88,8 @@ void UI_MoreOptions::ButtonClicked_Done() {
 void UI_MoreOptions::describe(TypeBuilder<UI_MoreOptions>& t) {
     for (std::size_t i = 0; i < kSettingCount; ++i) {
         const SettingRow& row = kSettingRows[i];
+        if (!row.widget)
+            continue;  // set by a page of its own
         if (row.isNumber())
             t.fieldAt<ComponentRef<Slider>>(
                 row.widget, [i](UI_MoreOptions & p) -> auto& { return p.Widgets[i].slider; });

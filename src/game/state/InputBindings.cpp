@@ -33,8 +33,8 @@ BindingSet defaultBindings() {
     set.mirrors = {{"Fire1", "Fire"}};
     // Touch: stick on the left half, look on the right, buttons under the right thumb.
     set.touchButtons = {
-        {"Fire", {0.82f, 0.60f, 0.15f, 0.25f}},    {"Reload", {0.68f, 0.74f, 0.11f, 0.18f}},
-        {"Grenade", {0.68f, 0.52f, 0.11f, 0.18f}}, {"SwapWeapon", {0.85f, 0.36f, 0.11f, 0.18f}},
+        {"Fire", {0.82f, 0.60f, 0.15f, 0.25f}, true}, {"Reload", {0.68f, 0.74f, 0.11f, 0.18f}},
+        {"Grenade", {0.68f, 0.52f, 0.11f, 0.18f}},    {"SwapWeapon", {0.85f, 0.36f, 0.11f, 0.18f}},
         {"Pause", {0.90f, 0.03f, 0.08f, 0.13f}},
     };
     // The look sensitivity and the stick dead zone are the options page's, kept in the

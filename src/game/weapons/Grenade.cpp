@@ -1,5 +1,7 @@
 #include "game/weapons/Grenade.h"
 
+#include "game/state/HitTally.h"
+
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -45,6 +47,10 @@ void Grenade::Explode() {
     exploded_ = true;
     World& w = world();
     Vec3 at = object().position();
+    ++HitTally::blasts;
+    HitTally::lastBlast[0] = at.x;
+    HitTally::lastBlast[1] = at.y;
+    HitTally::lastBlast[2] = at.z;
     if (SceneObject* fx = ExplosionPrefab.get())
         w.copy(*fx, at, Quat::identity());
 

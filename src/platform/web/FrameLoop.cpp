@@ -65,4 +65,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wattle_page_state() {
     return text.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wattle_layout() {
+    static std::string text;
+    text = g_readers.layout ? g_readers.layout() : std::string("null");
+    return text.c_str();
+}
+
 }  // namespace wattle

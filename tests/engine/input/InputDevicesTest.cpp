@@ -268,6 +268,31 @@ TEST_F(Devices, TouchStickLookDragAndButtons) {
     EXPECT_EQ(read("Fire"), "");
 }
 
+// One thumb aims and shoots: the finger on Fire holds it and turns the view as it moves; a
+// finger on a plain button only holds it.
+TEST_F(Devices, AFingerOnAButtonThatAlsoLooksTurnsTheViewWhileItHolds) {
+    feed({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 500)});
+    devices.setTouchButtons(
+        {{"Fire", {0.8f, 0.6f, 0.2f, 0.4f}, true}, {"Reload", {0.6f, 0.8f, 0.1f, 0.2f}, false}});
+    devices.setTouchControlsShown(true);
+    feed({finger(SDL_FINGERDOWN, 1, 0.85f, 0.7f), finger(SDL_FINGERMOTION, 1, 0.87f, 0.69f)});
+    frames(1);
+    EXPECT_EQ(read("Fire"), "PH");
+    EXPECT_TRUE(devices.touchHeld("Fire"));
+    EXPECT_NEAR(player->axis("LookX"), 20 * 0.1f, 1e-4f);
+    EXPECT_NEAR(player->axis("LookY"), 5 * 0.1f, 1e-4f);
+    feed({finger(SDL_FINGERMOTION, 1, 0.95f, 0.69f)});  // dragged off the button: still Fire
+    frames(1);
+    EXPECT_EQ(read("Fire"), "H");
+    EXPECT_NEAR(player->axis("LookX"), 80 * 0.1f, 1e-4f);
+    feed({finger(SDL_FINGERUP, 1, 0.95f, 0.69f), finger(SDL_FINGERDOWN, 2, 0.65f, 0.9f),
+          finger(SDL_FINGERMOTION, 2, 0.67f, 0.9f)});
+    frames(1);
+    EXPECT_FALSE(devices.touchHeld("Fire"));
+    EXPECT_TRUE(devices.touchHeld("Reload"));
+    EXPECT_EQ(player->axis("LookX"), 0) << "Reload's finger does not look";
+}
+
 // What the devices feed, replayed frame by frame into another world, reads the same.
 TEST_F(Devices, RecordedDeviceEffectsReplayToTheSameFrames) {
     std::vector<std::vector<InputEvent>> recorded(1);

@@ -1,6 +1,9 @@
-// Laying the interface out: anchors, spans, own sizes, scaling with the screen, touch targets,
-// hidden widgets, group opacity, slider fills; and the pointer acting on what was laid out.
+// Laying the interface out: anchors, spans, own sizes, scaling with the screen and its density,
+// touch targets, safe areas, menus set out anew on a phone, wrapping, hidden widgets, group
+// opacity, slider fills; and the pointer acting on what was laid out.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIFlow.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiFocus.h"
 #include "support/TestWorld.h"
@@ -171,6 +175,167 @@ TEST_F(CanvasTest, ThePointerClicksButtonsFlipsTogglesAndDragsSliders) {
     focus.pointerMove(r.x + r.w * 0.75f, r.cy());
     focus.pointerUp(r.x + r.w * 0.75f, r.cy());
     EXPECT_NEAR(s.value, 0.75f, 1e-3);
+}
+
+TEST_F(CanvasTest, ATouchScreenIsSizedByItsDensityAndADesktopKeepsItsDesign) {
+    SceneObject& button = widget("Button", {});
+    button.add<Button>();
+    SceneObject& box = widget("Box", {0, 100, 0});
+    box.add<Toggle>();
+    struct Case {
+        const char* name;
+        int w, h;
+        CanvasScreen screen;
+        float scale;  // drawable pixels per reference pixel
+        bool compact;
+    } cases[] = {
+        {"desktop", 1280, 720, {}, 1, false},
+        {"desktop, dense but not touched", 2560, 1440, {2, 0, 0, 0, 0, false}, 2, false},
+        {"phone upright", 1170, 2532, {3, 0, 0, 0, 0, true}, 2.25f, true},
+        {"phone sideways", 2532, 1170, {3, 0, 0, 0, 0, true}, 2.25f, true},
+        {"tablet sideways, its design fits", 2560, 1600, {2, 0, 0, 0, 0, true}, 2, false},
+    };
+    Canvas& c = Canvas::of(*world);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.setScreen(k.screen);
+        ScreenRect b = at(k.w, k.h, button), t = at(k.w, k.h, box);
+        EXPECT_NEAR(c.scale(), k.scale, 1e-3);
+        EXPECT_EQ(c.compact(), k.compact);
+        EXPECT_NEAR(b.h, 64 * k.scale, 0.5f);
+        if (k.screen.touch)
+            EXPECT_GE(t.w + 0.5f, 48 * k.screen.density) << "a finger's 48 CSS pixels at least";
+        else
+            EXPECT_NEAR(t.w, 44 * k.scale, 0.5f) << "no touch: the authored size";
+    }
+    c.setScreen({});
+}
+
+TEST_F(CanvasTest, TheSafeAreaKeepsWidgetsOffTheCutOutsAndBackdropsReachTheEdges) {
+    SceneObject& screen = widget("Screen", {});
+    screen.add<Image>().color = {0, 0, 0, 0.5f};
+    SceneObject& corner = widget("Corner", {10, -10, 0}, &screen);
+    rect(corner, {0, 1, 0}, {0, 1, 0}, {100, 40, 0});
+    corner.add<Image>();
+    Canvas& c = Canvas::of(*world);
+    c.setScreen({1, 60, 30, 60, 20, false});
+    expectRect(at(1280, 720, corner), 70, 40, 100, 40);
+    expectRect(c.safeArea(), 60, 30, 1160, 670);
+    bool edgeToEdge = false;
+    for (const DrawCommand& d : c.drawList())
+        if (d.source == "Screen")
+            edgeToEdge = d.rect.x == 0 && d.rect.y == 0 && d.rect.w == 1280 && d.rect.h == 720;
+    EXPECT_TRUE(edgeToEdge) << "the backdrop is drawn round the cut-outs";
+    c.setScreen({});
+}
+
+// A settings page of four labelled rows and a button, authored for a desktop.
+TEST_F(CanvasTest, AFlowSetsRowsOutAnewOnlyWhereTheDesignNoLongerFits) {
+    SceneObject& page = widget("Page", {});
+    page.add<UIFlow>();
+    std::vector<SceneObject*> controls, labels;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& row = widget("Row" + std::to_string(i), {-40, 160.0f - 60 * i, 0}, &page);
+        if (i % 2)
+            row.add<Toggle>();
+        else
+            rect(row, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {300, 28, 0}), row.add<Slider>();
+        SceneObject& label = widget("Label", {-440, 0, 0}, &row);
+        label.add<Text>().text = "The setting number " + std::to_string(i) + " here";
+        controls.push_back(&row);
+        labels.push_back(&label);
+    }
+    SceneObject& done = widget("Done", {0, -200, 0}, &page);
+    done.add<Button>();
+    SceneObject& backing = widget("Backing", {0, 0, 0}, &page);
+    rect(backing, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {600, 500, 0});
+    backing.add<Image>();
+    controls.push_back(&done);
+
+    Canvas& c = Canvas::of(*world);
+    // The desktop keeps the authored places.
+    expectRect(at(1280, 720, *controls[1]), 640 - 40 - 22, 360 - 100 - 22, 44, 44);
+    EXPECT_TRUE(c.rectOf(backing).has_value());
+
+    struct Case {
+        const char* name;
+        int w, h;
+        bool labelsAbove;  // of the sliders
+    } cases[] = {{"phone upright", 1170, 2532, true}, {"phone sideways", 2532, 1170, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.setScreen({3, 0, 0, 0, 0, true});
+        c.layout(*world, k.w, k.h);
+        EXPECT_FALSE(c.rectOf(backing).has_value()) << "a bare backdrop is left out";
+        std::vector<ScreenRect> all;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            ScreenRect r = *c.rectOf(*controls[i]);
+            EXPECT_GE(std::min(r.w, r.h) + 0.5f, 48 * 3.0f);
+            all.push_back(r);
+            if (i < labels.size()) {
+                ScreenRect l = *c.rectOf(*labels[i]);
+                all.push_back(l);
+                // Upright, a slider's row is too wide for its label beside it; a box's is not.
+                if (k.labelsAbove && i % 2 == 0)
+                    EXPECT_LE(l.y + l.h, r.y + 0.5f) << "row " << i;
+                else
+                    EXPECT_LE(l.x + l.w, r.x + 0.5f) << "row " << i;
+            }
+        }
+        for (const ScreenRect& r : all)
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= k.w && r.y + r.h <= k.h);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const ScreenRect &a = all[i], &b = all[j];
+                bool apart = a.x + a.w <= b.x + 0.5f || b.x + b.w <= a.x + 0.5f ||
+                             a.y + a.h <= b.y + 0.5f || b.y + b.h <= a.y + 0.5f;
+                EXPECT_TRUE(apart) << i << " and " << j;
+            }
+    }
+    c.setScreen({});
+}
+
+TEST_F(CanvasTest, ALineTooLongForAPhoneWrapsAndADesktopKeepsItOnOne) {
+    SceneObject& line = widget("Line", {});
+    line.add<Text>().text = "Levels 1 and 2 are played with the pistol. Weapons unlock later.";
+    Canvas& c = Canvas::of(*world);
+    auto lines = [&] {
+        std::set<float> rows;
+        for (const DrawCommand& d : c.drawList())
+            if (d.kind == DrawCommand::Kind::Text)
+                rows.insert(d.rect.y);
+        return rows.size();
+    };
+    c.layout(*world, 1280, 720);
+    EXPECT_EQ(lines(), 1u);
+    c.setScreen({3, 0, 0, 0, 0, true});
+    ScreenRect r = at(1170, 2532, line);
+    EXPECT_GE(lines(), 2u);
+    EXPECT_LE(r.w, 1170.0f);
+    for (const DrawCommand& d : c.drawList()) EXPECT_LE(d.rect.x + d.rect.w, 1170.5f) << d.text;
+    c.setScreen({});
+}
+
+TEST_F(CanvasTest, AnOpaquePanelTakesThePressesMeantForWhatIsBeneath) {
+    SceneObject& under = widget("Under", {});
+    under.add<Button>();
+    SceneObject& panel = widget("Panel", {});
+    panel.add<Image>().color = {0.1f, 0.1f, 0.1f, 1};
+    SceneObject& glass = widget("Glass", {});
+    glass.add<Image>().color = {0, 0, 0, 0.5f};
+    SceneObject& over = widget("Over", {0, 200, 0}, &panel);
+    over.add<Button>();
+    Canvas& c = Canvas::of(*world);
+    c.layout(*world, 1280, 720);
+    UiFocus focus(c);
+    focus.pointerDown(640, 360);
+    EXPECT_FALSE(focus.pointerUp(640, 360)) << "the button under the panel";
+    focus.pointerDown(640, 160);
+    EXPECT_TRUE(focus.pointerUp(640, 160)) << "the panel's own button, under a glass";
+    panel.setShown(false);
+    c.layout(*world, 1280, 720);
+    focus.pointerDown(640, 360);
+    EXPECT_TRUE(focus.pointerUp(640, 360)) << "the panel gone";
 }
 
 TEST(Markup, RichTextRunsAsAnAuthorWritesThem) {

@@ -152,6 +152,8 @@ TEST_F(Tables, EverySettingHasItsWidgetOnTheOptionsPage) {
     for (std::size_t i = 0; i < kSettingCount; ++i) {
         const SettingRow& row = kSettingRows[i];
         SCOPED_TRACE(row.key);
+        if (!row.widget)
+            continue;  // set by a page of its own (the touch layout editor)
         if (!row.isNumber()) {
             EXPECT_NE(page->Widgets[i].toggle.get(), nullptr) << "a toggle named " << row.widget;
             continue;

@@ -1,6 +1,7 @@
-// Every screen laid out at the aspects a player has, from a 4:3 tablet to 21:9 and a tall phone:
-// each label and control lies inside the screen, and none covers another (a button's own label
-// aside).
+// Every screen laid out at the aspects a player has, from a 4:3 tablet to 21:9 and a tall phone,
+// and on touch screens from a small phone to a tablet either way up: each label and control lies
+// inside the screen (its safe area), and none covers another (a button's own label aside); by
+// touch every control takes a finger and every text reads.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/ForScreen.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +19,8 @@
 #include "game/flow/SelectWeapon.h"
 #include "game/flow/UI_LevelComplete.h"
 #include "game/frontend/TitleScreen.h"
+#include "game/frontend/UI_TouchButton.h"
+#include "game/frontend/UI_TouchLayoutEditor.h"
 
 namespace wattle::test {
 namespace {
@@ -27,13 +31,30 @@ struct Size {
 constexpr Size kLandscape[] = {{1280, 720}, {1024, 768}, {2340, 1080}, {2520, 1080}};
 constexpr Size kTallPhone{1080, 2340};
 
+// Touch screens in drawable pixels at their density, with a phone's cut-outs: a 4.7-inch phone
+// to a 12-inch tablet, upright and sideways.
+struct TouchScreen {
+    const char* name;
+    Size size;
+    CanvasScreen screen;
+};
+const TouchScreen kTouchScreens[] = {
+    {"phone upright", {1170, 2532}, {3, 0, 141, 0, 102, true}},
+    {"phone sideways", {2532, 1170}, {3, 141, 0, 141, 63, true}},
+    {"small phone upright", {720, 1600}, {2, 0, 48, 0, 0, true}},
+    {"small phone sideways", {1600, 720}, {2, 48, 0, 48, 0, true}},
+    {"4.7-inch phone", {750, 1334}, {2, 0, 40, 0, 0, true}},
+    {"tablet upright", {1600, 2560}, {2, 0, 48, 0, 0, true}},
+    {"tablet sideways", {2560, 1600}, {2, 0, 48, 0, 0, true}},
+};
+
 bool counts(const SceneObject& o) {
     auto written = [](const std::string& t) { return !t.empty(); };
     if (const Text* t = o.get<Text>(); t && t->enabled() && written(t->text))
         return true;
     if (const RichText* t = o.get<RichText>(); t && t->enabled() && written(t->text))
         return true;
-    return o.get<Button>() || o.get<Slider>() || o.get<Toggle>();
+    return o.get<Button>() || o.get<Slider>() || o.get<Toggle>() || o.get<UI_TouchButton>();
 }
 
 bool shownInWorld(const SceneObject& o) {
@@ -54,25 +75,35 @@ class ScreenLayout : public GameWorldTest {
 protected:
     ScreenLayout() { (void)Fonts::of(*world).load({}); }
 
-    void collect(SceneObject& o, std::vector<SceneObject*>& out) {
+    // What is laid out on a screen of this kind (touched or not).
+    void collect(SceneObject& o, std::vector<SceneObject*>& out, bool touch) {
         if (!o.shown())
+            return;
+        if (const ForScreen* kind = o.get<ForScreen>(); kind && kind->touch != touch)
             return;
         if (counts(o))
             out.push_back(&o);
-        for (SceneObject* c : o.children()) collect(*c, out);
+        for (SceneObject* c : o.children()) collect(*c, out, touch);
     }
 
-    // Lays the page out at one size and checks it.
-    void check(const std::string& page, const std::vector<std::string>& roots, Size size) {
-        SCOPED_TRACE(page + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+    // Lays the page out at one size and checks it: on a touch screen also that every control
+    // takes a finger (48 CSS pixels on its short side), every text reads (14 CSS pixels) and
+    // all of it keeps clear of the cut-outs.
+    void check(const std::string& page, const std::vector<std::string>& roots, Size size,
+               const CanvasScreen& screen = {}) {
+        SCOPED_TRACE(page + " at " + std::to_string(size.w) + "x" + std::to_string(size.h) +
+                     (screen.touch ? " by touch" : ""));
         Canvas& canvas = Canvas::of(*world);
+        canvas.setScreen(screen);
         canvas.layout(*world, size.w, size.h);
+        canvas.setScreen({});
+        const ScreenRect area = canvas.safeArea();
         std::vector<SceneObject*> items;
         for (const std::string& path : roots) {
             SceneObject* root = world->find(path);
             ASSERT_NE(root, nullptr) << path;
             ASSERT_TRUE(shownInWorld(*root)) << path;
-            collect(*root, items);
+            collect(*root, items, screen.touch);
         }
         ASSERT_FALSE(items.empty());
         std::vector<ScreenRect> rects;
@@ -81,11 +112,25 @@ protected:
             ASSERT_TRUE(r.has_value()) << widgetPath(*o);
             rects.push_back(*r);
             const float slack = 1;  // pixels of rounding
-            EXPECT_TRUE(r->x >= -slack && r->y >= -slack && r->x + r->w <= size.w + slack &&
-                        r->y + r->h <= size.h + slack)
+            EXPECT_TRUE(r->x >= area.x - slack && r->y >= area.y - slack &&
+                        r->x + r->w <= area.x + area.w + slack &&
+                        r->y + r->h <= area.y + area.h + slack)
                 << widgetPath(*o) << " leaves the screen: " << r->x << "," << r->y << " " << r->w
                 << "x" << r->h;
+            const Slider* slider = o->get<Slider>();
+            bool control = o->get<Button>() || (slider && slider->interactable) ||
+                           o->get<Toggle>() || o->get<UI_TouchButton>();
+            if (screen.touch && control) {
+                EXPECT_GE(std::min(r->w, r->h) + slack, 48 * screen.density)
+                    << widgetPath(*o) << " is too small for a finger";
+            }
         }
+        if (screen.touch)
+            for (const DrawCommand& c : canvas.drawList())
+                if (c.kind == DrawCommand::Kind::Text && c.color.a > 0.01f && !c.text.empty()) {
+                    EXPECT_GE(c.pixelSize + 0.01f, 14 * screen.density)
+                        << c.source << " \"" << c.text << "\" is too small to read";
+                }
         for (std::size_t i = 0; i < items.size(); ++i)
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 if (isAncestor(*items[i], *items[j]) || isAncestor(*items[j], *items[i]))
@@ -107,6 +152,8 @@ protected:
         for (SceneObject* o : world->find(root)->children()) {
             if (!o->shown() || !(o->get<Slider>() || o->get<Toggle>()))
                 continue;
+            if (const ForScreen* kind = o->get<ForScreen>(); kind && kind->touch)
+                continue;  // not on a desktop
             SceneObject* label = o->findChild("Label");
             ASSERT_NE(label, nullptr) << o->name();
             controls.push_back(*canvas.rectOf(*o));
@@ -122,6 +169,11 @@ protected:
     }
     void checkLandscape(const std::string& page, const std::vector<std::string>& roots) {
         for (Size s : kLandscape) check(page, roots, s);
+    }
+    // The menus on every touch screen, either way up.
+    void checkTouch(const std::string& page, const std::vector<std::string>& roots) {
+        for (const TouchScreen& t : kTouchScreens)
+            check(page + ", " + t.name, roots, t.size, t.screen);
     }
     void open(const char* scene) {
         world->scenes().loadNow(scene);
@@ -141,6 +193,7 @@ TEST_F(ScreenLayout, TitleAndItsPages) {
     open("Title");
     TitleScreen& title = *world->findComponent<TitleScreen>(true);
     checkLandscape("title", {"Title Screen"});
+    checkTouch("title", {"Title Screen"});
     title.ButtonClick_Quit();
     frames(1);
     checkLandscape("quit question", {"Title Screen/Quit Dialog"});
@@ -148,6 +201,7 @@ TEST_F(ScreenLayout, TitleAndItsPages) {
     title.ButtonClick_GraphicsOptions();
     frames(1);
     checkLandscape("options", {"Title Screen/Options Panel"});
+    checkTouch("options", {"Title Screen/Options Panel"});
     checkColumns("options", "Title Screen/Options Panel");
     struct Page {
         const char* name;
@@ -165,10 +219,19 @@ TEST_F(ScreenLayout, TitleAndItsPages) {
         page->setShown(true);
         frames(1);
         checkLandscape(p.name, {path});
-        if (page->findChild("Master Volume"))
+        if (page->findChild("Master Volume")) {
             checkColumns(p.name, path);
+            checkTouch(p.name, {path});
+        }
         page->setShown(false);
     }
+    // The touch layout editor, sideways (upright it asks to be turned).
+    world->findComponent<UI_TouchLayoutEditor>(true)->ButtonClicked_Open();
+    frames(2);
+    for (const TouchScreen& t : kTouchScreens)
+        if (t.size.w > t.size.h)
+            check(std::string("touch layout editor, ") + t.name,
+                  {"Title Screen/Options Panel/Touch Layout"}, t.size, t.screen);
 }
 
 TEST_F(ScreenLayout, ControllerMapperScene) {
@@ -184,9 +247,10 @@ TEST_F(ScreenLayout, WeaponSelectionLockedAndUnlocked) {
         SelectWeapon& s = *world->findComponent<SelectWeapon>(true);
         for (int step = 0; step < 2; ++step, s.CLICK_Right()) {
             frames(1);
-            checkLandscape("weapon selection, level " + std::to_string(level) + ", position " +
-                               std::to_string(SelectWeapon::currentWeaponNumber()),
-                           {"Weapon Select"});
+            std::string page = "weapon selection, level " + std::to_string(level) + ", position " +
+                               std::to_string(SelectWeapon::currentWeaponNumber());
+            checkLandscape(page, {"Weapon Select"});
+            checkTouch(page, {"Weapon Select"});
         }
     }
 }
@@ -196,6 +260,15 @@ TEST_F(ScreenLayout, TheHeadsUpDisplayWithTheFrameRate) {
     startLevel("Level1");
     frames(40);  // the frame-rate counter writes its first figure after half a second
     checkLandscape("heads-up display", {"HUD", "Overlay/FPS Counter"});
+    // By touch with its on-screen buttons, every one of them shown.
+    GlobalVars::Grenades = 2;
+    GlobalVars::SecondWeapon = 1;
+    frames(1);
+    ASSERT_NE(world->find("Overlay/Touch Controls/Swap Weapon Zone"), nullptr);
+    for (const TouchScreen& t : kTouchScreens)
+        if (t.size.w > t.size.h)
+            check(std::string("heads-up display, ") + t.name,
+                  {"HUD", "Overlay/FPS Counter", "Overlay/Touch Controls"}, t.size, t.screen);
     GlobalVars::ShowFPS = false;
 }
 
@@ -207,6 +280,9 @@ TEST_F(ScreenLayout, ThePausePanelAndTheLevelCompletePanel) {
     frames(1);
     ASSERT_TRUE(shownInWorld(*world->find("PauseMenu")));
     checkLandscape("pause panel", {"PauseMenu"});
+    for (const TouchScreen& t : kTouchScreens)
+        if (t.size.w > t.size.h)
+            check(std::string("pause panel, ") + t.name, {"PauseMenu"}, t.size, t.screen);
     tap("Pause");
     UI_LevelComplete* done = world->findComponent<UI_LevelComplete>(true);
     ASSERT_NE(done, nullptr);

@@ -119,6 +119,7 @@ TEST_F(SettingsPage, ADamagedFileGivesTheDefaultsWithOneLineAndIsKeptAside) {
         R"({"masterVolume": "loud"})",
         R"({"fullscreen": 1})",
         R"({"crosshair": "off"})",
+        R"({"touchFireX": "left"})",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -174,6 +175,17 @@ TEST_F(SettingsPage, EveryRowIsSavedLoadedAndClamped) {
             EXPECT_FLOAT_EQ(clamped.*row.number, row.hi) << row.key;
         }
     }
+}
+
+// A control's place is its three rows, by the control's key.
+TEST_F(SettingsPage, TheTouchLayoutIsKeptByControl) {
+    GameSettings placed;
+    ASSERT_TRUE(placed.setTouchPlace("Fire", {-120, 40, 1.25f}));
+    EXPECT_FALSE(placed.setTouchPlace("Stick", {1, 1, 1}));
+    EXPECT_EQ(placed.touchPlace("Stick"), std::nullopt);
+    EXPECT_EQ(placed.touchPlace("Reload"), TouchPlace{});
+    ASSERT_TRUE(saveGameSettings(path, placed));
+    EXPECT_EQ(loadGameSettings(path).touchPlace("Fire"), (TouchPlace{-120, 40, 1.25f}));
 }
 
 TEST_F(SettingsPage, TheRebindingButtonOpensWhatTheProgramConnected) {

@@ -1,0 +1,28 @@
+#pragma once
+// The floating stick drawn: its child "Ring" where the thumb landed and "Knob" under the thumb,
+// kept within the stick's travel; with no thumb on it, both rest faintly at the zone's corner,
+// where a thumb would go. The input devices do the moving (the left half of the screen).
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace wattle {
+
+class UI_TouchStick : public Component {
+public:
+    Vec3 restPosition{170, 170, 0};  // the ring's centre at rest, reference pixels from the
+                                     // zone's bottom left
+    float restOpacity = 0.45f;
+
+    static void describe(TypeBuilder<UI_TouchStick>& t);
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    ObjectRef ring_, knob_;
+};
+
+}  // namespace wattle

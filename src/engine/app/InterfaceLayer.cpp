@@ -293,7 +293,7 @@ std::function<void()> InterfaceLayer::draw(int width, int height) {
         return {};
     DrawList list = canvas_.drawList();
     if (console_.open())
-        console_.draw(list, width, height, Log::tail(kLogTail));
+        console_.draw(list, Fonts::of(world_), width, height, Log::tail(kLogTail));
     followTextEntry(height);
     return [renderer = renderer_.get(), batches = buildUiBatches(list, Fonts::of(world_)), width,
             height] { renderer->draw(batches, width, height); };

@@ -16,8 +16,7 @@ bool continuation(char c) {
 }
 
 // The byte length of the longest start of `text` (whole characters) that fits `width`.
-std::size_t fittingBytes(std::string_view text, float width, float size) {
-    Fonts& fonts = Fonts::instance();
+std::size_t fittingBytes(Fonts& fonts, std::string_view text, float width, float size) {
     std::size_t lo = 0, hi = text.size();
     while (lo < hi) {
         std::size_t mid = (lo + hi + 1) / 2;
@@ -106,12 +105,12 @@ float ConsoleOverlay::textSize(int height) {
     return std::max(14.0f, static_cast<float>(height) / 40.0f);
 }
 
-std::vector<std::string> ConsoleOverlay::wrap(const std::string& text, float width,
+std::vector<std::string> ConsoleOverlay::wrap(Fonts& fonts, const std::string& text, float width,
                                               float pixelSize) {
     std::vector<std::string> rows;
     std::string_view rest = text;
     while (!rest.empty()) {
-        std::size_t n = fittingBytes(rest, width, pixelSize);
+        std::size_t n = fittingBytes(fonts, rest, width, pixelSize);
         if (n >= rest.size()) {
             rows.emplace_back(rest);
             break;
@@ -130,7 +129,7 @@ std::vector<std::string> ConsoleOverlay::wrap(const std::string& text, float wid
     return rows;
 }
 
-void ConsoleOverlay::draw(DrawList& out, int width, int height,
+void ConsoleOverlay::draw(DrawList& out, Fonts& fonts, int width, int height,
                           const std::vector<std::string>& logTail) const {
     if (!open_)
         return;
@@ -151,7 +150,7 @@ void ConsoleOverlay::draw(DrawList& out, int width, int height,
     auto fits = static_cast<std::size_t>(std::max(1.0f, (h - 2 * lineH) / lineH));
     std::vector<std::string> rows;
     for (std::size_t i = lines.size(); i-- > 0 && rows.size() < fits;) {
-        std::vector<std::string> wrapped = wrap(lines[i], textWidth, size);
+        std::vector<std::string> wrapped = wrap(fonts, lines[i], textWidth, size);
         for (std::size_t r = wrapped.size(); r-- > 0 && rows.size() < fits;)
             rows.push_back(std::move(wrapped[r]));
     }
@@ -170,7 +169,7 @@ void ConsoleOverlay::draw(DrawList& out, int width, int height,
     // The input line's end, where the typing is.
     std::string shown = "> " + line_ + "_";
     auto wide = [&](std::size_t from) {
-        return Fonts::instance().measure(std::string_view(shown).substr(from), size, false) >
+        return fonts.measure(std::string_view(shown).substr(from), size, false) >
                textWidth;
     };
     std::size_t cut = 0;

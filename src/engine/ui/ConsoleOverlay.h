@@ -11,6 +11,8 @@
 
 namespace wattle {
 
+class Fonts;
+
 class ConsoleOverlay {
 public:
     bool open() const { return open_; }
@@ -34,12 +36,14 @@ public:
 
     // The panel over the top half of a width x height screen. Lines too wide for it are wrapped
     // (at a space where there is one); the input line shows its end.
-    void draw(DrawList& out, int width, int height, const std::vector<std::string>& logTail) const;
+    void draw(DrawList& out, Fonts& fonts, int width, int height,
+              const std::vector<std::string>& logTail) const;
     // The text's height in pixels on a screen `height` pixels high.
     static float textSize(int height);
     // `text` in rows at most `width` pixels wide at `pixelSize` (the fonts measure; unloaded,
     // one row).
-    static std::vector<std::string> wrap(const std::string& text, float width, float pixelSize);
+    static std::vector<std::string> wrap(Fonts& fonts, const std::string& text, float width,
+                                         float pixelSize);
 
     static constexpr std::size_t kMaxLine = 1000;    // characters kept of a typed line
     static constexpr std::size_t kMaxHistory = 100;  // lines

@@ -40,10 +40,11 @@ TEST(ConsoleOverlay, BackspaceTakesWholeCharactersAndLinesStayBounded) {
     c.type(huge);
     EXPECT_EQ(c.line(), "caf") << "typing past the bound is refused";
     DrawList list;
-    c.draw(list, 1280, 720, {});
+    Fonts fonts;  // unloaded: the lines are drawn unwrapped
+    c.draw(list, fonts, 1280, 720, {});
     EXPECT_TRUE(list.empty()) << "closed, it draws nothing";
     c.setOpen(true);
-    c.draw(list, 1280, 720, {"a log line"});
+    c.draw(list, fonts, 1280, 720, {"a log line"});
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.back().text, "> caf_");
 }
@@ -59,11 +60,10 @@ TEST(ConsoleOverlay, AWholeLineFromATextFieldIsCutOnACharactersEdge) {
 }
 
 TEST(ConsoleOverlay, LinesWiderThanTheScreenAreWrappedAndTheInputShowsItsEnd) {
-    std::string error;
-    if (!Fonts::instance().loaded() && !Fonts::instance().load({}, error))
-        GTEST_SKIP() << "no fonts: " << error;
+    Fonts fonts;
+    if (Result<> loaded = fonts.load({}); !loaded)
+        GTEST_SKIP() << "no fonts: " << loaded.error();
     const float size = 20, width = 300;
-    Fonts& fonts = Fonts::instance();
     struct Case {
         std::string text;
         bool spacesKept;  // the rows joined with spaces give the text back
@@ -78,7 +78,7 @@ TEST(ConsoleOverlay, LinesWiderThanTheScreenAreWrappedAndTheInputShowsItsEnd) {
         {"short", true},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> rows = ConsoleOverlay::wrap(c.text, width, size);
+        std::vector<std::string> rows = ConsoleOverlay::wrap(fonts, c.text, width, size);
         std::string joined;
         for (const std::string& r : rows) {
             EXPECT_LE(fonts.measure(r, size, false), width) << r;
@@ -95,7 +95,7 @@ TEST(ConsoleOverlay, LinesWiderThanTheScreenAreWrappedAndTheInputShowsItsEnd) {
     console.setOpen(true);
     console.setLine(std::string(200, 'a') + "END");
     DrawList list;
-    console.draw(list, 400, 800, {cases[0].text});
+    console.draw(list, fonts, 400, 800, {cases[0].text});
     float rowWidth = 400 - ConsoleOverlay::textSize(800);
     int rows = 0;
     for (const DrawCommand& d : list) {

@@ -16,8 +16,7 @@ namespace {
 class TurnPrompt : public GameWorldTest {
 protected:
     TurnPrompt() {
-        std::string error;
-        Fonts::instance().load({}, error);
+        (void)Fonts::of(*world).load({});
     }
     // The screen's shape as the window would lay it out, then one frame.
     void frameAt(int w, int h, bool touch = true) {

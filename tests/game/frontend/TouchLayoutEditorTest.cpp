@@ -25,8 +25,7 @@ constexpr int kW = 2532, kH = 1170;  // a phone sideways at 3 pixels a CSS pixel
 class TouchLayoutEditor : public GameWorldTest {
 protected:
     TouchLayoutEditor() {
-        std::string error;
-        Fonts::instance().load({}, error);
+        (void)Fonts::of(*world).load({});
         path = settingsPathBeside(prefsPath.string());
         fs::remove(path);
         gameSettingsPath() = path;

@@ -23,5 +23,6 @@ target_link_options(wattle_single PRIVATE ${wattle_page_link_options}
   "SHELL:--pre-js ${android_page_js}"
   ${embed})
 add_custom_command(TARGET wattle_single POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${page_src}/index.html ${WATTLE_WEB_SINGLE_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -DIN=${page_src}/index.html -DOUT=${WATTLE_WEB_SINGLE_OUT}/index.html
+    -P ${CMAKE_SOURCE_DIR}/cmake/WebSingleFilePage.cmake
   VERBATIM)

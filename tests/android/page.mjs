@@ -177,12 +177,12 @@ async function playRun(browser) {
   const titlePicture = await game.shot('page-title.png');
   check('the title is drawn', titlePicture.colours > 8, `${titlePicture.colours} colours`);
 
-  // Back on the title asks whether to quit, and Back again takes the question back.
+  // Back on the title leaves, as it leaves the page in a browser: the game offers no Quit here.
   await game.back();
-  check('Back on the title asks whether to quit', await game.laidOut(quitButton, true, 5));
-  await game.shot('page-title-back.png');
-  await game.back();
-  check('Back again takes the question away', await game.laidOut(quitButton, false, 5));
+  await sleep(500);
+  check('Back on the title asks the activity to leave',
+    (await game.calls()).some((c) => c[0] === 'leave'), JSON.stringify(await game.calls()));
+  check('no quit question is offered', await game.laidOut(quitButton, false, 5));
 
   // More Games goes to the system (the activity's open()), and the game stays on its title.
   const frameBefore = (await game.dump()).frame;
@@ -223,7 +223,7 @@ async function playRun(browser) {
   await game.page.close();
 }
 
-// A setting kept across a reload, in IndexedDB on the file:// origin; then Quit leaves.
+// A setting kept across a reload, in IndexedDB on the file:// origin; then Back leaves.
 async function reloadRun(browser) {
   console.log('== a setting across a reload, and Quit');
   const game = await openGame(browser, 'reload');
@@ -252,11 +252,10 @@ async function reloadRun(browser) {
   if (!again) return;
 
   await game.back();
-  check('Back asks whether to quit', await game.laidOut(quitButton, true, 5));
-  await tap(game, quitButton);
   await sleep(1000);
   const calls = await game.calls();
-  check('Quit asks the activity to leave', calls.some((c) => c[0] === 'leave'), JSON.stringify(calls));
+  check('Back on the title after the reload asks the activity to leave',
+    calls.some((c) => c[0] === 'leave'), JSON.stringify(calls));
   check('no console error across the reload', game.errors.length === 0, game.errors.join(' | '));
   await game.page.close();
 }

@@ -17,39 +17,6 @@ namespace wattle {
 
 using nlohmann::json;
 
-SceneBuild::~SceneBuild() {
-    World* w = World::currentOrNull();
-    if (!w)
-        return;
-    for (auto* list : {&roots, &localTemplates})
-        for (ObjectRef& r : *list)
-            if (SceneObject* o = r.get(); o && o->stored())
-                w->destroyStored(*o);
-}
-
-std::string cutEchoedText(std::string text) {
-    // Bytes; the head says what went wrong, the tail keeps the end. Cuts fall between UTF-8
-    // characters, never inside one.
-    constexpr std::size_t kMax = 200, kHead = 150, kTail = 40;
-    if (text.size() <= kMax)
-        return text;
-    auto boundary = [&](std::size_t at) {
-        while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-        return at;
-    };
-    std::size_t head = boundary(kHead), tail = boundary(text.size() - kTail);
-    return text.substr(0, head) + "..." + text.substr(tail);
-}
-
-std::vector<SceneObject*> SceneBuild::takeRoots() {
-    std::vector<SceneObject*> out;
-    for (ObjectRef& r : roots)
-        if (SceneObject* o = r.get())
-            out.push_back(o);
-    roots.clear();
-    return out;
-}
-
 namespace {
 
 const std::set<std::string> kObjectKeys = {

@@ -14,6 +14,7 @@
 #include "engine/input/ActionInput.h"
 #include "game/state/CollisionLayers.h"
 #include "game/state/GlobalVars.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -23,18 +24,13 @@ namespace fs = std::filesystem;
 // One folder for the whole test program, removed when it ends.
 inline const fs::path& gameAssetsRoot() {
     struct Root {
-        fs::path path;
+        TempDir dir{"wattle-game-assets"};
+        fs::path path = dir / "assets";
         Root() {
-            path = fs::temp_directory_path() / ("wattle-game-assets-" + std::to_string(::getpid()));
-            fs::remove_all(path);
             fs::copy(WATTLE_ASSETS_DIR, path, fs::copy_options::recursive);
             for (auto& e : fs::directory_iterator(fs::path(WATTLE_FIXTURES_DIR) / "scenes"))
                 if (e.path().filename().string().rfind("Game", 0) == 0)
                     fs::copy_file(e.path(), path / "scenes" / e.path().filename());
-        }
-        ~Root() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
         }
     };
     static Root root;

@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -20,8 +21,8 @@ TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
     o.headless = true;
     o.scene = "Level1";
     o.seed = 7;
-    o.prefs = (std::filesystem::temp_directory_path() / "wattle-golden-prefs.json").string();
-    std::filesystem::remove(o.prefs);
+    TempDir temp("wattle-golden");
+    o.prefs = (temp / "prefs.json").string();
     std::ostringstream out;
     std::string fingerprint;
     {
@@ -38,8 +39,8 @@ TEST(GoldenRun, AScriptedLevelEndsInTheKnownState) {
         }
         fingerprint = stateFingerprint(app.world());
     }
+    Log::setFile("");
     Log::setStderr(true);
-    std::filesystem::remove(o.prefs);
     EXPECT_EQ(fingerprint, kGolden) << "the run's state changed; if on purpose, see the top";
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -36,9 +37,8 @@ Pose readPose(const fs::path& dump) {
 TEST(LevelPlay, HeldWAndMouseMotionUnderXWalkThePlayerForwardAndTurnIt) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1"))
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    fs::path dir = fs::temp_directory_path() / ("wattle-xlevel-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir temp("wattle-xlevel");
+    const fs::path dir = temp.path();
     const std::string game = std::string(WATTLE_BINARY) + " --scene Level1";
     const fs::path demo = dir / "level.demo";
     // The game runs on the real clock until it is told to stop (SIGTERM ends it as closing the
@@ -91,7 +91,6 @@ TEST(LevelPlay, HeldWAndMouseMotionUnderXWalkThePlayerForwardAndTurnIt) {
                              << slurp(demo).substr(0, 4000);
     float turned = std::remainder(end.yaw - start.yaw, 360.0f);
     EXPECT_GT(std::fabs(turned), 2.0f) << "turned " << turned << " degrees";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -51,11 +52,7 @@ protected:
         if (std::system(
                 "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1"))
             GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-        dir = fs::temp_directory_path() / ("wattle-xpointer-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs Level1 in a window, types `dump` into the console before and after `body` (shell
     // lines with $w, the game's window, and $root, the screen's root window), and reads both.
@@ -91,7 +88,8 @@ protected:
         return std::remainder(b.yaw - a.yaw, 360.0f);
     }
 
-    fs::path dir;
+    TempDir temp_{"wattle-xpointer"};
+    fs::path dir = temp_.path();
 };
 
 // However the pause ends, the mouse looks again at once, without a click.

@@ -17,6 +17,7 @@
 #include "platform/ExpansionFiles.h"
 #include "platform/ResourceFetcher.h"
 #include "platform/desktop/DesktopExpansionFiles.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -28,22 +29,15 @@ protected:
     Platform() {
         Log::setStderr(false);
         Log::clear();
-        dir = fs::temp_directory_path() /
-              ("wattle-platform-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    ~Platform() override {
-        fs::remove_all(dir);
-        Log::setStderr(true);
-    }
+    ~Platform() override { Log::setStderr(true); }
     // Polls as the game does, once a "frame", with real time for the reading thread.
     static void waitDone(FetchRequest& r) {
         for (int i = 0; i < 5000 && !r.done(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    fs::path dir;
+    TempDir temp_{"wattle-platform"};
+    fs::path dir = temp_.path();
 };
 
 TEST_F(Platform, ALocalFileIsReadWholeInTheBackgroundAndThenCached) {

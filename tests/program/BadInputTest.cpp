@@ -12,6 +12,8 @@
 #include <regex>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace wattle::test {
 namespace {
 
@@ -35,15 +37,6 @@ void writeAll(const fs::path& path, const std::string& text) {
 
 class BadInput : public ::testing::Test {
 public:
-    BadInput() {
-        dir = fs::temp_directory_path() /
-              ("wattle-bad-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~BadInput() override { fs::remove_all(dir); }
-
     // `{dir}` in the arguments stands for this test's folder.
     RunResult run(std::string args) const {
         args = std::regex_replace(args, std::regex("\\{dir\\}"), dir.string());
@@ -63,7 +56,8 @@ public:
         EXPECT_EQ(r.status, 0) << r.err;
         return readAll(dir / "good.wdm");
     }
-    fs::path dir;
+    TempDir temp_{"wattle-bad"};
+    fs::path dir = temp_.path();
 };
 
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TempDir.h"
+
 namespace wattle::test {
 namespace {
 
@@ -18,29 +20,21 @@ struct RunResult {
 };
 
 RunResult run(const std::string& args) {
-    fs::path errFile =
-        fs::temp_directory_path() / ("wattle-run-" + std::to_string(::getpid()) + ".err");
+    TempDir temp("wattle-run-err");
+    fs::path errFile = temp / "stderr.txt";
     std::string cmd =
         std::string(WATTLE_BINARY) + " " + args + " 2>" + errFile.string() + " >/dev/null";
     int raw = std::system(cmd.c_str());
     std::ifstream in(errFile);
     std::string err((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(errFile);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
 }
 
 class HeadlessRun : public ::testing::Test {
 protected:
-    HeadlessRun() {
-        dir = fs::temp_directory_path() /
-              ("wattle-run-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        prefs = (dir / "prefs.json").string();
-    }
-    ~HeadlessRun() override { fs::remove_all(dir); }
-    fs::path dir;
+    HeadlessRun() { prefs = (dir / "prefs.json").string(); }
+    TempDir temp_{"wattle-run"};
+    fs::path dir = temp_.path();
     std::string prefs;
 };
 

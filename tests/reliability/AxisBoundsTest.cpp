@@ -12,14 +12,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace wattle::test {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(AxisBounds, HugeAxisValuesLeaveThePlayerSomewhereFinite) {
-    const fs::path dir = fs::temp_directory_path() / ("wattle-axis-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir temp("wattle-axis");
+    const fs::path dir = temp.path();
     for (const char* value : {"3.4e38", "-3.4e38", "1e30", "-1e-45"}) {
         SCOPED_TRACE(value);
         std::ofstream(dir / "s.txt")
@@ -48,7 +50,6 @@ TEST(AxisBounds, HugeAxisValuesLeaveThePlayerSomewhereFinite) {
         EXPECT_TRUE(player["yaw"].is_number()) << player.dump();
         EXPECT_TRUE(player["pitch"].is_number()) << player.dump();
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

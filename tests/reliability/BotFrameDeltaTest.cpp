@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace wattle::test {
 namespace {
 
@@ -35,15 +37,14 @@ BotRun bot(const std::string& delta, const fs::path& prefs) {
 }
 
 TEST(BotFrameDelta, TheBotWinsTheFirstLevelsAtEveryFrameDelta) {
-    const fs::path dir = fs::temp_directory_path() / ("wattle-delta-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir temp("wattle-delta");
+    const fs::path dir = temp.path();
     for (const char* delta : {"0.0069444", "0.0333333", "0.1", "0.25"}) {
         SCOPED_TRACE(std::string("frame delta ") + delta);
         BotRun r = bot(delta, dir / "prefs.json");
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_THAT(r.out, ::testing::HasSubstr("totals  levels 3  game overs 0")) << r.out;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

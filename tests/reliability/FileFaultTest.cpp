@@ -16,6 +16,7 @@
 
 #include "engine/app/WindowedBackend.h"
 #include "platform/files/Files.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -52,18 +53,8 @@ bool isFifo(const fs::path& path) {
 
 class FileFaults : public ::testing::Test {
 protected:
-    FileFaults() {
-        dir = fs::temp_directory_path() /
-              ("wattle-faults-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        prefs = dir / "prefs.json";
-    }
-    ~FileFaults() override {
-        setOwnFilesBeside("");
-        fs::remove_all(dir);
-    }
+    FileFaults() { prefs = dir / "prefs.json"; }
+    ~FileFaults() override { setOwnFilesBeside(""); }
     struct Run {
         int status;
         std::string err;
@@ -87,7 +78,8 @@ protected:
         fs::copy(WATTLE_ASSETS_DIR, a, fs::copy_options::recursive);
         return a;
     }
-    fs::path dir;
+    TempDir temp_{"wattle-faults"};
+    fs::path dir = temp_.path();
     fs::path prefs;
 };
 

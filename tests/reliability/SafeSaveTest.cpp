@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "platform/files/Files.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -35,17 +36,11 @@ protected:
     SafeSave() {
         Log::setStderr(false);
         Log::clear();
-        dir = fs::temp_directory_path() /
-              ("wattle-safe-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         prefs = (dir / "prefs.json").string();
     }
     ~SafeSave() override {
         unlockDataFolder();
         setSavingOn();
-        fs::remove_all(dir);
         Log::setStderr(true);
     }
     // The game on `prefs`, running `script`; its status and its stderr.
@@ -57,7 +52,8 @@ protected:
         int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "err.txt")};
     }
-    fs::path dir;
+    TempDir temp_{"wattle-safe"};
+    fs::path dir = temp_.path();
     std::string prefs;
 };
 

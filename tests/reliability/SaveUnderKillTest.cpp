@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -26,16 +27,11 @@ protected:
     void SetUp() override {
         Log::setStderr(false);
         Log::clear();
-        dir = fs::temp_directory_path() / ("wattle-kill-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "prefs.json").string();
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        Log::setStderr(true);
-    }
-    fs::path dir;
+    void TearDown() override { Log::setStderr(true); }
+    TempDir temp_{"wattle-kill"};
+    fs::path dir = temp_.path();
     std::string path;
 };
 

@@ -15,6 +15,7 @@
 
 #include "engine/render/RenderMath.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -72,13 +73,7 @@ protected:
             GTEST_SKIP() << "xvfb-run is not installed";
         shots = fs::path(WATTLE_BINARY).parent_path() / "screenshots";
         fs::create_directories(shots);
-        work = fs::temp_directory_path() /
-               ("wattle-pictures-" + std::to_string(::getpid()) + "-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(work);
-        fs::create_directories(work);
     }
-    void TearDown() override { fs::remove_all(work); }
 
     struct Shot {
         Picture picture;
@@ -128,7 +123,9 @@ protected:
         return p.string();
     }
 
-    fs::path shots, work;
+    fs::path shots;
+    TempDir temp_{"wattle-pictures"};
+    fs::path work = temp_.path();
     std::string skipped;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fonts.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -51,13 +52,9 @@ protected:
     void SetUp() override {
         if (std::system("command -v xvfb-run >/dev/null 2>&1"))
             GTEST_SKIP() << "xvfb-run is not installed";
-        dir = fs::temp_directory_path() / ("wattle-ui-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         shots = fs::path(WATTLE_BINARY).parent_path() / "screenshots";
         fs::create_directories(shots);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The scene windowed at 1280x720 from `assets`, its picture after a second written to `png`.
     void shoot(const fs::path& assets, const std::string& scene, const fs::path& png) {
@@ -178,7 +175,9 @@ protected:
                std::to_string(static_cast<int>(r.cy()));
     }
 
-    fs::path dir, shots;
+    TempDir temp_{"wattle-ui"};
+    fs::path dir = temp_.path();
+    fs::path shots;
 };
 
 // The mean difference of two pictures of one size, per channel (0 to 255).

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/ActionInput.h"
 #include "game/state/GlobalVars.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -27,7 +28,8 @@ TEST(AppStart, HooksRunBeforeTheFirstSceneAndSetThePlayerHandle) {
     o.headless = true;
     o.assets = WATTLE_FIXTURES_DIR;
     o.scene = "ConsoleRoom";
-    o.prefs = (std::filesystem::temp_directory_path() / "wattle-app-start.json").string();
+    TempDir temp("wattle-app-start");
+    o.prefs = (temp / "prefs.json").string();
     std::ostringstream out;
     {
         App app(o, out);
@@ -38,7 +40,6 @@ TEST(AppStart, HooksRunBeforeTheFirstSceneAndSetThePlayerHandle) {
     }
     Log::setFile("");
     Log::setStderr(true);
-    std::filesystem::remove(o.prefs + ".log");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 class CommandLine : public ::testing::Test {
 protected:
-    CommandLine() {
-        dir = fs::temp_directory_path() /
-              ("wattle-cli-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~CommandLine() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string write(const std::string& name, const std::string& text) const {
         std::ofstream(path(name)) << text;
@@ -44,7 +37,8 @@ protected:
         return "--headless --assets " + std::string(WATTLE_FIXTURES_DIR) +
                " --scene ConsoleRoom --exec " + script;
     }
-    fs::path dir;
+    TempDir temp_{"wattle-cli"};
+    fs::path dir = temp_.path();
 };
 
 TEST_F(CommandLine, PrintsToStdoutAndErrorsToStderr) {

@@ -16,6 +16,7 @@
 #include "engine/console/StateDump.h"
 #include "engine/input/ActionInput.h"
 #include "game/state/GlobalVars.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -334,11 +335,11 @@ TEST_F(ConsoleRun, DumpHoldsTheStateAsOneObject) {
     EXPECT_TRUE(d["turkeys"].is_array());
     EXPECT_EQ(d["probes"], nlohmann::json({"first", "spare"}));
 
-    fs::path file = fs::temp_directory_path() / "wattle-console-dump.json";
+    TempDir temp("wattle-console-dump");
+    fs::path file = temp / "state.json";
     runAll({("dump " + file.string()).c_str()});
     std::ifstream in(file);
     EXPECT_EQ(nlohmann::json::parse(in), d);
-    fs::remove(file);
     EXPECT_THAT(run("dump /no/such/folder/state.json").message,
                 HasSubstr("cannot write \"/no/such/folder/state.json\""));
 }
@@ -346,14 +347,14 @@ TEST_F(ConsoleRun, DumpHoldsTheStateAsOneObject) {
 class ScriptFiles : public ConsoleRun {
 protected:
     int runScript(const std::string& text, std::string& message) {
-        fs::path file = fs::temp_directory_path() / "wattle-console-script.txt";
+        TempDir temp("wattle-console-script");
+        fs::path file = temp / "script.txt";
         std::ofstream(file) << text;
         int status = kExitBadInput;
         if (Result<ConsoleScript> script = loadConsoleScript(file.string()))
             status = runConsoleScript(console, *script, message);
         else
             message = script.error();
-        fs::remove(file);
         // Messages name the file; keep the line and the reason.
         if (message.rfind(file.string(), 0) == 0)
             message = "FILE" + message.substr(file.string().size());

@@ -2,6 +2,7 @@
 // a timed playback prints its one line; a damaged or foreign file is refused with its reason.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "engine/console/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -32,18 +34,10 @@ const bool probeSection = registerDumpSection("consoleProbes", [](World& w) {
 
 class Demos : public ::testing::Test {
 protected:
-    Demos() {
-        Log::setStderr(false);
-        dir = fs::temp_directory_path() /
-              ("wattle-demo-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    Demos() { Log::setStderr(false); }
     ~Demos() override {
         Log::setFile("");
         Log::setStderr(true);
-        fs::remove_all(dir);
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void write(const std::string& name, const std::string& text) const {
@@ -122,7 +116,8 @@ protected:
         o.prefs = path("prefs-b.json");
         return run(o);
     }
-    fs::path dir;
+    TempDir temp_{"wattle-demo"};
+    fs::path dir = temp_.path();
 };
 
 TEST_F(Demos, PlaybackEndsInTheRecordedState) {
@@ -345,15 +340,14 @@ TEST_F(Demos, AQuitBeforeTheEndIsReportedAndATimedPlaybackStillCounts) {
 }
 
 // The playback's preferences live in memory: nothing is left in the temporary folder for a
-// killed playback to leave behind.
+// killed playback to leave behind. The temporary folder is one of this test's own while it
+// plays, so nothing another program puts in the shared one counts.
 TEST_F(Demos, PlaybackUsesNoScratchFiles) {
-    auto scratch = [] {
-        int n = 0;
-        for (auto& e : fs::directory_iterator(fs::temp_directory_path()))
-            n += e.path().filename().string().rfind("wattle-play-", 0) == 0;
-        return n;
-    };
-    int before = scratch();
+    const fs::path scratch = dir / "tmp";
+    fs::create_directories(scratch);
+    const char* was = std::getenv("TMPDIR");
+    const std::string tmpdirBefore = was ? was : "";
+    ::setenv("TMPDIR", scratch.c_str(), 1);
     write("demo.wdm",
           "WATTLE-DEMO "
           "1\n{\"seed\":1,\"scene\":\"ConsoleProbeRoom\",\"prefs\":\"{\\\"HighScore\\\": 1}\"}\n"
@@ -363,8 +357,12 @@ TEST_F(Demos, PlaybackUsesNoScratchFiles) {
     AppOptions o;
     o.play = path("demo.wdm");
     Result r = run(o);
+    if (was)
+        ::setenv("TMPDIR", tmpdirBefore.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_EQ(r.status, 1) << r.log;  // the made-up end state differs; it played through
-    EXPECT_EQ(scratch(), before);
+    EXPECT_TRUE(fs::is_empty(scratch));
     EXPECT_EQ(read("prefs.json"), "{\"HighScore\": 5}") << "the player's own file untouched";
 }
 

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/Spatial.h"
 #include "engine/core/SceneObject.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -67,11 +68,6 @@ class Playback : public WorldTest {
 protected:
     Playback() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // A folder of its own: ctest runs the other playback tests beside this one.
-        dir = fs::temp_directory_path() /
-              ("wattle-playback-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         // Two seconds of tone: long enough to still sound while the checks run.
         std::ofstream(dir / "Hum.json")
             << R"({"layers": [{"source": "triangle", "seconds": 2, "frequency": 330,
@@ -81,15 +77,13 @@ protected:
         audio = &AudioService::of(*world);
         audio->sounds().setFolder(dir);
     }
-    ~Playback() override {
-        device.close();
-        fs::remove_all(dir);
-    }
+    ~Playback() override { device.close(); }
     void openDevice() {
         ASSERT_TRUE(device.open()) << (Log::lines().empty() ? "" : Log::lines().back());
         audio->attachDevice(&device);
     }
-    fs::path dir;
+    TempDir temp_{"wattle-playback"};
+    fs::path dir = temp_.path();
     AudioDevice device;
     AudioService* audio = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -76,20 +77,14 @@ protected:
     SoundFolder() {
         Log::setStderr(false);
         Log::clear();
-        dir = fs::temp_directory_path() /
-              ("wattle-sounds-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
         bank.setFolder(dir);
     }
-    ~SoundFolder() override {
-        fs::remove_all(dir);
-        Log::setStderr(true);
-    }
+    ~SoundFolder() override { Log::setStderr(true); }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir / (name + ".json")) << text;
     }
-    fs::path dir;
+    TempDir temp_{"wattle-sounds"};
+    fs::path dir = temp_.path();
     SoundBank bank;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -32,8 +33,8 @@ std::string stderrOf(const fs::path& file, F body) {
 }
 
 TEST(Log, WarningsOnlyLeavesTheRestToTheFileAndTheKeptLines) {
-    const fs::path dir = fs::temp_directory_path() / ("wattle-log-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    TempDir temp("wattle-log");
+    const fs::path dir = temp.path();
     ASSERT_TRUE(Log::setFile((dir / "game.log").string()));
     Log::clear();
     struct Case {
@@ -56,7 +57,6 @@ TEST(Log, WarningsOnlyLeavesTheRestToTheFileAndTheKeptLines) {
     EXPECT_EQ(slurp(dir / "game.log"), "Play Clicked\nBad scene\nPlay Clicked\nBad scene\n");
     EXPECT_TRUE(Log::contains("Play Clicked")) << "expect log still sees the quiet lines";
     EXPECT_TRUE(Log::contains("Bad scene"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -16,24 +17,17 @@ namespace fs = std::filesystem;
 class PrefStoreTest : public ::testing::Test {
 protected:
     PrefStoreTest() {
-        dir = fs::temp_directory_path() /
-              ("wattle-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "prefs.json").string();
         Log::setStderr(false);
         Log::clear();
     }
-    ~PrefStoreTest() override {
-        fs::remove_all(dir);
-        Log::setStderr(true);
-    }
+    ~PrefStoreTest() override { Log::setStderr(true); }
     static std::string read(const std::string& p) {
         std::ifstream in(p);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path dir;
+    TempDir temp_{"wattle-prefs"};
+    fs::path dir = temp_.path();
     std::string path;
 };
 

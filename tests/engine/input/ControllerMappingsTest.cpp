@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/input/ControllerMappings.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -45,8 +46,8 @@ TEST(ControllerMappings, EachGuidKeepsTheLastLineOfThisPlatform) {
 }
 
 TEST(ControllerMappings, AFileOverTheCapIsNotRead) {
-    const fs::path file =
-        fs::temp_directory_path() / ("wattle-mappings-" + std::to_string(::getpid()) + ".txt");
+    TempDir temp("wattle-mappings");
+    const fs::path file = temp / "gamecontrollerdb.txt";
     std::string line = kGuid + ",Pad,a:b0,\n";
     {
         std::ofstream out(file, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "engine/input/ControllerMapping.h"
 #include "engine/input/InputDevices.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace wattle::test {
@@ -357,14 +358,11 @@ TEST_F(Devices, ARebindingReplacesOnlyTheInputOfItsOwnDevice) {
 class BindingsFile : public Devices {
 protected:
     BindingsFile() {
-        folder = fs::temp_directory_path() / ("wattle-bindings-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         file = (folder / "bindings.json").string();
         devices.setBindingsPath(file);
     }
-    ~BindingsFile() override { fs::remove_all(folder); }
-    fs::path folder;
+    TempDir temp_{"wattle-bindings"};
+    fs::path folder = temp_.path();
     std::string file;
 };
 
@@ -604,9 +602,8 @@ TEST_F(Controllers, UnpluggedWhileAButtonIsHeldDropsItsActionsSilently) {
 // only. (SDL maps a virtual controller by itself, so which line a real one gets is the table's
 // test, ControllerMappings.*.)
 TEST_F(Controllers, TheMappingFileIsReadOnceForThisPlatform) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("wattle-mapping-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    TempDir temp("wattle-mapping");
+    const fs::path folder = temp.path();
     {
         std::ofstream out(folder / "gamecontrollerdb.txt");
         for (int n = 0; n < 10000; ++n) {
@@ -626,7 +623,6 @@ TEST_F(Controllers, TheMappingFileIsReadOnceForThisPlatform) {
                               (folder / "gamecontrollerdb.txt").string() +
                               ": 10000 controllers of " + SDL_GetPlatform()))
         << testing::PrintToString(Log::lines());
-    fs::remove_all(folder);
 }
 
 TEST_F(Controllers, SticksHaveADeadZoneAndTriggersAreButtons) {

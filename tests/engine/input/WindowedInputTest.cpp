@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -19,9 +20,8 @@ namespace fs = std::filesystem;
 TEST(WindowedInput, XKeyAndButtonEventsReachTheActionsAndReplayHeadless) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1"))
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    fs::path dir = fs::temp_directory_path() / ("wattle-xinput-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir temp("wattle-xinput");
+    const fs::path dir = temp.path();
     const std::string game =
         std::string(WATTLE_BINARY) + " --assets " + WATTLE_FIXTURES_DIR + " --scene ConsoleRoom";
     const fs::path demo = dir / "session.demo";
@@ -56,7 +56,6 @@ TEST(WindowedInput, XKeyAndButtonEventsReachTheActionsAndReplayHeadless) {
                                      (dir / "play.txt").string() + " 2>&1")
                                         .c_str()));
     EXPECT_EQ(status, 0) << slurp(dir / "play.txt");
-    fs::remove_all(dir);
 }
 
 }  // namespace

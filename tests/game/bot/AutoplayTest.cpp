@@ -18,6 +18,7 @@
 #include "game/frontend/GameSettings.h"
 #include "game/state/GlobalVars.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -28,20 +29,13 @@ class AutoplayTest : public ::testing::Test {
 protected:
     AutoplayTest() {
         Log::setStderr(false);
-        dir = fs::temp_directory_path() /
-              ("wattle-bot-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         options.headless = true;
         options.seed = 7;
         options.prefs = (dir / "prefs.json").string();
     }
-    ~AutoplayTest() override {
-        fs::remove_all(dir);
-        Log::setStderr(true);
-    }
-    fs::path dir;
+    ~AutoplayTest() override { Log::setStderr(true); }
+    TempDir temp_{"wattle-bot"};
+    fs::path dir = temp_.path();
     AppOptions options;
     std::ostringstream out;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "game/content/ContentCheck.h"
 #include "game/content/CurveCheck.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -62,12 +63,8 @@ json resolveNames(const json& doc, json patch) {
     return patch;
 }
 
-// A copy of the game's assets with the fixture applied.
-fs::path brokenAssets(const std::string& fixture) {
-    // The process id too: test runs of other checkouts on one machine use the same names.
-    fs::path dir = fs::temp_directory_path() /
-                   ("wattle-content-" + fixture + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+// A copy of the game's assets with the fixture applied, made in `dir`.
+void brokenAssets(const std::string& fixture, const fs::path& dir) {
     fs::copy(WATTLE_ASSETS_DIR, dir, fs::copy_options::recursive);
     json f = readJson(fs::path(WATTLE_FIXTURES_DIR) / "content" / (fixture + ".json"));
     const json files = f.value("files", json::object());
@@ -86,7 +83,6 @@ fs::path brokenAssets(const std::string& fixture) {
         }
         std::ofstream(dir / file) << doc.dump(2);
     }
-    return dir;
 }
 
 std::string run(const fs::path& assets, int& status) {
@@ -106,7 +102,8 @@ TEST(ContentCheck, TheGameOwnAssetsAreClean) {
 TEST(ContentCheck, AFolderWithoutContentCannotBeChecked) {
     Log::setStderr(false);
     int status = -1;
-    std::string out = run(fs::temp_directory_path() / "wattle-no-such-assets", status);
+    TempDir temp("wattle-no-assets");
+    std::string out = run(temp / "none", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("not an assets folder"), std::string::npos) << out;
 }
@@ -114,9 +111,8 @@ TEST(ContentCheck, AFolderWithoutContentCannotBeChecked) {
 // A count beyond an int is an error naming the file, the row and the field, never a wrapped
 // number; so is a count that is no whole number.
 TEST(ContentCheck, CurveCountsOutOfRangeNameTheirRowAndField) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("wattle-content-curve-range-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir temp("wattle-content-curve-range");
+    const fs::path dir = temp.path();
     const json original = readJson(fs::path(WATTLE_ASSETS_DIR) / "curve.json");
     const struct {
         const char* field;
@@ -142,7 +138,6 @@ TEST(ContentCheck, CurveCountsOutOfRangeNameTheirRowAndField) {
     std::ofstream(dir / "curve.json") << original.dump();
     Result<std::vector<CurveRow>> read = readCurve(dir / "curve.json");
     EXPECT_TRUE(read) << read.error();
-    fs::remove_all(dir);
 }
 
 struct FaultCase {
@@ -197,12 +192,12 @@ class ContentFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(ContentFault, IsReportedWithItsFileAndObject) {
     Log::setStderr(false);
     const FaultCase& c = GetParam();
-    fs::path assets = brokenAssets(c.fixture);
+    TempDir assets("wattle-content-" + std::string(c.fixture));
+    brokenAssets(c.fixture, assets.path());
     int status = -1;
-    std::string out = run(assets, status);
+    std::string out = run(assets.path(), status);
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find(c.line), std::string::npos) << "expected: " << c.line << "\n" << out;
-    fs::remove_all(assets);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFixture, ContentFault, ::testing::ValuesIn(kFaults),

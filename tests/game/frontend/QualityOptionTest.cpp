@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Terrain.h"
+#include "support/TempDir.h"
 
 namespace wattle::test {
 namespace {
@@ -24,18 +25,11 @@ class QualityOption : public ::testing::Test {
 protected:
     QualityOption() {
         Log::setStderr(false);
-        // A folder of each test's own: the tests of this file run at once, each in a process.
-        dir = fs::temp_directory_path() /
-              ("wattle-quality-option-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         std::ofstream(prefs()) << "{\"GraphicsQuality\": 1}";
     }
     ~QualityOption() override {
         Log::setFile("");
         Log::setStderr(true);
-        fs::remove_all(dir);
     }
     std::string prefs() const { return (dir / "prefs.json").string(); }
     std::string file(const std::string& name) const { return (dir / name).string(); }
@@ -47,7 +41,8 @@ protected:
         o.quality = quality;
         return o;
     }
-    fs::path dir;
+    TempDir temp_{"wattle-quality-option"};
+    fs::path dir = temp_.path();
 };
 
 TEST_F(QualityOption, StandsAgainstTheTitleScreenTheLevelsAndADemo) {

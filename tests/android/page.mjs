@@ -11,14 +11,10 @@
 // ones the browser's data package lists.
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
+import { checks, launchChromium, sleep } from '../web/browser.mjs';
 import { pictureOf } from '../web/picture.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-// The browser tests' own copy of puppeteer-core (tests/web/package.json).
-const puppeteer = createRequire(path.join(here, '../web/package.json'))('puppeteer-core');
 const pageDir = path.resolve(process.argv[2] ?? 'build/android/apk-test/page');
 const out = path.resolve(process.argv[3] ?? 'build/android/apk-test');
 fs.mkdirSync(out, { recursive: true });
@@ -40,31 +36,7 @@ function webPackageFiles() {
   return files;
 }
 
-const failures = [];
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no Chromium on PATH: run scripts/install-deps --android, or set CHROMIUM');
-}
-const args = [
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run',
-];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
+const { check, failures } = checks();
 
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const agent =
@@ -260,7 +232,7 @@ async function reloadRun(browser) {
   await game.page.close();
 }
 
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+const browser = await launchChromium('scripts/install-deps --android');
 try {
   await playRun(browser);
   await reloadRun(browser);

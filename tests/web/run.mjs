@@ -8,9 +8,8 @@
 //   node run.mjs [SITE_FOLDER] [OUTPUT_FOLDER]
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { checks, launchChromium, sleep } from './browser.mjs';
 import { serve } from './server.mjs';
 import { pictureOf } from './picture.mjs';
 import { appRuns } from './app.mjs';
@@ -21,35 +20,8 @@ const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'))
 const out = path.resolve(process.argv[3] ?? path.join(here, '../../build/web-test'));
 fs.mkdirSync(out, { recursive: true });
 
-const failures = [];
+const { check, failures } = checks();
 const figures = {};
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Chromium from the CHROMIUM setting, else the first on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no Chromium on PATH: run scripts/install-deps --web, or set CHROMIUM');
-}
-
-const args = [
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run', '--disable-quic',
-];
-// Chromium will not start as root inside its sandbox; a user's run keeps the sandbox.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const phoneLandscape = { ...phone, width: 844, height: 390, isLandscape: true };
@@ -399,7 +371,7 @@ async function desktopRun(browser, url) {
 }
 
 const server = await serve(site);
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+const browser = await launchChromium('scripts/install-deps --web');
 try {
   const phoneGame = await phoneRun(browser, server.url);
   await phoneGame?.page.close();

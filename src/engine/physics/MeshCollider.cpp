@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/ContentLimits.h"
 #include "engine/core/Log.h"
@@ -17,26 +18,32 @@ namespace wattle {
 void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
     describeBase(t);
     t.field("shape", &MeshCollider::shape)
-        .field("vertices", &MeshCollider::vertices)
-        .check(meshCount(&MeshCollider::vertices, kMaxMeshVertices))
-        .field("triangles", &MeshCollider::triangles)
-        .check(meshCount(&MeshCollider::triangles, kMaxMeshTriangleCorners));
+        .field("vertices", &MeshCollider::vertices_)
+        .check(meshCount(&MeshCollider::vertices_, kMaxMeshVertices))
+        .field("triangles", &MeshCollider::triangles_)
+        .check(meshCount(&MeshCollider::triangles_, kMaxMeshTriangleCorners));
 }
 WATTLE_COMPONENT(MeshCollider);
 
+void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
+    vertices_ = std::move(vertices);
+    triangles_ = std::move(triangles);
+    keyKept_ = false;
+}
+
 Result<Mesh> MeshCollider::localMesh() const {
     Mesh out;
-    if (!vertices.empty() || !triangles.empty()) {
-        if (vertices.empty())
+    if (!vertices_.empty() || !triangles_.empty()) {
+        if (vertices_.empty())
             return fail("triangles are set but vertices are not");
-        if (triangles.empty())
+        if (triangles_.empty())
             return fail("vertices are set but triangles are not");
-        if (Result<> checked = checkTriangleList(triangles, vertices.size()); !checked)
+        if (Result<> checked = checkTriangleList(triangles_, vertices_.size()); !checked)
             return fail(checked.error());
-        out.positions = vertices;
-        out.normals.assign(vertices.size(), Vec3{});
-        addFaceNormals(vertices, triangles, out.normals);
-        out.indices.assign(triangles.begin(), triangles.end());
+        out.positions = vertices_;
+        out.normals.assign(vertices_.size(), Vec3{});
+        addFaceNormals(vertices_, triangles_, out.normals);
+        out.indices.assign(triangles_.begin(), triangles_.end());
         for (Vec3& n : out.normals) n = n.normalized();
         return out;
     }
@@ -92,9 +99,14 @@ bool MeshCollider::buildShape(Vec3 s, bool moving, ShapeBuild& out) const {
 }
 
 std::uint64_t MeshCollider::shapeKey() const {
+    if (keyKept_ && keyShape_ == shape)
+        return key_;
     std::uint64_t h = std::hash<std::string>()(shape);
-    for (Vec3 v : vertices) h = mixShapeKey(mixShapeKey(mixShapeKey(h, v.x), v.y), v.z);
-    for (int i : triangles) h = mixShapeKey(h, static_cast<float>(i));
+    for (Vec3 v : vertices_) h = mixShapeKey(mixShapeKey(mixShapeKey(h, v.x), v.y), v.z);
+    for (int i : triangles_) h = mixShapeKey(h, static_cast<float>(i));
+    keyShape_ = shape;
+    key_ = h;
+    keyKept_ = true;
     return h;
 }
 

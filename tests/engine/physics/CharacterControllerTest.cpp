@@ -1,6 +1,9 @@
 // Character controllers: walking, slopes, steps, ledges, other controllers and hidden ones.
 #include <gmock/gmock.h>
 
+#include <utility>
+#include <vector>
+
 #include "PhysicsScene.h"
 #include "engine/physics/MeshCollider.h"
 
@@ -40,14 +43,16 @@ TEST_F(Controllers, WalksOnFlatGroundKeepingItsSkinAboveIt) {
 // way, sliding along the wall at the speed left along it, then held in the corner.
 TEST_F(Controllers, SlidesAlongWallsIntoCornersOverATriangleFloor) {
     SceneObject& ground = world->createObject("Ground");
-    auto& mesh = ground.add<MeshCollider>();
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
     for (int z = 0; z <= 20; ++z)
-        for (int x = 0; x <= 20; ++x) mesh.vertices.push_back({x - 10.0f, 0, z - 10.0f});
+        for (int x = 0; x <= 20; ++x) vertices.push_back({x - 10.0f, 0, z - 10.0f});
     for (int z = 0; z < 20; ++z)
         for (int x = 0; x < 20; ++x) {
             int a = z * 21 + x, b = a + 1, c = a + 21, d = c + 1;
-            mesh.triangles.insert(mesh.triangles.end(), {a, c, d, a, d, b});
+            triangles.insert(triangles.end(), {a, c, d, a, d, b});
         }
+    ground.add<MeshCollider>().setMesh(std::move(vertices), std::move(triangles));
     box("WallX", {5, 1, 0}, {0.5f, 2, 10});
     box("WallZ", {0, 1, 5}, {10, 2, 0.5f});
     CharacterController& cc = controller("Player", {0, 1.1f, -3});

@@ -1,6 +1,9 @@
 // Colliders, bodies and controllers bound from a scene file, and what their fields do.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <vector>
+
 #include "PhysicsScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -47,8 +50,8 @@ TEST_F(SceneColliders, FieldsBindByName) {
     EXPECT_FLOAT_EQ(cc->skinWidth, 0.05f);
     EXPECT_EQ(cc->center, Vec3(0, 0.1f, 0));
     auto* pad = find("Pad").get<MeshCollider>();
-    EXPECT_EQ(pad->vertices.size(), 4u);
-    EXPECT_THAT(pad->triangles, ElementsAre(0, 1, 2, 0, 2, 3));
+    EXPECT_EQ(pad->vertices().size(), 4u);
+    EXPECT_THAT(pad->triangles(), ElementsAre(0, 1, 2, 0, 2, 3));
     EXPECT_EQ(find("Ramp").get<MeshCollider>()->shape, "wedge");
 }
 
@@ -74,6 +77,38 @@ TEST_F(SceneColliders, TheBoundShapesStandWhereTheFieldsPutThem) {
     EXPECT_NEAR(side->point.z, -5.25f, 0.02f);
 }
 
+// A mesh collider changed during play stands in its new form from the next step: a shape by
+// name, explicit triangles in its place, and the shape again once they are taken away.
+TEST_F(SceneColliders, AChangedMeshIsRebuiltAtTheNextStep) {
+    auto* ramp = find("Ramp").get<MeshCollider>();
+    // The ramp's object stands at y 0.5 with a scale of 2 x 1 x 2; a quad at its own height.
+    const std::vector<Vec3> quad{
+        {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float top;
+    } cases[] = {
+        {"as loaded: the wedge", [] {}, 0.75f},
+        {"shape box", [&] { ramp->shape = "box"; }, 1.0f},
+        {"explicit quad",
+         [&] {
+             ramp->setMesh(quad, {0, 1, 2, 0, 2, 3});
+         },
+         0.5f},
+        {"quad taken away", [&] { ramp->setMesh({}, {}); }, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        steps(1);
+        auto hit = physics().raycast({5, 5, 0.5f}, {0, -1, 0});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object().name(), "Ramp");
+        EXPECT_NEAR(hit->point.y, c.top, 1e-3);
+    }
+}
+
 TEST_F(SceneColliders, ABadMeshIsNamedInTheLogAndLeftOut) {
     steps(1);
     EXPECT_TRUE(
@@ -83,7 +118,7 @@ TEST_F(SceneColliders, ABadMeshIsNamedInTheLogAndLeftOut) {
     EXPECT_FALSE(physics().raycast({20.2f, 1, 20.2f}, {0, -1, 0}, 2).has_value());
     // Fixed, it takes part at the next step.
     auto* mesh = find("Broken").get<MeshCollider>();
-    mesh->triangles = {0, 2, 1};
+    mesh->setMesh(mesh->vertices(), {0, 2, 1});
     steps(1);
     auto hit = physics().raycast({20.2f, 1, 20.2f}, {0, -1, 0}, 2);
     ASSERT_TRUE(hit.has_value());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -28,13 +29,6 @@ struct Size {
 constexpr Size kSizes[] = {
     {1024, 768, "4:3"}, {1280, 720, "16:9"}, {2340, 1080, "19.5:9"}, {2520, 1080, "21:9"}};
 
-bool shownInWorld(const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->parent())
-        if (!p->shown())
-            return false;
-    return true;
-}
-
 // Relative luminance of an sRGB colour (WCAG).
 float luminance(float r, float g, float b) {
     auto lin = [](float c) {
@@ -53,12 +47,10 @@ protected:
         (void)Fonts::of(*world).load({});
     }
 
-    // Every shown primitive below `root` as the screen box of its shape's corners through `vp`;
-    // parts behind the eye or off screen are left out.
-    static std::vector<std::pair<std::string, ScreenRect>> screenBoxes(SceneObject& root,
-                                                                       const Mat4& vp,
-                                                                       const Size& s) {
-        std::vector<std::pair<std::string, ScreenRect>> out;
+    // Calls `fn` with every shown object below `root` that has a Primitive, and the half size of
+    // the primitive's shape (a capsule's size.y is half its height).
+    template <class F>
+    static void eachShownPrimitive(SceneObject& root, F fn) {
         std::vector<SceneObject*> stack{&root};
         while (!stack.empty()) {
             SceneObject* o = stack.back();
@@ -66,31 +58,43 @@ protected:
             if (!o->shown())
                 continue;
             for (SceneObject* c : o->children()) stack.push_back(c);
-            const Primitive* p = o->get<Primitive>();
-            if (!p)
-                continue;
-            float hy = p->shape == "capsule" ? 1.0f : 0.5f;
-            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            bool behind = false;
-            for (int i = 0; i < 8; ++i) {
-                Vec3 local{(i & 1 ? 0.5f : -0.5f) * p->size.x, (i & 2 ? hy : -hy) * p->size.y,
-                           (i & 4 ? 0.5f : -0.5f) * p->size.z};
-                auto c = vp.transform4(o->transformPoint(local));
-                if (c[3] <= 0.001f) {
-                    behind = true;
-                    break;
-                }
-                float sx = (c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(s.w);
-                float sy = (0.5f - c[1] / c[3] * 0.5f) * static_cast<float>(s.h);
-                x0 = std::min(x0, sx), x1 = std::max(x1, sx);
-                y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+            if (const Primitive* p = o->get<Primitive>()) {
+                float hy = p->shape == "capsule" ? 1.0f : 0.5f;
+                fn(*o, Vec3{0.5f * p->size.x, hy * p->size.y, 0.5f * p->size.z});
             }
-            if (behind || x1 < 0 || y1 < 0 || x0 > static_cast<float>(s.w) ||
-                y0 > static_cast<float>(s.h))
-                continue;
-            out.push_back({o->name() + " of " + (o->parent() ? o->parent()->name() : ""),
-                           ScreenRect{x0, y0, x1 - x0, y1 - y0}});
         }
+    }
+    // Where `local`, a point of `o`, lands on the screen through `vp`; nothing when it is behind
+    // the eye.
+    static std::optional<Vec3> onScreen(const SceneObject& o, Vec3 local, const Mat4& vp,
+                                        const Size& s) {
+        auto c = vp.transform4(o.transformPoint(local));
+        if (c[3] <= 0.001f)
+            return std::nullopt;
+        return Vec3{(c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(s.w),
+                    (0.5f - c[1] / c[3] * 0.5f) * static_cast<float>(s.h), 0};
+    }
+    // Every shown primitive below `root` as the screen box of its shape's corners through `vp`;
+    // parts behind the eye or off screen are left out.
+    static std::vector<std::pair<std::string, ScreenRect>> screenBoxes(SceneObject& root,
+                                                                       const Mat4& vp,
+                                                                       const Size& s) {
+        std::vector<std::pair<std::string, ScreenRect>> out;
+        eachShownPrimitive(root, [&](const SceneObject& o, Vec3 h) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int i = 0; i < 8; ++i) {
+                Vec3 local{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
+                std::optional<Vec3> at = onScreen(o, local, vp, s);
+                if (!at)
+                    return;
+                x0 = std::min(x0, at->x), x1 = std::max(x1, at->x);
+                y0 = std::min(y0, at->y), y1 = std::max(y1, at->y);
+            }
+            if (x1 < 0 || y1 < 0 || x0 > static_cast<float>(s.w) || y0 > static_cast<float>(s.h))
+                return;
+            out.push_back({o.name() + " of " + (o.parent() ? o.parent()->name() : ""),
+                           ScreenRect{x0, y0, x1 - x0, y1 - y0}});
+        });
         return out;
     }
     // Points along every edge of every shown primitive's shape below `root`, on screen: a long
@@ -98,18 +102,7 @@ protected:
     static std::vector<std::pair<std::string, Vec3>> screenPoints(SceneObject& root, const Mat4& vp,
                                                                   const Size& s) {
         std::vector<std::pair<std::string, Vec3>> out;
-        std::vector<SceneObject*> stack{&root};
-        while (!stack.empty()) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            if (!o->shown())
-                continue;
-            for (SceneObject* c : o->children()) stack.push_back(c);
-            const Primitive* p = o->get<Primitive>();
-            if (!p)
-                continue;
-            float hy = p->shape == "capsule" ? 1.0f : 0.5f;
-            Vec3 h{0.5f * p->size.x, hy * p->size.y, 0.5f * p->size.z};
+        eachShownPrimitive(root, [&](const SceneObject& o, Vec3 h) {
             for (int axis = 0; axis < 3; ++axis)
                 for (int corner = 0; corner < 4; ++corner)
                     for (int k = 0; k <= 8; ++k) {
@@ -118,16 +111,17 @@ protected:
                         Vec3 l = axis == 0   ? Vec3{t * h.x, a * h.y, b * h.z}
                                  : axis == 1 ? Vec3{a * h.x, t * h.y, b * h.z}
                                              : Vec3{a * h.x, b * h.y, t * h.z};
-                        auto c = vp.transform4(o->transformPoint(l));
-                        if (c[3] <= 0.001f)
-                            continue;
-                        out.push_back(
-                            {o->name(),
-                             Vec3{(c[0] / c[3] * 0.5f + 0.5f) * static_cast<float>(s.w),
-                                  (0.5f - c[1] / c[3] * 0.5f) * static_cast<float>(s.h), 0}});
+                        if (std::optional<Vec3> at = onScreen(o, l, vp, s))
+                            out.push_back({o.name(), *at});
                     }
-        }
+        });
         return out;
+    }
+    // The world's interface laid out on a screen of size `s`.
+    Canvas& laidOutAt(const Size& s) {
+        Canvas& canvas = Canvas::of(*world);
+        canvas.layout(*world, s.w, s.h);
+        return canvas;
     }
     static bool overlap(const ScreenRect& a, const ScreenRect& b) {
         float across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
@@ -151,8 +145,7 @@ protected:
         ASSERT_NE(world->find("HUD"), nullptr);
         for (const Size& s : kSizes) {
             SCOPED_TRACE(std::string(what) + " at " + s.name);
-            Canvas& canvas = Canvas::of(*world);
-            canvas.layout(*world, s.w, s.h);
+            Canvas& canvas = laidOutAt(s);
             auto parts = inHand(s);
             ASSERT_FALSE(parts.empty()) << "nothing in hand on screen";
             int texts = 0;
@@ -209,8 +202,7 @@ TEST_F(HudOverWeapon, EveryModelOnThePedestalStaysClearOfTheArrows) {
     for (int position = 0; position < 6; ++position, select.CLICK_Right(), frames(2)) {
         for (const Size& s : kSizes) {
             SCOPED_TRACE("position " + std::to_string(position) + " at " + s.name);
-            Canvas& canvas = Canvas::of(*world);
-            canvas.layout(*world, s.w, s.h);
+            Canvas& canvas = laidOutAt(s);
             std::vector<ScreenRect> arrows;
             for (const char* a :
                  {"Weapon Select/Select Controls/Left", "Weapon Select/Select Controls/Right"})

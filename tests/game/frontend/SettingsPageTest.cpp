@@ -5,43 +5,26 @@
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "game/GameWorld.h"
-#include "game/frontend/GameSettings.h"
 #include "game/frontend/SettingRows.h"
-#include "game/frontend/SettingsApply.h"
-#include "game/frontend/TitleScreen.h"
-#include "game/frontend/UI_MoreOptions.h"
+#include "game/frontend/SettingsPageWorld.h"
 #include "game/player/Crosshair.h"
 
 namespace wattle::test {
 namespace {
 
-class SettingsPage : public GameWorldTest {
+class SettingsPage : public SettingsPageWorldTest {
 protected:
     SettingsPage() {
         path = settingsPathBeside(prefsPath.string());
         fs::remove(path);
         gameSettingsPath() = path;
-        GameSettings::current() = {};
     }
     ~SettingsPage() override {
-        SettingsApply::of(*world) = {};
-        gameSettingsPath().clear();
         std::error_code ec;
         fs::remove(path, ec);
         for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
             if (e.path().filename().string().rfind("settings.json.damaged", 0) == 0)
                 fs::remove(e.path(), ec);
-    }
-    UI_MoreOptions& open() {
-        world->scenes().loadNow("Title");
-        frames(1);
-        world->findComponent<TitleScreen>()->ButtonClick_GraphicsOptions();
-        frames(1);
-        UI_MoreOptions& page = *world->findComponent<UI_MoreOptions>(true);
-        page.ButtonClicked_Open();
-        frames(1);
-        return page;
     }
     void write(const std::string& text) { std::ofstream(path) << text; }
     std::string path;
@@ -64,7 +47,7 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     h.fullscreen = note("fullscreen");
     h.vsync = note("vsync");
 
-    UI_MoreOptions& page = open();
+    UI_MoreOptions& page = openSettingsPage();
     EXPECT_TRUE(world->findComponent<TitleScreen>()->GraphicsSettings->shown())
         << "the panel's own widgets stay";
     EXPECT_FLOAT_EQ(page.FieldOfView->value, 60);
@@ -106,7 +89,7 @@ TEST_F(SettingsPage, EachSettingIsSavedByDoneAndBackAfterARestart) {
     EXPECT_FALSE(PrefStore::instance().hasKey("fieldOfView"));
 
     GameSettings::current() = restored;
-    UI_MoreOptions& again = open();
+    UI_MoreOptions& again = openSettingsPage();
     EXPECT_FLOAT_EQ(again.FieldOfView->value, 90) << "the page shows the run's settings";
     EXPECT_TRUE(again.Fullscreen->isOn);
     EXPECT_FALSE(again.ShowCrosshair->isOn);
@@ -189,7 +172,7 @@ TEST_F(SettingsPage, TheTouchLayoutIsKeptByControl) {
 }
 
 TEST_F(SettingsPage, TheRebindingButtonOpensWhatTheProgramConnected) {
-    UI_MoreOptions& page = open();
+    UI_MoreOptions& page = openSettingsPage();
     page.ButtonClicked_Rebinding();
     EXPECT_EQ(logCount("Key and controller rebinding is not part of this build"), 1);
     int opened = 0;

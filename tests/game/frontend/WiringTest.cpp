@@ -16,14 +16,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/GameWorld.h"
 #include "game/flow/GameController.h"
-#include "game/frontend/GameSettings.h"
-#include "game/frontend/SettingsApply.h"
+#include "game/frontend/SettingsPageWorld.h"
 #include "game/frontend/ShowHideMobileControlls.h"
-#include "game/frontend/TitleScreen.h"
 #include "game/frontend/UI_GraphicOptions.h"
-#include "game/frontend/UI_MoreOptions.h"
 #include "game/player/FirstPersonController.h"
 
 namespace wattle::test {
@@ -50,33 +46,19 @@ SDL_Event finger(Uint32 type, float x, float y) {
     return e;
 }
 
-class Wiring : public GameWorldTest {
+class Wiring : public SettingsPageWorldTest {
 protected:
     Wiring() {
-        GameSettings::current() = {};
         runStartHooks(*world);  // as the program starts: bindings, handle, settings, wiring
         player = GlobalVars::player;
     }
     ~Wiring() override {
-        SettingsApply::of(*world) = {};
-        gameSettingsPath().clear();
-        GameSettings::current() = {};
         for (int index = SDL_NumJoysticks() - 1; index >= 0; --index)
             if (SDL_JoystickIsVirtual(index))
                 SDL_JoystickDetachVirtual(index);
     }
     InputDevices& devices() { return InputDevices::of(*world); }
     void feed(const SDL_Event& e) { devices().handle(e); }
-    UI_MoreOptions& openSettingsPage() {
-        world->scenes().loadNow("Title");
-        frames(1);
-        world->findComponent<TitleScreen>()->ButtonClick_GraphicsOptions();
-        frames(1);
-        UI_MoreOptions& page = *world->findComponent<UI_MoreOptions>(true);
-        page.ButtonClicked_Open();
-        frames(1);
-        return page;
-    }
     SceneObject& playerCamera() {
         return world->firstActive<FirstPersonController>()
             ->object()

@@ -40,7 +40,8 @@ bool readDeviceTurn(DeviceTurn& out) {
 void buzz(int milliseconds) {
     EM_ASM(
         {
-            if (navigator.vibrate)
+            // No navigator where the game runs without a page (the chase benchmark in Node).
+            if (typeof navigator !== 'undefined' && navigator.vibrate)
                 navigator.vibrate($0);
         },
         milliseconds);

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/app/Demo.h"
@@ -80,10 +82,12 @@ std::string repeated(const std::string& piece, std::size_t count) {
     return s;
 }
 
+// A folder of this run's own (mkdtemp: another checkout's run never shares it); each benchmark
+// removes it when done.
 fs::path scratch() {
-    fs::path dir =
-        fs::temp_directory_path() / ("wattle-bench-limits-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    std::string dir = (fs::temp_directory_path() / "wattle-bench-limits-XXXXXX").string();
+    if (!::mkdtemp(dir.data()))
+        throw std::runtime_error("cannot make a folder like " + dir);
     return dir;
 }
 

@@ -49,7 +49,7 @@ const GpuMesh& InstanceDrawer::meshOf(const DrawBatch& b) {
     return g;
 }
 
-void InstanceDrawer::drawBatches(const std::vector<DrawBatch>& list, GLint materialAt,
+void InstanceDrawer::drawBatches(const std::vector<DrawBatch>& list, const UseMaterial& useMaterial,
                                  bool blendSeeThrough, RenderStats& stats) {
     if (list.empty())
         return;
@@ -67,7 +67,18 @@ void InstanceDrawer::drawBatches(const std::vector<DrawBatch>& list, GLint mater
     }
     at = 0;
     bool blending = false;
+    bool bound = false, usable = true;
+    MaterialKind material = MaterialKind::Plain;
     for (const DrawBatch& b : list) {
+        if (useMaterial && (!bound || b.material != material)) {
+            usable = useMaterial(b.material);
+            material = b.material;
+            bound = true;
+        }
+        if (!usable) {
+            at += b.instances.size();
+            continue;
+        }
         if (blendSeeThrough && b.transparent != blending) {
             blending = b.transparent;
             if (blending) {
@@ -81,8 +92,6 @@ void InstanceDrawer::drawBatches(const std::vector<DrawBatch>& list, GLint mater
         const GpuMesh& m = meshOf(b);
         glBindVertexArray(m.vao);
         pointInstances(at * sizeof(DrawInstance));
-        if (materialAt >= 0)
-            glUniform1i(materialAt, static_cast<int>(b.material));
         auto n = static_cast<GLsizei>(b.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, n);
         stats.count(m.indexCount, n);

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -26,10 +27,12 @@ public:
     void beginFrame();
 
     // Uploads every batch's instances at once, then draws them one call a batch with the bound
-    // program (its `materialAt` uniform set per batch when not -1). With `blendSeeThrough`, the
-    // see-through batches blend and leave the depth alone.
-    void drawBatches(const std::vector<DrawBatch>& list, GLint materialAt, bool blendSeeThrough,
-                     RenderStats& stats);
+    // program, or with the one `useMaterial` binds for each batch's material (a batch is left out
+    // when it returns false). With `blendSeeThrough`, the see-through batches blend and leave the
+    // depth alone.
+    using UseMaterial = std::function<bool(MaterialKind)>;
+    void drawBatches(const std::vector<DrawBatch>& list, const UseMaterial& useMaterial,
+                     bool blendSeeThrough, RenderStats& stats);
     // Draws `mesh` once for each of `instances` (uploaded into the shared buffer first).
     void drawInstances(const GpuMesh& mesh, const DrawInstance* instances, std::size_t count,
                        RenderStats& stats);

@@ -18,6 +18,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/InstanceDrawer.h"
 #include "engine/render/LightingBlock.h"
+#include "engine/render/LitPrograms.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTargets.h"
@@ -86,7 +87,7 @@ struct FrameView {
 struct RenderContext {
     RenderStats stats;
     int maxSamples = 0;
-    GlProgram lit;  // instanced primitives, models and the terrain
+    LitPrograms lit;  // instanced primitives and models, by material
     LightingBlock lighting;
     InstanceDrawer instances;
     SceneTarget target;

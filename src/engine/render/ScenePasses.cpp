@@ -16,6 +16,10 @@ bool drawnFromBothSides(const DrawBatch& b) {
     return b.source || b.mesh == plane;
 }
 
+InstanceDrawer::UseMaterial litAt(RenderContext& ctx, int shadowMode) {
+    return [&ctx, shadowMode](MaterialKind m) { return ctx.lit.use(m, shadowMode); };
+}
+
 }  // namespace
 
 Result<> ShadowPass::init(RenderContext&) {
@@ -44,9 +48,9 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
     depth_.set("u_viewProj", f.lightViewProj);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    ctx.instances.drawBatches(f.shadowClosed, -1, false, ctx.stats);
+    ctx.instances.drawBatches(f.shadowClosed, {}, false, ctx.stats);
     glDisable(GL_CULL_FACE);
-    ctx.instances.drawBatches(f.shadowTwoSided, -1, false, ctx.stats);
+    ctx.instances.drawBatches(f.shadowTwoSided, {}, false, ctx.stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     ctx.shadow.setHolds(f.shadowDrawing);
@@ -55,10 +59,7 @@ void ShadowPass::draw(RenderContext& ctx, FrameView& f) {
 }
 
 Result<> OpaquePass::init(RenderContext& ctx) {
-    if (Result<> built = ctx.lit.build(shaders::kLitVertex, shaders::kLitFragment); !built)
-        return built;
-    ctx.lighting.attach(ctx.lit.id());
-    return {};
+    return ctx.lit.init(shaders::kLitVertex, shaders::kLitFragment, ctx.lighting);
 }
 
 void OpaquePass::prepare(World&, FrameView& f) {
@@ -72,13 +73,11 @@ void OpaquePass::prepare(World&, FrameView& f) {
 }
 
 void OpaquePass::draw(RenderContext& ctx, FrameView& f) {
-    ctx.lit.use();
-    ctx.instances.drawBatches(f.opaque, ctx.lit.at("u_material"), false, ctx.stats);
+    ctx.instances.drawBatches(f.opaque, litAt(ctx, f.shadowMode), false, ctx.stats);
 }
 
 void SeeThroughPass::draw(RenderContext& ctx, FrameView& f) {
-    ctx.lit.use();
-    ctx.instances.drawBatches(f.seeThrough, ctx.lit.at("u_material"), true, ctx.stats);
+    ctx.instances.drawBatches(f.seeThrough, litAt(ctx, f.shadowMode), true, ctx.stats);
 }
 
 void ViewModelPass::prepare(World&, FrameView& f) {
@@ -89,9 +88,9 @@ void ViewModelPass::draw(RenderContext& ctx, FrameView& f) {
     if (f.inHand.empty())
         return;
     glClear(GL_DEPTH_BUFFER_BIT);
-    ctx.lit.use();
     ctx.lighting.bind(LightingBlock::Slot::ViewModel);
-    ctx.instances.drawBatches(f.inHand, ctx.lit.at("u_material"), true, ctx.stats);
+    // The hand's light has no shadow (see fillLighting).
+    ctx.instances.drawBatches(f.inHand, litAt(ctx, 0), true, ctx.stats);
     ctx.lighting.bind(LightingBlock::Slot::World);
 }
 

@@ -75,7 +75,8 @@ inline const char* kLightingBlock = R"(layout(std140) uniform Lighting {
 )";
 
 // The procedural materials and the sun's shadow, for the programs that shade the scene's
-// surfaces per pixel. Needs v_patch, v_light, u_material, u_shadowMap and the lighting block.
+// surfaces per pixel. Needs v_patch, v_light, u_shadowMap, the lighting block, and MATERIAL and
+// SHADOW_MODE defined (LitPrograms builds a program for each pair).
 inline const char* kSurface = R"(float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -101,15 +102,15 @@ vec2 faceUV(vec3 p, vec3 n) {
 }
 vec3 albedo(vec3 base, vec3 p, vec3 n, out float shine) {
     shine = 0.04;
-    if (u_material == 1) {  // grass: two greens in patches, fine noise
+    if (MATERIAL == 1) {  // grass: two greens in patches, fine noise
         vec3 c = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, v_patch));
         return c * (0.88 + 0.24 * noise(p.xz * 1.7));
     }
-    if (u_material == 2) {  // dirt: lumps and pebbles
+    if (MATERIAL == 2) {  // dirt: lumps and pebbles
         vec2 uv = faceUV(p, n);
         return base * (0.8 + 0.25 * noise(uv * 2.5)) * (0.92 + 0.14 * step(0.78, noise(uv * 9.0)));
     }
-    if (u_material == 3) {  // planks 20 cm wide with dark gaps and grain
+    if (MATERIAL == 3) {  // planks 20 cm wide with dark gaps and grain
         vec2 uv = faceUV(p, n);
         float w = uv.x / 0.2;
         float board = floor(w);
@@ -122,7 +123,7 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float shine) {
         float tint = 0.85 + 0.3 * hash(vec3(board, 1.7, 3.1));
         return base * tint * (0.85 + 0.25 * grain) * mix(0.5, 1.0, gap);
     }
-    if (u_material == 4) {  // stone blocks in courses, light mortar
+    if (MATERIAL == 4) {  // stone blocks in courses, light mortar
         vec2 uv = faceUV(p, n) / vec2(0.5, 0.3);
         uv.x += mod(floor(uv.y), 2.0) * 0.5;
         vec2 f = fract(uv);
@@ -136,28 +137,32 @@ vec3 albedo(vec3 base, vec3 p, vec3 n, out float shine) {
         t = mix(t, 0.95, clamp(max(aa.x, aa.y) * 2.0 - 0.3, 0.0, 1.0));
         return mix(base * 1.2 + 0.06, base * t * (0.9 + 0.2 * noise(uv * 3.0)), m);
     }
-    if (u_material == 5) {  // feathers: rows of rounded tips
+    if (MATERIAL == 5) {  // feathers: rows of rounded tips
         vec2 uv = vec2((p.x + p.z) * 9.0, p.y * 14.0);
         uv.x += mod(floor(uv.y), 2.0) * 0.5;
         vec2 f = fract(uv) - vec2(0.5, 0.0);
         float edge = smoothstep(0.3, 0.5, length(vec2(f.x, f.y * 0.8)));
         return base * (1.08 - 0.35 * edge) * (0.9 + 0.2 * hash(vec3(floor(uv), 4.0)));
     }
-    if (u_material == 6) {  // metal: brushed, with a specular edge
+    if (MATERIAL == 6) {  // metal: brushed, with a specular edge
         shine = 0.6;
         return base * (0.92 + 0.1 * noise(vec2((p.x + p.z) * 40.0, p.y * 2.0)));
     }
-    if (u_material == 7) {  // grass blade: dark at the root, light at the tip
+    if (MATERIAL == 7) {  // grass blade: dark at the root, light at the tip
         return base * mix(0.5, 1.1, clamp(p.y * 3.0, 0.0, 1.0));
     }
     return base;
 }
 float shadowAt() {
-    if (u_shadowMode == 0) return 1.0;
+#if SHADOW_MODE == 0
+    return 1.0;
+#else
     vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
     s.z -= 0.002;
-    if (u_shadowMode == 1) return texture(u_shadowMap, s);
+#if SHADOW_MODE == 1
+    return texture(u_shadowMap, s);
+#else
     // Four filtered taps (each already a 2 x 2 comparison): soft edges about three texels wide.
     float t = u_texel * 1.2;
     float sum = texture(u_shadowMap, s + vec3(t, t, 0.0));
@@ -165,6 +170,8 @@ float shadowAt() {
     sum += texture(u_shadowMap, s + vec3(t, -t, 0.0));
     sum += texture(u_shadowMap, s + vec3(-t, -t, 0.0));
     return sum * 0.25;
+#endif
+#endif
 }
 )";
 
@@ -186,7 +193,6 @@ inline const char* kLitVertex = R"(#version 300 es
 //@instance
 layout(location = 8) in vec4 a_color;
 //@lighting
-uniform highp int u_material;  // both stages read it
 out vec3 v_world;
 out vec3 v_nrm;
 out vec3 v_tex;
@@ -208,7 +214,7 @@ void main() {
     v_light = u_lightViewProj * w;
     // Large patches of darker grass vary slowly: worked out a vertex, not a pixel, and only for
     // grass.
-    v_patch = u_material == 1 ? vnoise(w.xz * 0.11) : 0.0;
+    v_patch = MATERIAL == 1 ? vnoise(w.xz * 0.11) : 0.0;
     gl_Position = u_viewProj * w;
 }
 )";
@@ -224,7 +230,6 @@ in float v_emit;
 in vec4 v_light;
 //@lighting
 //@fog
-uniform highp int u_material;
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 
@@ -233,7 +238,7 @@ in float v_patch;
 //@grade
 void main() {
     vec3 n = normalize(v_nrm);
-    if (!gl_FrontFacing && u_material != 7) n = -n;  // blades light as the ground beneath
+    if (!gl_FrontFacing && MATERIAL != 7) n = -n;  // blades light as the ground beneath
     float shine;
     vec3 base = albedo(v_color.rgb, v_tex, n, shine);
     float ndl = max(dot(n, u_sunDir), 0.0);
@@ -248,7 +253,7 @@ void main() {
              base * v_emit;
     // Feathers (the turkeys) get a pale edge of sky light, so a brown bird stands out from a
     // brown barn and a far one from the ground.
-    if (u_material == 5) c += (u_skyHorizon * 0.6 + 0.3) * (facing * facing * 0.9);
+    if (MATERIAL == 5) c += (u_skyHorizon * 0.6 + 0.3) * (facing * facing * 0.9);
     // Most frames have no point light: a branch on a uniform skips its whole term.
     if (any(notEqual(u_pointColor, vec3(0.0)))) {
         vec3 lp = u_pointPos - v_world;
@@ -258,7 +263,7 @@ void main() {
              fall;
     }
     float fog = fogAmount(length(v_world - u_eye));
-    if (u_material == 5) fog *= 0.6;  // a far turkey keeps more of its own colour than the ground
+    if (MATERIAL == 5) fog *= 0.6;  // a far turkey keeps more of its own colour than the ground
     o_color = vec4(grade(addFog(c, fog)), v_color.a);
 }
 )";

@@ -114,14 +114,16 @@ TerrainPass::~TerrainPass() {
 Result<> TerrainPass::init(RenderContext& ctx) {
     if (Result<> built = grass_.build(shaders::kGrassVertex, shaders::kGrassFragment); !built)
         return built;
-    if (Result<> built = pixelLit_.build(shaders::kTerrainVertex, shaders::kTerrainFragment);
+    if (Result<> built =
+            pixelLit_.init(shaders::kTerrainVertex, shaders::kTerrainFragment, ctx.lighting);
         !built)
         return built;
-    if (Result<> built = vertexLit_.build(
-            shaders::kTerrainVertex, shaders::kTerrainVertexLitFragment, "#define VERTEX_LIT\n");
+    if (Result<> built = vertexLit_.init(shaders::kTerrainVertex,
+                                         shaders::kTerrainVertexLitFragment, ctx.lighting,
+                                         "#define VERTEX_LIT\n");
         !built)
         return built;
-    for (const GlProgram* p : {&grass_, &pixelLit_, &vertexLit_}) ctx.lighting.attach(p->id());
+    ctx.lighting.attach(grass_.id());
     clump_ = upload(grassClumpMesh());
     return {};
 }
@@ -192,10 +194,11 @@ void TerrainPass::draw(RenderContext& ctx, FrameView& f) {
         glEnable(GL_CULL_FACE);
     }
     for (const TerrainDraw& d : f.terrains) {
-        GlProgram& ground = d.pixelLit ? pixelLit_ : vertexLit_;
-        ground.use();
-        glUniform1i(ground.at("u_material"), static_cast<int>(d.material));
-        ctx.instances.drawInstances(uploaded_[d.id].mesh, &d.instance, 1, ctx.stats);
+        // The vertex-lit ground is drawn only without shadows.
+        bool ready = d.pixelLit ? pixelLit_.use(d.material, f.shadowMode)
+                                : vertexLit_.use(d.material, 0);
+        if (ready)
+            ctx.instances.drawInstances(uploaded_[d.id].mesh, &d.instance, 1, ctx.stats);
     }
 }
 

@@ -46,7 +46,7 @@ private:
     Built& built(const Terrain& t);
 
     GlProgram grass_;
-    GlProgram pixelLit_, vertexLit_;  // the ground, by quality level
+    LitPrograms pixelLit_, vertexLit_;  // the ground, by quality level
     GpuMesh clump_;
     std::map<const Terrain*, Built> built_;
     std::map<const void*, Uploaded> uploaded_;

@@ -12,7 +12,6 @@ inline const char* kTerrainVertex = R"(#version 300 es
 //@instance
 //@lighting
 //@fog
-uniform highp int u_material;  // both stages read it
 #ifdef VERTEX_LIT
 out vec3 v_final;
 //@grade
@@ -32,7 +31,7 @@ void main() {
     vec3 nrm = mat3(m) * (a_nrm / (s * s));
     vec3 n = normalize(nrm);
     float patchy = vnoise(w.xz * 0.11);
-    float shine = u_material == 6 ? 0.6 : 0.04;
+    float shine = MATERIAL == 6 ? 0.6 : 0.04;
     float ndl = max(dot(n, u_sunDir), 0.0);
     vec3 v = normalize(u_eye - w.xyz);
     vec3 h = normalize(v + u_sunDir);
@@ -44,7 +43,7 @@ void main() {
     float fog = fogAmount(length(w.xyz - u_eye));
 #ifdef VERTEX_LIT
     vec3 base = i_color.rgb;
-    if (u_material == 1) base = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, patchy));
+    if (MATERIAL == 1) base = mix(base, base * vec3(0.7, 0.84, 0.6), smoothstep(0.45, 0.7, patchy));
     vec3 c = base * (amb + u_sunColor * ndl) + u_sunColor * sp;
     v_final = grade(addFog(c, fog));
 #else
@@ -70,7 +69,6 @@ in vec3 v_amb;
 in vec4 v_terms;
 //@lighting
 //@fog
-uniform highp int u_material;  // both stages read it
 uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
 #define v_patch v_terms.w

@@ -35,7 +35,8 @@ void App::connectWindow(const std::string& assets) {
             quit_ = true;  // as in a script: the game ends after this frame
         return answer;
     };
-    RenderOverlays::of(*world_).add([this](int w, int h) { return interface_->draw(w, h); });
+    RenderOverlays::of(*world_).add(
+        [this](int w, int h, bool foldWash) { return interface_->draw(w, h, foldWash); });
     window_->onEvent = [this, &devices](const SDL_Event& e) {
         if (driver_ && wake_.isPlayerInput(e) && driver_->deviceInput(*world_))
             return;

@@ -279,7 +279,7 @@ void InterfaceLayer::followTextEntry(int height) {
     platformShowTextEntry(want, ConsoleOverlay::textSize(height), textEntryLine_);
 }
 
-std::function<void()> InterfaceLayer::draw(int width, int height) {
+RenderOverlays::Overlay InterfaceLayer::draw(int width, int height, bool foldWash) {
     if (const auto& wants = InterfaceRules::of(world_).wantsPointer;
         wants && wants() && ActionInput::of(world_).pointerLocked())
         ActionInput::of(world_).setPointerLocked(false);
@@ -295,8 +295,14 @@ std::function<void()> InterfaceLayer::draw(int width, int height) {
     if (console_.open())
         console_.draw(list, Fonts::of(world_), width, height, Log::tail(kLogTail));
     followTextEntry(height);
-    return [renderer = renderer_.get(), batches = buildUiBatches(list, Fonts::of(world_)), width,
-            height] { renderer->draw(batches, width, height); };
+    std::vector<UiBatch> batches = buildUiBatches(list, Fonts::of(world_));
+    RenderOverlays::Overlay out;
+    if (foldWash)
+        out.wash = takeScreenWash(batches, width, height);
+    out.draw = [renderer = renderer_.get(), batches = std::move(batches), width, height] {
+        renderer->draw(batches, width, height);
+    };
+    return out;
 }
 
 }  // namespace wattle

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Result.h"
+#include "engine/render/RenderOverlays.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/UiFocus.h"
@@ -31,8 +32,9 @@ public:
     // Returns true when the event was the interface's and must not reach the game.
     bool handle(const SDL_Event& e);
     // Lays out the widgets and returns the GL work that draws them (empty without a renderer);
-    // registered as a render overlay. The work holds its own copy of what it draws.
-    std::function<void()> draw(int width, int height);
+    // registered as a render overlay. The work holds its own copy of what it draws. With
+    // `foldWash`, a last colour over the whole window is handed to the renderer instead of drawn.
+    RenderOverlays::Overlay draw(int width, int height, bool foldWash);
 
     // Console lines are run through this and answered with a line to show.
     std::function<std::string(const std::string&)> runCommand;

@@ -13,21 +13,33 @@ PresentPass::~PresentPass() {
 Result<> PresentPass::init(RenderContext&) {
     if (Result<> built = copy_.build(shaders::kPictureVertex, shaders::kPictureFragment); !built)
         return built;
-    copy_.use();
-    copy_.set("u_picture", 1);
+    if (Result<> built =
+            washed_.build(shaders::kPictureVertex, shaders::kPictureFragment, "#define WASH\n");
+        !built)
+        return built;
+    for (GlProgram* p : {&copy_, &washed_}) {
+        p->use();
+        p->set("u_picture", 1);
+    }
     glGenVertexArrays(1, &vao_);
     return {};
 }
 
 void PresentPass::draw(RenderContext& ctx, FrameView& f) {
+    // Copied straight into the window, the picture leaves the interface's colour to its pass.
     if (ctx.target.resolve(f.width, f.height))
         return;
+    bool washed = f.wash.a > 0;
+    f.washMixed = washed;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    copy_.use();
+    GlProgram& copy = washed ? washed_ : copy_;
+    copy.use();
+    if (washed)
+        glUniform4f(copy.at("u_wash"), f.wash.r, f.wash.g, f.wash.b, f.wash.a);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, ctx.target.texture());
     // Texel for pixel when the sizes match, filtered when the picture is smaller.
@@ -43,7 +55,21 @@ void PresentPass::draw(RenderContext& ctx, FrameView& f) {
 }
 
 void InterfacePass::prepare(World& world, FrameView& f) {
-    f.overlays = RenderOverlays::of(world).prepareAll(f.width, f.height);
+    RenderOverlays::Prepared p = RenderOverlays::of(world).prepareAll(f.width, f.height);
+    f.overlays = std::move(p.work);
+    f.wash = p.wash;
+}
+
+Result<> InterfacePass::init(RenderContext&) {
+    if (Result<> built = wash_.build(shaders::kPictureVertex, shaders::kWashFragment); !built)
+        return built;
+    glGenVertexArrays(1, &vao_);
+    return {};
+}
+
+InterfacePass::~InterfacePass() {
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
 }
 
 void InterfacePass::draw(RenderContext&, FrameView& f) {
@@ -52,9 +78,22 @@ void InterfacePass::draw(RenderContext&, FrameView& f) {
     if (f.hasCamera) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        // The picture did not take the colour on its way (copied straight, or not drawn): it
+        // goes over the picture here, under the interface, which has it mixed in already.
+        if (f.wash.a > 0 && !f.washMixed) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            wash_.use();
+            glUniform4f(wash_.at("u_wash"), f.wash.r, f.wash.g, f.wash.b, f.wash.a);
+            glBindVertexArray(vao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+        }
     } else {
         Color sky = f.skyHorizon;
-        glClearColor(sky.r, sky.g, sky.b, 1);
+        float keep = 1 - f.wash.a;
+        glClearColor(sky.r * keep + f.wash.r * f.wash.a, sky.g * keep + f.wash.g * f.wash.a,
+                     sky.b * keep + f.wash.b * f.wash.a, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_BLEND);

@@ -8,7 +8,8 @@ namespace wattle {
 
 // The picture is drawn as one triangle over the window with a small program of its own, rather
 // than copied by glBlitFramebuffer: a software driver runs a scaled blit as a draw too, with its
-// whole state saved and restored around it.
+// whole state saved and restored around it. The interface's colour over the whole window (a fade,
+// a flash) is mixed in on the way, rather than blended over every pixel again after.
 class PresentPass : public RenderPass {
 public:
     ~PresentPass() override;
@@ -17,16 +18,21 @@ public:
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
-    GlProgram copy_;
+    GlProgram copy_, washed_;  // the picture, and the picture under the interface's colour
     GLuint vao_ = 0;
 };
 
 class InterfacePass : public RenderPass {
 public:
+    ~InterfacePass() override;
     const char* name() const override { return "interface"; }
-    Result<> init(RenderContext&) override { return {}; }
+    Result<> init(RenderContext&) override;
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
+
+private:
+    GlProgram wash_;  // the interface's colour alone, where the picture did not take it
+    GLuint vao_ = 0;
 };
 
 }  // namespace wattle

@@ -21,14 +21,20 @@ void RenderOverlays::remove(int id) {
     std::erase_if(draws_, [id](const auto& d) { return d.first == id; });
 }
 
-std::vector<RenderOverlays::GlWork> RenderOverlays::prepareAll(int width, int height) const {
+RenderOverlays::Prepared RenderOverlays::prepareAll(int width, int height) const {
     // A callback may add or remove others; walk a copy.
     auto copy = draws_;
-    std::vector<GlWork> work;
-    for (const auto& [id, draw] : copy)
-        if (GlWork w = draw(width, height))
-            work.push_back(std::move(w));
-    return work;
+    Prepared out;
+    bool first = true;
+    for (const auto& [id, draw] : copy) {
+        Overlay o = draw(width, height, first);
+        if (first && o.wash.a > 0)
+            out.wash = o.wash;
+        first = false;
+        if (o.draw)
+            out.work.push_back(std::move(o.draw));
+    }
+    return out;
 }
 
 }  // namespace wattle

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/WorldService.h"
 
 namespace wattle {
@@ -14,13 +15,26 @@ class World;
 
 class RenderOverlays : public WorldService {
 public:
-    using GlWork = std::function<void()>;                       // empty: nothing to draw
-    using Draw = std::function<GlWork(int width, int height)>;  // drawable size in pixels
+    using GlWork = std::function<void()>;  // empty: nothing to draw
+    // An overlay's drawing, and a colour it leaves to the renderer to mix into the 3D picture
+    // (alpha: how much; 0 for none): one it would otherwise blend over the whole window last, and
+    // has mixed into its own drawing's colours already. Only the first overlay may hand one over
+    // (`foldWash`): nothing but the picture is drawn before it.
+    struct Overlay {
+        GlWork draw;
+        Color wash{0, 0, 0, 0};
+    };
+    // Drawable size in pixels.
+    using Draw = std::function<Overlay(int width, int height, bool foldWash)>;
+    struct Prepared {
+        std::vector<GlWork> work;
+        Color wash{0, 0, 0, 0};
+    };
 
     static RenderOverlays& of(World& world);
     int add(Draw draw);  // returns an id for remove()
     void remove(int id);
-    std::vector<GlWork> prepareAll(int width, int height) const;
+    Prepared prepareAll(int width, int height) const;
 
 private:
     std::vector<std::pair<int, Draw>> draws_;

@@ -79,6 +79,8 @@ struct FrameView {
     std::vector<float> glowParticles;             // the same, added to what is behind
     std::vector<float> lines;                     // 7 floats a vertex: position, colour
     std::vector<std::function<void()>> overlays;  // the interface's GL work, in order
+    Color wash{0, 0, 0, 0};  // the interface's colour over the whole picture (alpha: how much)
+    bool washMixed = false;  // the picture's copy to the window took it
 
     // Back to a new frame's defaults, keeping the items' memory.
     void reset();

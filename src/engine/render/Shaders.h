@@ -381,8 +381,16 @@ inline const char* kPictureFragment = R"(#version 300 es
 precision highp float;  // a mediump coordinate strays by up to a pixel across a wide window
 in vec2 v_uv;
 uniform sampler2D u_picture;
+#ifdef WASH
+uniform vec4 u_wash;  // the interface's colour over the whole window (alpha: how much)
+#endif
 out vec4 o_color;
-void main() { o_color = vec4(texture(u_picture, v_uv).rgb, 1.0); }
+void main() {
+    o_color = vec4(texture(u_picture, v_uv).rgb, 1.0);
+#ifdef WASH
+    o_color.rgb = mix(o_color.rgb, u_wash.rgb, u_wash.a);
+#endif
+}
 )";
 
 // Billboards: corner (0) in -1..1; per instance position and size (2), colour (3).
@@ -427,6 +435,14 @@ void main() {
     v_color = a_color;
     gl_Position = u_viewProj * vec4(a_pos, 1.0);
 }
+)";
+
+// One colour over the whole window, blended (with kPictureVertex).
+inline const char* kWashFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 u_wash;
+out vec4 o_color;
+void main() { o_color = u_wash; }
 )";
 
 inline const char* kLineFragment = R"(#version 300 es

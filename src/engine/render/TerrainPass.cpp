@@ -118,9 +118,9 @@ Result<> TerrainPass::init(RenderContext& ctx) {
             pixelLit_.init(shaders::kTerrainVertex, shaders::kTerrainFragment, ctx.lighting);
         !built)
         return built;
-    if (Result<> built = vertexLit_.init(shaders::kTerrainVertex,
-                                         shaders::kTerrainVertexLitFragment, ctx.lighting,
-                                         "#define VERTEX_LIT\n");
+    if (Result<> built =
+            vertexLit_.init(shaders::kTerrainVertex, shaders::kTerrainVertexLitFragment,
+                            ctx.lighting, "#define VERTEX_LIT\n");
         !built)
         return built;
     ctx.lighting.attach(grass_.id());
@@ -195,8 +195,8 @@ void TerrainPass::draw(RenderContext& ctx, FrameView& f) {
     }
     for (const TerrainDraw& d : f.terrains) {
         // The vertex-lit ground is drawn only without shadows.
-        bool ready = d.pixelLit ? pixelLit_.use(d.material, f.shadowMode)
-                                : vertexLit_.use(d.material, 0);
+        bool ready =
+            d.pixelLit ? pixelLit_.use(d.material, f.shadowMode) : vertexLit_.use(d.material, 0);
         if (ready)
             ctx.instances.drawInstances(uploaded_[d.id].mesh, &d.instance, 1, ctx.stats);
     }

@@ -140,4 +140,38 @@ std::vector<UiBatch> buildUiBatches(const DrawList& list, Fonts& fonts) {
     return batches;
 }
 
+Color takeScreenWash(std::vector<UiBatch>& batches, int width, int height) {
+    constexpr Color kNone{0, 0, 0, 0};
+    if (batches.empty())
+        return kNone;
+    // Whatever is drawn after a rectangle over the whole window overlaps it, so it would follow in
+    // the same batch or a later one: a wash that is drawn last is the last batch's last command.
+    UiBatch& last = batches.back();
+    if ((last.program != UiProgram::Solid && last.program != UiProgram::Flat) ||
+        last.covers.empty() || last.vertices.size() < 6)
+        return kNone;
+    const ScreenRect& r = last.covers.back();
+    if (r.x > 0 || r.y > 0 || r.x + r.w < static_cast<float>(width) ||
+        r.y + r.h < static_cast<float>(height))
+        return kNone;
+    const UiVertex& v = last.vertices.back();
+    Color wash{v.r, v.g, v.b, clamp01(v.a)};
+    last.vertices.resize(last.vertices.size() - 6);
+    last.covers.pop_back();
+    if (last.vertices.empty())
+        batches.pop_back();
+    float keep = 1 - wash.a;
+    auto mixed = [&](float& r, float& g, float& b) {
+        r = r * keep + wash.r * wash.a;
+        g = g * keep + wash.g * wash.a;
+        b = b * keep + wash.b * wash.a;
+    };
+    for (UiBatch& b : batches)
+        for (UiVertex& u : b.vertices) {
+            mixed(u.r, u.g, u.b);
+            mixed(u.or_, u.og, u.ob);
+        }
+    return wash;
+}
+
 }  // namespace wattle

@@ -38,4 +38,11 @@ struct UiBatch {
 // skipped).
 std::vector<UiBatch> buildUiBatches(const DrawList& list, Fonts& fonts);
 
+// A last rectangle of one colour over the whole `width` x `height` window (a fade or a flash),
+// taken out of `batches` and mixed into the colours of everything drawn before it instead. It is
+// returned, its alpha the amount, for the 3D picture under the interface to take the same way:
+// blending is linear, so the picture comes out as with the rectangle blended over it all, without
+// a window's worth of blended pixels. Alpha 0: none (the batches are left as they were).
+Color takeScreenWash(std::vector<UiBatch>& batches, int width, int height);
+
 }  // namespace wattle

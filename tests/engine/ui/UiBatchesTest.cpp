@@ -1,7 +1,7 @@
 // Turning the interface's draw list into draw calls: each kind of draw to its own program, text
 // of one font atlas in one call, later commands moved into an earlier call only past what they do
 // not overlap (so the picture is that of the list drawn in order), nothing for what leaves no
-// mark.
+// mark; a last colour over the whole window taken out and mixed into what it covers.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Fonts.h"
@@ -106,6 +106,60 @@ TEST_F(UiBatches, CommandsJoinAnEarlierCallOnlyPastWhatTheyDoNotOverlap) {
     ASSERT_EQ(s.size(), 2u);
     EXPECT_NE(s[0].atlas, s[1].atlas);
     EXPECT_EQ(s[0].covers.size(), 2u);
+}
+
+TEST_F(UiBatches, ALastColourOverTheWholeWindowIsMixedIntoWhatItCovers) {
+    const Color red{1, 0, 0, 0.25f};
+    const DrawCommand panel = rect({10, 10, 100, 40}, 0, {0, 0.4f, 1, 0.5f});
+    const DrawCommand wash = rect({0, 0, 640, 360}, 0, red);
+    DrawCommand rounded = wash;
+    rounded.radius = 4;
+    struct Case {
+        const char* what;
+        DrawList list;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"over a panel", {panel, wash}, true},
+        {"alone", {wash}, true},
+        {"past the window's edges", {panel, rect({-5, -5, 700, 400}, 0, red)}, true},
+        {"under a later panel", {wash, panel}, false},
+        {"a pixel short of the window", {panel, rect({0, 0, 639, 360}, 0, red)}, false},
+        {"with rounded corners", {panel, rounded}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UiBatch> batches = buildUiBatches(c.list, fonts);
+        std::vector<UiBatch> before = batches;
+        Color taken = takeScreenWash(batches, 640, 360);
+        if (!c.taken) {
+            EXPECT_EQ(taken.a, 0);
+            ASSERT_EQ(batches.size(), before.size());
+            for (std::size_t i = 0; i < batches.size(); ++i)
+                EXPECT_EQ(batches[i].vertices.size(), before[i].vertices.size());
+            continue;
+        }
+        EXPECT_EQ(taken, red);
+        std::size_t left = 0;
+        for (const UiBatch& b : batches) left += b.vertices.size();
+        EXPECT_EQ(left, c.list.size() == 2 ? 6u : 0u);  // the panel's quad alone
+    }
+
+    // The panel over a background, then the wash over both, comes out as the panel with the wash
+    // mixed in over the background with the wash mixed in.
+    std::vector<UiBatch> batches = buildUiBatches({panel, wash}, fonts);
+    Color taken = takeScreenWash(batches, 640, 360);
+    ASSERT_EQ(batches.size(), 1u);
+    const UiVertex& v = batches[0].vertices[0];
+    EXPECT_FLOAT_EQ(v.a, 0.5f);
+    auto over = [](float src, float a, float dst) { return src * a + dst * (1 - a); };
+    const float background[3] = {0.2f, 0.7f, 0.3f}, colour[3] = {0, 0.4f, 1};
+    const float mixedColour[3] = {v.r, v.g, v.b}, washColour[3] = {taken.r, taken.g, taken.b};
+    for (int k = 0; k < 3; ++k) {
+        float drawnInOrder = over(washColour[k], red.a, over(colour[k], 0.5f, background[k]));
+        float folded = over(mixedColour[k], 0.5f, over(washColour[k], taken.a, background[k]));
+        EXPECT_NEAR(folded, drawnInOrder, 1e-6f);
+    }
 }
 
 }  // namespace

@@ -9,11 +9,14 @@ namespace wattle::shaders {
 // "//@fog" or "//@surface" in a source stands for them (see spliceShared).
 inline const char* kGrade = R"(vec3 grade(vec3 c) {
     // A soft shoulder above 0.8 keeps sunlit colours from clipping (worked out only where a
-    // channel is above it); a touch more saturation.
+    // channel is above it); a touch more saturation. A program whose colours stay below it
+    // leaves the shoulder out (GRADE_NO_SHOULDER): a software rasteriser runs an untaken branch.
+#ifndef GRADE_NO_SHOULDER
     if (any(greaterThan(c, vec3(0.8)))) {
         vec3 over = max(c - 0.8, 0.0);
         c = min(c, 0.8) + (1.0 - exp(-over * 5.0)) * 0.2;
     }
+#endif
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return clamp(mix(vec3(l), c, 1.1), 0.0, 1.0);
 }
@@ -333,7 +336,7 @@ void main() {}
 )";
 
 // A triangle over the whole screen at the far plane; the direction of each pixel from the
-// camera's axes.
+// camera's axes. NO_SUN leaves out the sun and its glow, for the pixels away from it.
 // The view's direction is linear across the screen: worked out at the corners, each pixel
 // only normalises it.
 inline const char* kSkyVertex = R"(#version 300 es
@@ -360,9 +363,11 @@ void main() {
     float t = pow(clamp(d.y, 0.0, 1.0), 0.55);
     vec3 c = mix(u_skyHorizon, u_skyTop, t);
     if (d.y < 0.0) c = u_skyHorizon * (1.0 - min(-d.y, 1.0) * 0.25);
+#ifndef NO_SUN
     float s = dot(d, u_sunDir);
     // The glow falls below a 255th of the sun's colour beyond about 10 degrees from it.
     if (s > 0.98) c += u_sunColor * (smoothstep(0.9994, 0.9997, s) * 1.5 + pow(s, 300.0) * 0.35);
+#endif
     o_color = vec4(grade(c), 1.0);
 }
 )";

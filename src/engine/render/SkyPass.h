@@ -1,9 +1,24 @@
 #pragma once
 // The sky behind everything drawn so far: one triangle at the far plane, so only the pixels the
-// world left uncovered are shaded.
+// world left uncovered are shaded. The sun's glow is worked out only in a rectangle around it;
+// the open sky elsewhere goes without it (and without the grade's shoulder when its colours stay
+// below it), since a software rasteriser pays for an untaken branch at every pixel.
+#include <optional>
+
 #include "engine/render/RenderPass.h"
 
 namespace wattle {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;  // from the bottom left, as a scissor takes it
+};
+
+// A rectangle of a `width` x `height` picture that holds every pixel whose view direction
+// (forward + right * x * tanX + up * y * tanY across the picture, x and y from -1 to 1) comes
+// within the sun's glow around `sunDir`: empty when the glow is out of view; none when the glow
+// reaches round beside or behind the eye, where the whole picture may hold it.
+std::optional<PixelRect> sunPixels(Vec3 forward, Vec3 right, Vec3 up, float tanX, float tanY,
+                                   Vec3 sunDir, int width, int height);
 
 class SkyPass : public RenderPass {
 public:
@@ -13,7 +28,9 @@ public:
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
-    GlProgram sky_;
+    GlProgram sky_;       // with the sun
+    GlProgram open_;      // without it
+    GlProgram openFlat_;  // without it or the grade's shoulder
     GLuint vao_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/DetailGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitive.h"
 #include "game/content/ContentCheck.h"
@@ -220,9 +221,31 @@ private:
             if (const std::string* m = text("material"); m && !materialByName(*m, kind))
                 fault(o, type + ".material: unknown material \"" + *m + "\"");
         }
+        if (type == "Primitive")
+            detailLevels(o, static_cast<const Primitive&>(c));
         if (type == "OBBDownload")
             if (const std::string* s = text("nextScene"); s && !set_.world->scenes().exists(*s))
                 fault(o, "OBBDownload.nextScene: unknown scene \"" + *s + "\"");
+    }
+
+    // A primitive's levels of detail are those of the nearest DetailGroup at or above it: from 0
+    // (nearest) to one past its last distance. Any other is never drawn.
+    void detailLevels(const SceneObject& o, const Primitive& p) {
+        if (p.levels.empty())
+            return;
+        const SceneObject* holder = &o;
+        while (holder && !holder->get<DetailGroup>()) holder = holder->parent();
+        if (!holder) {
+            fault(o, "Primitive.levels: no DetailGroup at or above this object to pick them");
+            return;
+        }
+        auto last = static_cast<int>(holder->get<DetailGroup>()->distances.size());
+        for (std::size_t i = 0; i < p.levels.size(); ++i)
+            if (p.levels[i] < 0 || p.levels[i] > last)
+                fault(o, "Primitive.levels[" + std::to_string(i) + "]: level " +
+                             std::to_string(p.levels[i]) +
+                             " does not exist (the DetailGroup on \"" + objectPath(*holder) +
+                             "\" has levels 0 to " + std::to_string(last) + ")");
     }
 
     void animationClip(const SceneObject& o, const std::string& name, const std::string& field) {

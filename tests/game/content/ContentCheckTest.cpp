@@ -133,7 +133,7 @@ TEST(ContentCheck, CurveCountsOutOfRangeNameTheirRowAndField) {
         Result<std::vector<CurveRow>> read = readCurve(dir / "curve.json");
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error(), "row 3: \"" + std::string(c.field) + "\" holds " + c.shown +
-                             ", not a whole number within range");
+                                    ", not a whole number within range");
     }
     std::ofstream(dir / "curve.json") << original.dump();
     Result<std::vector<CurveRow>> read = readCurve(dir / "curve.json");
@@ -152,6 +152,11 @@ const FaultCase kFaults[] = {
     {"broken_sound", "templates/Crate.json: Crate: AudioPlayer.clip: unknown clip \"CrateCreak\""},
     {"broken_clip", "templates/Crate.json: Crate: Animation.clips[0]: unknown clip \"CrateOpen\""},
     {"broken_mesh", "templates/Crate.json: Crate: Primitive.shape: unknown mesh \"dodecahedron\""},
+    {"detail_level",
+     "templates/Crate.json: Crate/Lid: Primitive.levels[1]: level 3 does not exist (the "
+     "DetailGroup on \"Crate\" has levels 0 to 1)"},
+    {"detail_level_without_group",
+     "templates/Crate.json: Crate: Primitive.levels: no DetailGroup at or above this object"},
     {"broken_scene_name",
      "templates/Crate.json: Crate: OBBDownload.nextScene: unknown scene \"Cellar\""},
     {"out_of_range", "templates/Crate.json: Crate: RigidBody.mass: 0 is outside its range"},

@@ -98,6 +98,11 @@ void fillLighting(World& w, const Environment& env, const Camera& camera, FrameV
     LightingValues hand = world;
     hand.viewProj = (camera.viewModelProjection(f.aspect) * f.view).m;
     hand.shadowMode = 0;
+    // Every point past the sun's map, which reads as lit: the objects in hand draw with the
+    // world's programs (built for its shadows) and no shadow falls on them.
+    hand.lightViewProj = {};
+    hand.lightViewProj[12] = 3;
+    hand.lightViewProj[15] = 1;
     hand.fog[0] = 1e6f;
     hand.fog[1] = 2e6f;
     f.lighting = world;

@@ -77,6 +77,16 @@ Result<> GlProgram::build(const char* vertex, const char* fragment, const std::s
     return {};
 }
 
+GlProgram* LazyProgram::get() {
+    if (!tried_) {
+        tried_ = true;
+        built_ = static_cast<bool>(program_.build(vertex_, fragment_, defines_));
+        if (built_ && onBuilt_)
+            onBuilt_(program_);
+    }
+    return built_ ? &program_ : nullptr;
+}
+
 GLint GlProgram::at(const char* name) {
     auto found = locations_.find(name);
     if (found != locations_.end())

@@ -3,6 +3,7 @@
 // passes use. Sources go through shaders::spliceShared first.
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -37,6 +38,29 @@ public:
 private:
     GLuint id_ = 0;
     std::unordered_map<std::string, GLint> locations_;
+};
+
+// A program built the first time it is asked for, so one a frame seldom needs costs neither
+// start-up time nor the driver's memory until then. `onBuilt` sets it up once (a uniform block,
+// a sampler's unit).
+class LazyProgram {
+public:
+    LazyProgram(const char* vertex, const char* fragment, std::string defines = {},
+                std::function<void(GlProgram&)> onBuilt = {})
+        : vertex_(vertex),
+          fragment_(fragment),
+          defines_(std::move(defines)),
+          onBuilt_(std::move(onBuilt)) {}
+    // Null when it cannot be built (tried once).
+    GlProgram* get();
+
+private:
+    const char* vertex_;
+    const char* fragment_;
+    std::string defines_;
+    std::function<void(GlProgram&)> onBuilt_;
+    GlProgram program_;
+    bool tried_ = false, built_ = false;
 };
 
 }  // namespace wattle

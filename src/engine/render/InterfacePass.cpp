@@ -13,14 +13,8 @@ PresentPass::~PresentPass() {
 Result<> PresentPass::init(RenderContext&) {
     if (Result<> built = copy_.build(shaders::kPictureVertex, shaders::kPictureFragment); !built)
         return built;
-    if (Result<> built =
-            washed_.build(shaders::kPictureVertex, shaders::kPictureFragment, "#define WASH\n");
-        !built)
-        return built;
-    for (GlProgram* p : {&copy_, &washed_}) {
-        p->use();
-        p->set("u_picture", 1);
-    }
+    copy_.use();
+    copy_.set("u_picture", 1);
     glGenVertexArrays(1, &vao_);
     return {};
 }
@@ -29,14 +23,14 @@ void PresentPass::draw(RenderContext& ctx, FrameView& f) {
     // Copied straight into the window, the picture leaves the interface's colour to its pass.
     if (ctx.target.resolve(f.width, f.height))
         return;
-    bool washed = f.wash.a > 0;
-    f.washMixed = washed;
+    GlProgram* washed = f.wash.a > 0 ? washed_.get() : nullptr;
+    f.washMixed = washed != nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    GlProgram& copy = washed ? washed_ : copy_;
+    GlProgram& copy = washed ? *washed : copy_;
     copy.use();
     if (washed)
         glUniform4f(copy.at("u_wash"), f.wash.r, f.wash.g, f.wash.b, f.wash.a);
@@ -60,13 +54,6 @@ void InterfacePass::prepare(World& world, FrameView& f) {
     f.wash = p.wash;
 }
 
-Result<> InterfacePass::init(RenderContext&) {
-    if (Result<> built = wash_.build(shaders::kPictureVertex, shaders::kWashFragment); !built)
-        return built;
-    glGenVertexArrays(1, &vao_);
-    return {};
-}
-
 InterfacePass::~InterfacePass() {
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
@@ -80,11 +67,14 @@ void InterfacePass::draw(RenderContext&, FrameView& f) {
         glDisable(GL_CULL_FACE);
         // The picture did not take the colour on its way (copied straight, or not drawn): it
         // goes over the picture here, under the interface, which has it mixed in already.
-        if (f.wash.a > 0 && !f.washMixed) {
+        GlProgram* wash = f.wash.a > 0 && !f.washMixed ? wash_.get() : nullptr;
+        if (wash) {
+            if (!vao_)
+                glGenVertexArrays(1, &vao_);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            wash_.use();
-            glUniform4f(wash_.at("u_wash"), f.wash.r, f.wash.g, f.wash.b, f.wash.a);
+            wash->use();
+            glUniform4f(wash->at("u_wash"), f.wash.r, f.wash.g, f.wash.b, f.wash.a);
             glBindVertexArray(vao_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glBindVertexArray(0);

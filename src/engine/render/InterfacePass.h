@@ -3,6 +3,7 @@
 // (RenderOverlays) at the window's full size (InterfacePass); with nothing to look through, the
 // interface goes over the scene's sky colour.
 #include "engine/render/RenderPass.h"
+#include "engine/render/Shaders.h"
 
 namespace wattle {
 
@@ -18,7 +19,13 @@ public:
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
-    GlProgram copy_, washed_;  // the picture, and the picture under the interface's colour
+    GlProgram copy_;
+    // The picture under the interface's colour.
+    LazyProgram washed_{shaders::kPictureVertex, shaders::kPictureFragment, "#define WASH\n",
+                        [](GlProgram& p) {
+                            p.use();
+                            p.set("u_picture", 1);
+                        }};
     GLuint vao_ = 0;
 };
 
@@ -26,12 +33,13 @@ class InterfacePass : public RenderPass {
 public:
     ~InterfacePass() override;
     const char* name() const override { return "interface"; }
-    Result<> init(RenderContext&) override;
+    Result<> init(RenderContext&) override { return {}; }
     void prepare(World& world, FrameView& frame) override;
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
-    GlProgram wash_;  // the interface's colour alone, where the picture did not take it
+    // The interface's colour alone, where the picture did not take it.
+    LazyProgram wash_{shaders::kPictureVertex, shaders::kWashFragment};
     GLuint vao_ = 0;
 };
 

@@ -89,8 +89,8 @@ void ViewModelPass::draw(RenderContext& ctx, FrameView& f) {
         return;
     glClear(GL_DEPTH_BUFFER_BIT);
     ctx.lighting.bind(LightingBlock::Slot::ViewModel);
-    // The hand's light has no shadow (see fillLighting).
-    ctx.instances.drawBatches(f.inHand, litAt(ctx, 0), true, ctx.stats);
+    // The world's programs: the hand's light puts it outside the sun's map (see fillLighting).
+    ctx.instances.drawBatches(f.inHand, litAt(ctx, f.shadowMode), true, ctx.stats);
     ctx.lighting.bind(LightingBlock::Slot::World);
 }
 

@@ -60,15 +60,8 @@ SkyPass::~SkyPass() {
 Result<> SkyPass::init(RenderContext& ctx) {
     if (Result<> built = sky_.build(shaders::kSkyVertex, shaders::kSkyFragment); !built)
         return built;
-    if (Result<> built =
-            open_.build(shaders::kSkyVertex, shaders::kSkyFragment, "#define NO_SUN\n");
-        !built)
-        return built;
-    if (Result<> built = openFlat_.build(shaders::kSkyVertex, shaders::kSkyFragment,
-                                         "#define NO_SUN\n#define GRADE_NO_SHOULDER\n");
-        !built)
-        return built;
-    for (const GlProgram* p : {&sky_, &open_, &openFlat_}) ctx.lighting.attach(p->id());
+    ctx.lighting.attach(sky_.id());
+    lighting_ = &ctx.lighting;
     glGenVertexArrays(1, &vao_);
     return {};
 }
@@ -90,14 +83,15 @@ void SkyPass::draw(RenderContext& ctx, FrameView& f) {
     glBindVertexArray(vao_);
     std::optional<PixelRect> sun =
         sunPixels(f.forward, f.right, f.up, tanX, tanY, f.sunDir, f.targetWidth, f.targetHeight);
-    if (!sun) {
+    // The gradient stays between the horizon's colour and the top's (darker below).
+    float brightest = 0;
+    for (int i = 0; i < 3; ++i)
+        brightest = std::max({brightest, f.lighting.skyTop[i], f.lighting.skyHorizon[i]});
+    GlProgram* open = sun ? (brightest < 0.79f ? openFlat_ : open_).get() : nullptr;
+    if (!open) {
         drawWith(sky_);
     } else {
-        // The gradient stays between the horizon's colour and the top's (darker below).
-        float brightest = 0;
-        for (int i = 0; i < 3; ++i)
-            brightest = std::max({brightest, f.lighting.skyTop[i], f.lighting.skyHorizon[i]});
-        drawWith(brightest < 0.79f ? openFlat_ : open_);
+        drawWith(*open);
         if (sun->w > 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(sun->x, sun->y, sun->w, sun->h);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/render/RenderPass.h"
+#include "engine/render/Shaders.h"
 
 namespace wattle {
 
@@ -28,9 +29,13 @@ public:
     void draw(RenderContext& ctx, FrameView& frame) override;
 
 private:
-    GlProgram sky_;       // with the sun
-    GlProgram open_;      // without it
-    GlProgram openFlat_;  // without it or the grade's shoulder
+    GlProgram sky_;  // with the sun
+    const LightingBlock* lighting_ = nullptr;
+    std::function<void(GlProgram&)> attach_ = [this](GlProgram& p) { lighting_->attach(p.id()); };
+    // Without the sun, and without it or the grade's shoulder; a scene needs only one.
+    LazyProgram open_{shaders::kSkyVertex, shaders::kSkyFragment, "#define NO_SUN\n", attach_};
+    LazyProgram openFlat_{shaders::kSkyVertex, shaders::kSkyFragment,
+                          "#define NO_SUN\n#define GRADE_NO_SHOULDER\n", attach_};
     GLuint vao_ = 0;
 };
 

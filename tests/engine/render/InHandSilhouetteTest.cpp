@@ -1,6 +1,6 @@
 // Where the objects in hand cover the picture: what lies below the camera, through the in-hand
-// view (not the world's), on the side of the screen it is on, clipped at the eye, and authored
-// models as well as primitives.
+// view (not the world's, and drawn smaller towards the corner where the camera asks), on the side
+// of the screen it is on, clipped at the eye, and authored models as well as primitives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +98,20 @@ TEST_F(InHand, ThroughTheInHandFieldOfView) {
     int wide = widthAcross(silhouette());
     EXPECT_GT(narrow, wide * 2) << "a wider view in hand draws the gun smaller";
     EXPECT_GT(wide, 0);
+}
+
+TEST_F(InHand, DrawnSmallerTowardsTheBottomRightCorner) {
+    box("Gun", {0, 0, 2}, {0.4f, 0.4f, 0.1f}, &camera->object());
+    const InHandSilhouette whole = silhouette();
+    camera->viewModelScale = 0.5f;
+    const InHandSilhouette half = silhouette();
+    EXPECT_NEAR(half.coveredCount(), whole.coveredCount() / 4.0, whole.coveredCount() * 0.05);
+    // Straight ahead it sat in the middle; now in the middle of the bottom right quarter.
+    EXPECT_GT(whole.coveredIn(kW / 2.0f - 2, kH / 2.0f - 2, 4, 4), 0);
+    EXPECT_EQ(half.coveredIn(kW / 2.0f - 2, kH / 2.0f - 2, 4, 4), 0);
+    EXPECT_GT(half.coveredIn(kW * 0.75f - 2, kH * 0.75f - 2, 4, 4), 0);
+    EXPECT_EQ(half.coveredIn(0, 0, kW / 2.0f, kH), 0);
+    EXPECT_EQ(half.coveredIn(0, 0, kW, kH / 2.0f), 0);
 }
 
 TEST_F(InHand, APartReachingBehindTheEyeIsCutAtTheEye) {

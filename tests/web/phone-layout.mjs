@@ -286,14 +286,27 @@ export async function phoneLayoutRun(browser, url, { check, out }) {
   }
 }
 
-// The touch layout editor by touch, sideways: Fire dragged and made larger, and still so after
-// the page is loaded again.
+// The touch layout editor by touch, sideways: Fire dragged and made larger, the stick's resting
+// ring dragged and made smaller, and both still so after the page is loaded again.
 export async function layoutEditorRun(browser, url, { check, out }) {
   console.log('== the touch layout editor by touch, across a reload');
   const viewport = viewports.find((v) => v.name === 'phone-landscape');
   const game = await openPhone(browser, viewport);
   const editor = 'Title Screen/Options Panel/Touch Layout';
   const fireAt = () => game.rect(`${editor}/Preview/Fire Zone`);
+  const stickAt = () => game.rect(`${editor}/Preview/Move Stick Zone/Ring`);
+  const dragBy = async (r, dx, dy) => {
+    const t = game.page.touchscreen;
+    const x = r.x + r.w / 2, y = r.y + r.h / 2;
+    await t.touchStart(x, y);
+    for (let i = 1; i <= 8; ++i) {
+      await t.touchMove(x + (dx * i) / 8, y + (dy * i) / 8);
+      await sleep(60);
+    }
+    await sleep(200);
+    await t.touchEnd();
+    await sleep(300);
+  };
   const openEditor = async () => {
     if (!(await game.until((d) => d.scene === 'Title', 60))) return false;
     await sleep(600);
@@ -309,24 +322,27 @@ export async function layoutEditorRun(browser, url, { check, out }) {
   if (!check('More Options opens the touch layout editor', await openEditor())) return;
   const before = await fireAt();
   await game.page.screenshot({ path: path.join(out, 'layout-editor-before.png') });
-  const t = game.page.touchscreen;
-  const x = before.x + before.w / 2, y = before.y + before.h / 2;
-  await t.touchStart(x, y);
-  for (let i = 1; i <= 8; ++i) {
-    await t.touchMove(x - (200 * i) / 8, y - (60 * i) / 8);
-    await sleep(60);
-  }
-  await sleep(200);
-  await t.touchEnd();
-  await sleep(300);
+  await dragBy(before, -200, -40);
   const moved = await fireAt();
-  check('a drag moves Fire', Math.abs(moved.x - (before.x - 200)) < 4 && Math.abs(moved.y - (before.y - 60)) < 4,
+  check('a drag moves Fire', Math.abs(moved.x - (before.x - 200)) < 4 && Math.abs(moved.y - (before.y - 40)) < 4,
     `${box(before)} to ${box(moved)}`);
   const size = await game.rect(`${editor}/Panel/Size`);
   await game.page.touchscreen.tap(size.x + size.w - 1, size.y + size.h / 2);
   await sleep(500);
   const larger = await fireAt();
   check('the size slider makes Fire larger, up to 150 percent', Math.abs(larger.w - before.w * 1.5) < 3, `${box(larger)}`);
+  // The stick by its ring: dragged where it rests, then the size slider at its lowest.
+  const ring = await stickAt();
+  if (!check('the editor shows the stick\'s resting ring', ring !== null)) return;
+  await dragBy(ring, 60, -30);
+  const ringMoved = await stickAt();
+  check('a drag moves the stick\'s ring', Math.abs(ringMoved.x - (ring.x + 60)) < 4 && Math.abs(ringMoved.y - (ring.y - 30)) < 4,
+    `${box(ring)} to ${box(ringMoved)}`);
+  await game.page.touchscreen.tap(size.x + 1, size.y + size.h / 2);
+  await sleep(500);
+  const ringSmaller = await stickAt();
+  check('the size slider makes the stick smaller, down to 75 percent', Math.abs(ringSmaller.w - ring.w * 0.75) < 3,
+    `${box(ringSmaller)}`);
   await game.page.screenshot({ path: path.join(out, 'layout-editor-after.png') });
   const writes = await game.page.evaluate(() => Module.wattleStore.writes);
   await game.tap(`${editor}/Panel/Done`);
@@ -337,8 +353,11 @@ export async function layoutEditorRun(browser, url, { check, out }) {
   await game.page.reload({ waitUntil: 'load' });
   if (!check('the editor opens again after a reload', await openEditor())) return;
   const again = await fireAt();
-  check('the layout is kept across the reload', Math.abs(again.x - larger.x) < 2 && Math.abs(again.w - larger.w) < 2,
-    `${box(again)}`);
+  const ringAgain = await stickAt();
+  check('the layout is kept across the reload, the stick\'s too',
+    Math.abs(again.x - larger.x) < 2 && Math.abs(again.w - larger.w) < 2 &&
+    Math.abs(ringAgain.x - ringSmaller.x) < 2 && Math.abs(ringAgain.w - ringSmaller.w) < 2,
+    `Fire ${box(again)}, the stick ${box(ringAgain)}`);
   check('no console error in the editor', game.errors.length === 0, game.errors.join(' | '));
   await game.page.close();
 }
@@ -415,10 +434,11 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args });
   try {
+    // In run.mjs's order: the editor's saved layout would move the table's controls.
     const only = process.env.WATTLE_LAYOUT_ONLY;
+    if (only !== 'editor' && only !== 'tilt') await phoneLayoutRun(browser, server.url, { check, out });
     if (!only || only === 'editor') await layoutEditorRun(browser, server.url, { check, out });
     if (!only || only === 'tilt') await gyroscopeRun(browser, server.url, { check, out });
-    if (only !== 'editor' && only !== 'tilt') await phoneLayoutRun(browser, server.url, { check, out });
   } finally {
     await browser.close();
     server.close();

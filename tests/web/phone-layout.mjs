@@ -2,9 +2,14 @@
 // with the cut-outs of a phone) by screen (title, options, more options, weapon selection, a
 // level, the pause panel). On each: every control at least 48 CSS pixels on its short side,
 // inside the safe area and clear of every other control; every text at least 14 CSS pixels and
-// on the screen. In portrait a level asks for the phone to be turned, over the paused game.
-// The game is read through Module.wattleLayout() (the interface as laid out, CSS pixels).
-// Screenshots go to the output folder as layout-<viewport>-<screen>.png.
+// on the screen. In a level, also: no touch control (nor the stick's resting ring) over the weapon
+// in hand or within a few pixels of a plate of the heads-up display. In portrait a level asks for
+// the phone to be turned, over the paused game.
+// The game is read through Module.wattleLayout() (the interface as laid out, CSS pixels, and the
+// cells the weapon in hand covers as the game draws it). Screenshots go to the output folder as
+// layout-<viewport>-<screen>.png, and layout-<viewport>-level-measured.png: the level with what
+// was measured drawn over it (the weapon's cells in magenta, the controls in cyan, the plates in
+// yellow).
 //
 // Also the touch layout editor, by touch and across a reload, and aiming by tilting the phone.
 //
@@ -65,6 +70,87 @@ export function layoutFaults(layout, extra = []) {
   return faults;
 }
 
+// The plates of the heads-up display, which no touch control may touch.
+const plates = ['HUD/Score Plate', 'HUD/Turkeys', 'HUD/Lives', 'HUD/Health', 'HUD/Weapon'];
+const kPlateGap = 8; // CSS pixels kept between a control and a plate
+
+// The gap between two shapes, each a rectangle or (round) the circle within it; below 0 they
+// overlap.
+function gapBetween(a, b) {
+  const centre = (r) => [r.x + r.w / 2, r.y + r.h / 2];
+  if (a.round && b.round) {
+    const [ax, ay] = centre(a), [bx, by] = centre(b);
+    return Math.hypot(ax - bx, ay - by) - a.w / 2 - b.w / 2;
+  }
+  if (b.round) [a, b] = [b, a];
+  if (a.round) {
+    const [cx, cy] = centre(a);
+    const dx = Math.max(b.x - cx, 0, cx - (b.x + b.w)), dy = Math.max(b.y - cy, 0, cy - (b.y + b.h));
+    const inside = dx === 0 && dy === 0;
+    return inside ? -a.w / 2 : Math.hypot(dx, dy) - a.w / 2;
+  }
+  return Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w), b.y - (a.y + a.h), a.y - (b.y + b.h));
+}
+
+// Cells of the weapon in hand (the layout's runs along each row, 2 CSS pixels high) whose centres
+// lie in a control: its rectangle, or the circle of a round one.
+function weaponCellsIn(runs, c) {
+  let n = 0;
+  for (const [x, y, w, h] of runs) {
+    const cy = y + h / 2;
+    if (cy < c.y || cy > c.y + c.h) continue;
+    for (let cx = x + h / 2; cx < x + w; cx += h) {
+      if (cx < c.x || cx > c.x + c.w) continue;
+      if (c.round && Math.hypot(cx - (c.x + c.w / 2), cy - (c.y + c.h / 2)) > c.w / 2) continue;
+      ++n;
+    }
+  }
+  return n;
+}
+
+// What is wrong in a level beyond the menus' rules: a control over the weapon in hand, or at a
+// plate of the heads-up display.
+export function levelFaults(layout, controls, hudPlates) {
+  const faults = [];
+  const runs = layout.inHand ?? [];
+  if (runs.length === 0) faults.push('no weapon in hand measured');
+  for (const c of controls.filter((c) => !c.area)) {
+    const cells = weaponCellsIn(runs, c);
+    if (cells > 0) faults.push(`${c.path} ${box(c)} covers ${cells} cells of the weapon in hand`);
+    for (const p of hudPlates) {
+      const gap = gapBetween(c, p);
+      if (gap < kPlateGap) faults.push(`${c.path} ${box(c)} is ${gap.toFixed(1)} px from ${p.path} ${box(p)}`);
+    }
+  }
+  return faults;
+}
+
+// The measured shapes drawn over the page for a picture: the weapon's cells, the controls, the
+// plates; taken away again after.
+async function drawMeasured(page, layout, controls, hudPlates) {
+  await page.evaluate((runs, controls, hudPlates) => {
+    const c = document.createElement('canvas');
+    c.id = 'wattle-measured';
+    c.width = innerWidth;
+    c.height = innerHeight;
+    c.style.cssText = 'position:fixed;inset:0;pointer-events:none;z-index:9';
+    const g = c.getContext('2d');
+    g.fillStyle = 'rgba(255,0,255,0.45)';
+    for (const [x, y, w, h] of runs) g.fillRect(x, y, w, h);
+    g.lineWidth = 2;
+    const shape = (r, colour) => {
+      g.strokeStyle = colour;
+      g.beginPath();
+      if (r.round) g.ellipse(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, 0, 0, 2 * Math.PI);
+      else g.rect(r.x, r.y, r.w, r.h);
+      g.stroke();
+    };
+    for (const r of controls) if (!r.area) shape(r, 'cyan');
+    for (const r of hudPlates) shape(r, 'yellow');
+    document.body.appendChild(c);
+  }, layout.inHand ?? [], controls, hudPlates);
+}
+
 async function openPhone(browser, viewport) {
   const page = await browser.newPage();
   const errors = [];
@@ -104,13 +190,24 @@ async function openPhone(browser, viewport) {
   return game;
 }
 
-// The touch controls of a level that show, as rectangles a finger presses.
+// The touch controls of a level that show, as rectangles a finger presses (the buttons are drawn
+// round), and the stick's ring where it rests.
 async function touchControls(game) {
-  const names = ['Move Stick Zone', 'Fire Zone', 'Reload Zone', 'Grenade Zone', 'Swap Weapon Zone', 'Pause Zone'];
+  const names = ['Move Stick Zone', 'Fire Zone', 'Reload Zone', 'Grenade Zone', 'Swap Weapon Zone', 'Pause Zone',
+    'Move Stick Zone/Ring'];
   const found = [];
   for (const n of names) {
     const r = await game.rect(`Overlay/Touch Controls/${n}`);
-    if (r) found.push({ ...r, path: n, area: n === 'Move Stick Zone' });
+    if (r) found.push({ ...r, path: n, area: n === 'Move Stick Zone', round: n !== 'Move Stick Zone' });
+  }
+  return found;
+}
+
+async function hudPlatesOf(game) {
+  const found = [];
+  for (const p of plates) {
+    const r = await game.rect(p);
+    if (r) found.push({ ...r, path: p });
   }
   return found;
 }
@@ -163,8 +260,19 @@ export async function phoneLayoutRun(browser, url, { check, out }) {
       const inLevel = screen === 'level' || screen === 'pause';
       const extra = inLevel && !portrait ? await touchControls(game) : [];
       const faults = layoutFaults(layout, screen === 'level' ? extra : []);
+      const list = (f) => f.slice(0, 6).join('; ') + (f.length > 6 ? `; and ${f.length - 6} more` : '');
       check(`${viewport.name} ${screen}: controls >= ${kTarget} px inside the safe area, none covering another, text >= ${kText} px`,
-        faults.length === 0, faults.slice(0, 6).join('; ') + (faults.length > 6 ? `; and ${faults.length - 6} more` : ''));
+        faults.length === 0, list(faults));
+      if (screen === 'level' && !portrait) {
+        const hudPlates = await hudPlatesOf(game);
+        const weapon = levelFaults(layout, extra, hudPlates);
+        check(`${viewport.name} level: no touch control over the weapon in hand or at a plate of the heads-up display`,
+          weapon.length === 0 && hudPlates.length === plates.length,
+          list(weapon) || `${(layout.inHand ?? []).length} rows of the weapon, ${hudPlates.length} plates`);
+        await drawMeasured(game.page, layout, extra, hudPlates);
+        await game.page.screenshot({ path: path.join(out, `layout-${viewport.name}-level-measured.png`) });
+        await game.page.evaluate(() => document.getElementById('wattle-measured').remove());
+      }
       if (screen === 'level' && portrait) {
         const d = await game.dump();
         const prompt = layout.texts.find((t) => t.text === 'Turn your phone sideways');
@@ -178,14 +286,27 @@ export async function phoneLayoutRun(browser, url, { check, out }) {
   }
 }
 
-// The touch layout editor by touch, sideways: Fire dragged and made larger, and still so after
-// the page is loaded again.
+// The touch layout editor by touch, sideways: Fire dragged and made larger, the stick's resting
+// ring dragged and made smaller, and both still so after the page is loaded again.
 export async function layoutEditorRun(browser, url, { check, out }) {
   console.log('== the touch layout editor by touch, across a reload');
   const viewport = viewports.find((v) => v.name === 'phone-landscape');
   const game = await openPhone(browser, viewport);
   const editor = 'Title Screen/Options Panel/Touch Layout';
   const fireAt = () => game.rect(`${editor}/Preview/Fire Zone`);
+  const stickAt = () => game.rect(`${editor}/Preview/Move Stick Zone/Ring`);
+  const dragBy = async (r, dx, dy) => {
+    const t = game.page.touchscreen;
+    const x = r.x + r.w / 2, y = r.y + r.h / 2;
+    await t.touchStart(x, y);
+    for (let i = 1; i <= 8; ++i) {
+      await t.touchMove(x + (dx * i) / 8, y + (dy * i) / 8);
+      await sleep(60);
+    }
+    await sleep(200);
+    await t.touchEnd();
+    await sleep(300);
+  };
   const openEditor = async () => {
     if (!(await game.until((d) => d.scene === 'Title', 60))) return false;
     await sleep(600);
@@ -201,24 +322,27 @@ export async function layoutEditorRun(browser, url, { check, out }) {
   if (!check('More Options opens the touch layout editor', await openEditor())) return;
   const before = await fireAt();
   await game.page.screenshot({ path: path.join(out, 'layout-editor-before.png') });
-  const t = game.page.touchscreen;
-  const x = before.x + before.w / 2, y = before.y + before.h / 2;
-  await t.touchStart(x, y);
-  for (let i = 1; i <= 8; ++i) {
-    await t.touchMove(x - (200 * i) / 8, y - (60 * i) / 8);
-    await sleep(60);
-  }
-  await sleep(200);
-  await t.touchEnd();
-  await sleep(300);
+  await dragBy(before, -200, -40);
   const moved = await fireAt();
-  check('a drag moves Fire', Math.abs(moved.x - (before.x - 200)) < 4 && Math.abs(moved.y - (before.y - 60)) < 4,
+  check('a drag moves Fire', Math.abs(moved.x - (before.x - 200)) < 4 && Math.abs(moved.y - (before.y - 40)) < 4,
     `${box(before)} to ${box(moved)}`);
   const size = await game.rect(`${editor}/Panel/Size`);
   await game.page.touchscreen.tap(size.x + size.w - 1, size.y + size.h / 2);
   await sleep(500);
   const larger = await fireAt();
   check('the size slider makes Fire larger, up to 150 percent', Math.abs(larger.w - before.w * 1.5) < 3, `${box(larger)}`);
+  // The stick by its ring: dragged where it rests, then the size slider at its lowest.
+  const ring = await stickAt();
+  if (!check('the editor shows the stick\'s resting ring', ring !== null)) return;
+  await dragBy(ring, 60, -30);
+  const ringMoved = await stickAt();
+  check('a drag moves the stick\'s ring', Math.abs(ringMoved.x - (ring.x + 60)) < 4 && Math.abs(ringMoved.y - (ring.y - 30)) < 4,
+    `${box(ring)} to ${box(ringMoved)}`);
+  await game.page.touchscreen.tap(size.x + 1, size.y + size.h / 2);
+  await sleep(500);
+  const ringSmaller = await stickAt();
+  check('the size slider makes the stick smaller, down to 75 percent', Math.abs(ringSmaller.w - ring.w * 0.75) < 3,
+    `${box(ringSmaller)}`);
   await game.page.screenshot({ path: path.join(out, 'layout-editor-after.png') });
   const writes = await game.page.evaluate(() => Module.wattleStore.writes);
   await game.tap(`${editor}/Panel/Done`);
@@ -229,8 +353,11 @@ export async function layoutEditorRun(browser, url, { check, out }) {
   await game.page.reload({ waitUntil: 'load' });
   if (!check('the editor opens again after a reload', await openEditor())) return;
   const again = await fireAt();
-  check('the layout is kept across the reload', Math.abs(again.x - larger.x) < 2 && Math.abs(again.w - larger.w) < 2,
-    `${box(again)}`);
+  const ringAgain = await stickAt();
+  check('the layout is kept across the reload, the stick\'s too',
+    Math.abs(again.x - larger.x) < 2 && Math.abs(again.w - larger.w) < 2 &&
+    Math.abs(ringAgain.x - ringSmaller.x) < 2 && Math.abs(ringAgain.w - ringSmaller.w) < 2,
+    `Fire ${box(again)}, the stick ${box(ringAgain)}`);
   check('no console error in the editor', game.errors.length === 0, game.errors.join(' | '));
   await game.page.close();
 }
@@ -307,10 +434,11 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args });
   try {
+    // In run.mjs's order: the editor's saved layout would move the table's controls.
     const only = process.env.WATTLE_LAYOUT_ONLY;
+    if (only !== 'editor' && only !== 'tilt') await phoneLayoutRun(browser, server.url, { check, out });
     if (!only || only === 'editor') await layoutEditorRun(browser, server.url, { check, out });
     if (!only || only === 'tilt') await gyroscopeRun(browser, server.url, { check, out });
-    if (only !== 'editor' && only !== 'tilt') await phoneLayoutRun(browser, server.url, { check, out });
   } finally {
     await browser.close();
     server.close();

@@ -1,6 +1,7 @@
 #include "engine/app/InterfaceLayout.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/InHandSilhouette.h"
 #include "engine/ui/Canvas.h"
 
 namespace wattle {
@@ -9,9 +10,30 @@ namespace {
 nlohmann::json rectJson(const ScreenRect& r, float density) {
     return {{"x", r.x / density}, {"y", r.y / density}, {"w", r.w / density}, {"h", r.h / density}};
 }
+
+// The covered cells as runs along each row, CSS pixels.
+nlohmann::json inHandRuns(World& world, const Canvas& canvas, float density) {
+    constexpr float kCellCss = 2;
+    const InHandSilhouette s =
+        inHandSilhouette(world, canvas.width(), canvas.height(), kCellCss * density);
+    nlohmann::json runs = nlohmann::json::array();
+    for (int r = 0; r < s.rows; ++r)
+        for (int c = 0; c < s.columns;) {
+            if (!s.at(c, r)) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (s.at(end, r)) ++end;
+            runs.push_back({static_cast<float>(c) * kCellCss, static_cast<float>(r) * kCellCss,
+                            static_cast<float>(end - c) * kCellCss, kCellCss});
+            c = end;
+        }
+    return runs;
+}
 }  // namespace
 
-nlohmann::json interfaceLayout(const Canvas& canvas) {
+nlohmann::json interfaceLayout(const Canvas& canvas, World* world) {
     const float d = canvas.screen().density > 0 ? canvas.screen().density : 1;
     nlohmann::json controls = nlohmann::json::array(), texts = nlohmann::json::array();
     for (const Interactive& i : canvas.interactive()) {
@@ -34,13 +56,16 @@ nlohmann::json interfaceLayout(const Canvas& canvas) {
             t["path"] = c.source;
             texts.push_back(t);
         }
-    return {{"width", static_cast<float>(canvas.width()) / d},
-            {"height", static_cast<float>(canvas.height()) / d},
-            {"density", d},
-            {"compact", canvas.compact()},
-            {"safe", rectJson(canvas.safeArea(), d)},
-            {"controls", controls},
-            {"texts", texts}};
+    nlohmann::json out{{"width", static_cast<float>(canvas.width()) / d},
+                       {"height", static_cast<float>(canvas.height()) / d},
+                       {"density", d},
+                       {"compact", canvas.compact()},
+                       {"safe", rectJson(canvas.safeArea(), d)},
+                       {"controls", controls},
+                       {"texts", texts}};
+    if (world)
+        out["inHand"] = inHandRuns(*world, canvas, d);
+    return out;
 }
 
 }  // namespace wattle

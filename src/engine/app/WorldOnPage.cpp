@@ -36,7 +36,7 @@ void exposeWorldToPage(World* world) {
                                       {"paused", world->clock().timeScale() == 0}}
                     .dump();
             },
-        .layout = [world] { return interfaceLayout(Canvas::of(*world)).dump(); },
+        .layout = [world] { return interfaceLayout(Canvas::of(*world), world).dump(); },
     });
 }
 

@@ -267,8 +267,10 @@ ConsoleResult ConsoleTarget::loadScene(const std::string& name) {
     if (onSceneLoad)
         onSceneLoad(name);
     scenes.load(name);
-    // The switch happens at the end of the next frame; then the scene's first frame runs.
-    while (scenes.switchPending())
+    // The switch happens at the end of the next frame (where the scene starts, and may already
+    // ask for another); then the scene's first frame runs.
+    const std::uint64_t before = scenes.switches();
+    while (scenes.switchPending() && scenes.switches() == before)
         if (!host_.runFrame())
             return error(host_.stopReason());
     if (!scenes.lastError().empty())

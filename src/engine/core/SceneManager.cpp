@@ -142,11 +142,12 @@ void SceneManager::activate(SceneBuild& build, const std::string& name) {
     std::vector<SceneObject*> roots = build.takeRoots();
     world_.unloadScene();
     active_ = name;
+    ++switches_;
     world_.adoptStored(roots);
 }
 
-void SceneManager::endOfFrame() {
-    bool switched = false;
+bool SceneManager::endOfFrame() {
+    bool switched = false, activated = false;
     if (pending_) {
         std::string name = *pending_;
         pending_.reset();
@@ -191,11 +192,13 @@ void SceneManager::endOfFrame() {
             activeBuild_ = std::move(load->build_);
             load->progress_ = 1.0f;
             load->done_ = true;
+            activated = true;
         }
     }
     async_.erase(std::remove_if(async_.begin(), async_.end(),
                                 [](auto& l) { return l->done_ || !l->error_.empty(); }),
                  async_.end());
+    return switched || activated;
 }
 
 std::string SceneManager::nameProblem(const std::string& name) {

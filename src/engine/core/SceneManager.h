@@ -1,6 +1,7 @@
 #pragma once
 // Scenes by name: the registry of scene files, loading at the end of the frame, background loads
 // with activation held back, and the template cache with its release of unused templates.
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -89,8 +90,11 @@ public:
     // templates. Returns how many were dropped.
     int releaseUnusedAssets();
 
-    // Called by the world at the end of each frame.
-    void endOfFrame();
+    // Called by the world at the end of each frame; true when a scene was built and made the
+    // active one.
+    bool endOfFrame();
+    // Scenes made the active one so far (each switch, loadNow's too).
+    std::uint64_t switches() const { return switches_; }
 
     // A run on the fixed frame delta (scripts, demos) waits at the end of the frame for a
     // background read to finish, so the scene is built on the same frame every run.
@@ -107,6 +111,7 @@ private:
     World& world_;
     std::filesystem::path root_;
     std::vector<std::string> order_;
+    std::uint64_t switches_ = 0;
     std::string active_;
     std::optional<std::string> pending_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> async_;

@@ -557,7 +557,13 @@ void World::step(float realDelta) {
 
     if (unloadPending_)
         unloadNow();
-    scenes_->endOfFrame();
+    // A scene built now starts before it is first drawn: its start steps set it out (hide what
+    // the platform has none of, fill its texts), so the frame a player first sees, and taps, is
+    // the scene as it stands.
+    if (scenes_->endOfFrame()) {
+        SteppingScope starting(stepping_);
+        runStep([](Component& c) { (void)startedAndActive(c); });
+    }
 
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->endFrame();
 }

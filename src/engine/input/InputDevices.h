@@ -91,6 +91,12 @@ public:
     void setTouchButtons(std::vector<TouchButton> buttons) {
         bindings_.touchButtons = std::move(buttons);
     }
+    // How far the touch stick travels, as a fraction of the screen's height (the game follows
+    // its drawn ring); a stick already held keeps its centre.
+    void setStickRadius(float fractionOfHeight) {
+        if (fractionOfHeight > 0)
+            bindings_.stickRadius = fractionOfHeight;
+    }
     // A turn of the look axes from elsewhere (the device's gyroscope), in look axis units, added
     // to the next frame's look with the mouse's and the drags'.
     void addLookTurn(float x, float y) {

@@ -40,7 +40,15 @@ float Camera::viewModelFieldOfViewAt(float aspect) const {
 
 Mat4 Camera::viewModelProjection(float aspect) const {
     // Things in hand sit within a metre; a near plane of 1 cm keeps the muzzle whole.
-    return Mat4::perspective(viewModelFieldOfViewAt(aspect), aspect, 0.01f, 10.0f);
+    Mat4 p = Mat4::perspective(viewModelFieldOfViewAt(aspect), aspect, 0.01f, 10.0f);
+    const float k = clampValue(viewModelScale, 0.1f, 1.0f);
+    if (k < 1)
+        // On screen (x / w, y / w) goes to k times itself plus (1 - k) towards (1, -1).
+        for (int c = 0; c < 4; ++c) {
+            p.at(0, c) = k * p.at(0, c) + (1 - k) * p.at(3, c);
+            p.at(1, c) = k * p.at(1, c) - (1 - k) * p.at(3, c);
+        }
+    return p;
 }
 
 void Camera::describe(TypeBuilder<Camera>& t) {
@@ -48,6 +56,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("viewModelFieldOfView", &Camera::viewModelFieldOfView)
+        .field("viewModelScale", &Camera::viewModelScale)
         .field("fitWidthAspect", &Camera::fitWidthAspect);
 }
 

@@ -19,6 +19,9 @@ public:
     // and grows upwards, so a scene laid out beside the interface (a pedestal between arrows)
     // scales with the interface, which follows the width there.
     float fitWidthAspect = 0;
+    // Below 1: the objects in hand drawn this much smaller, towards the screen's bottom right
+    // corner where they are held (a touch screen's controls need the room above them).
+    float viewModelScale = 1;
 
     // The vertical field of view at this width / height.
     float fieldOfViewAt(float aspect) const;

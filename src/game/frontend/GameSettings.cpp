@@ -57,6 +57,8 @@ constexpr PlaceMembers kPlaces[] = {
     {"Swap", &GameSettings::touchSwapX, &GameSettings::touchSwapY, &GameSettings::touchSwapSize},
     {"Pause", &GameSettings::touchPauseX, &GameSettings::touchPauseY,
      &GameSettings::touchPauseSize},
+    {"Stick", &GameSettings::touchStickX, &GameSettings::touchStickY,
+     &GameSettings::touchStickSize},
 };
 }  // namespace
 

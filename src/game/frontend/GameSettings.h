@@ -26,22 +26,26 @@ struct GameSettings {
     bool fullscreen;
     bool vsync;
     bool crosshair;
-    // The on-screen controls: Fire, Reload, Grenade, Swap and Pause as placed (TouchPlace's
-    // three numbers each), and how opaque they are drawn.
+    // The on-screen controls: Fire, Reload, Grenade, Swap, Pause and the stick's resting ring as
+    // placed (TouchPlace's three numbers each), and how opaque they are drawn.
     float touchFireX, touchFireY, touchFireSize;
     float touchReloadX, touchReloadY, touchReloadSize;
     float touchGrenadeX, touchGrenadeY, touchGrenadeSize;
     float touchSwapX, touchSwapY, touchSwapSize;
     float touchPauseX, touchPauseY, touchPauseSize;
+    float touchStickX, touchStickY, touchStickSize;
     float touchOpacity;
     bool tiltAim;
     float tiltSensitivity;
     bool vibration;
 
-    // The control keyed "Fire", "Reload", "Grenade", "Swap" or "Pause": its place, or none for
-    // another key; and setting it (false for another key).
+    // The control keyed "Fire", "Reload", "Grenade", "Swap", "Pause" or "Stick": its place, or
+    // none for another key; and setting it (false for another key).
     std::optional<TouchPlace> touchPlace(std::string_view key) const;
     bool setTouchPlace(std::string_view key, const TouchPlace& place);
+    // Every key a place is kept under, in that order.
+    static constexpr const char* kTouchPlaces[] = {"Fire", "Reload", "Grenade",
+                                                   "Swap", "Pause",  "Stick"};
 
     // Every setting at its row's default.
     GameSettings();

@@ -85,6 +85,12 @@ inline constexpr SettingRow kSettingRows[] = {
     numberSetting("touchPauseY", &GameSettings::touchPauseY, -2000, 2000, 0, nullptr, nullptr),
     numberSetting("touchPauseSize", &GameSettings::touchPauseSize, 0.75f, 1.5f, 1, nullptr,
                   nullptr),
+    // The stick's ring where it rests (a thumb lands anywhere on the left half), and its size,
+    // which is its travel too.
+    numberSetting("touchStickX", &GameSettings::touchStickX, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchStickY", &GameSettings::touchStickY, -2000, 2000, 0, nullptr, nullptr),
+    numberSetting("touchStickSize", &GameSettings::touchStickSize, 0.75f, 1.5f, 1, nullptr,
+                  nullptr),
     numberSetting("touchOpacity", &GameSettings::touchOpacity, 0.2f, 1, 1, nullptr, nullptr),
     // Aim by tilting the phone (its gyroscope, or a controller's), and how far the view turns for
     // a turn of the phone; a buzz on a hurt, a kill, a blast nearby. The first options page sets

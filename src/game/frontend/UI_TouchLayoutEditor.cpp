@@ -11,18 +11,27 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/UI_TouchButton.h"
+#include "game/frontend/UI_TouchStick.h"
 
 namespace wattle {
 
 namespace {
-// The preview's control under `o`, if `o` is one.
-UI_TouchButton* controlOf(SceneObject* o, const SceneObject* preview) {
+// The stick's ring: the child "Ring" of the stick.
+bool isStickRing(const SceneObject& o) {
+    return o.name() == "Ring" && o.parent() && o.parent()->get<UI_TouchStick>();
+}
+
+// The touch place of the preview's control `o`, or empty when `o` is none.
+std::string placeOf(const SceneObject* o, const SceneObject* preview) {
     if (!o || !preview)
-        return nullptr;
+        return {};
     for (const SceneObject* p = o->parent(); p; p = p->parent())
-        if (p == preview)
-            return o->get<UI_TouchButton>();
-    return nullptr;
+        if (p == preview) {
+            if (const UI_TouchButton* b = o->get<UI_TouchButton>())
+                return b->Place;
+            return isStickRing(*o) ? "Stick" : "";
+        }
+    return {};
 }
 }  // namespace
 
@@ -30,15 +39,13 @@ void UI_TouchLayoutEditor::onStart() {
     SceneObject* preview = Preview.get();
     if (!preview)
         return;
-    // The stick floats wherever the thumb lands: nothing to place.
-    if (SceneObject* stick = preview->findChild("Move Stick Zone"))
-        stick->setShown(false);
-    // The controls take presses here, to be dragged (in a level they are the devices').
+    // The controls take presses here, to be dragged (in a level they are the devices'); the
+    // stick by its ring where it rests.
     std::vector<SceneObject*> walk{preview};
     while (!walk.empty()) {
         SceneObject* o = walk.back();
         walk.pop_back();
-        if (o->get<UI_TouchButton>() && !o->get<Button>())
+        if ((o->get<UI_TouchButton>() || isStickRing(*o)) && !o->get<Button>())
             o->add<Button>();
         for (SceneObject* c : o->children()) walk.push_back(c);
     }
@@ -76,8 +83,7 @@ void UI_TouchLayoutEditor::ButtonClicked_Open() {
 void UI_TouchLayoutEditor::ButtonClicked_Reset() {
     click();
     GameSettings& s = GameSettings::current();
-    for (const char* key : {"Fire", "Reload", "Grenade", "Swap", "Pause"})
-        s.setTouchPlace(key, TouchPlace{});
+    for (const char* key : GameSettings::kTouchPlaces) s.setTouchPlace(key, TouchPlace{});
     s.touchOpacity = GameSettings{}.touchOpacity;
     fill();
 }
@@ -117,9 +123,8 @@ void UI_TouchLayoutEditor::onFrame() {
     if (!canvas)
         return;
     SceneObject* pressed = canvas->pressed.get();
-    UI_TouchButton* control = controlOf(pressed, Preview.get());
-    std::optional<TouchPlace> place =
-        control ? GameSettings::current().touchPlace(control->Place) : std::nullopt;
+    const std::string key = placeOf(pressed, Preview.get());
+    std::optional<TouchPlace> place = GameSettings::current().touchPlace(key);
     if (!place) {
         dragged_ = {};
         return;
@@ -129,22 +134,34 @@ void UI_TouchLayoutEditor::onFrame() {
         startX_ = canvas->pointerX;
         startY_ = canvas->pointerY;
         startPlace_ = *place;
-        select(control->Place);
+        select(key);
         return;
     }
     const float s = canvas->scale();
     std::optional<ScreenRect> at = canvas->rectOf(*pressed);
     if (s <= 0 || !at)
         return;
-    // Where the finger asks, kept whole within the safe area.
+    // Where the finger asks, kept whole within the safe area (the stick's ring within the
+    // stick's half too, where a thumb moves it).
     float dx = (canvas->pointerX - startX_) - (place->x - startPlace_.x) * s;
     float dy = (canvas->pointerY - startY_) + (place->y - startPlace_.y) * s;
-    const ScreenRect& safe = canvas->safeArea();
-    dx = std::clamp(dx, safe.x - at->x, safe.x + safe.w - at->x - at->w);
-    dy = std::clamp(dy, safe.y - at->y, safe.y + safe.h - at->y - at->h);
+    ScreenRect bounds = canvas->safeArea();
+    if (key == "Stick")
+        if (std::optional<ScreenRect> zone = canvas->rectOf(*pressed->parent())) {
+            const float right = std::min(bounds.x + bounds.w, zone->x + zone->w);
+            const float bottom = std::min(bounds.y + bounds.h, zone->y + zone->h);
+            bounds.x = std::max(bounds.x, zone->x);
+            bounds.y = std::max(bounds.y, zone->y);
+            bounds.w = right - bounds.x;
+            bounds.h = bottom - bounds.y;
+        }
+    dx = std::clamp(dx, std::min(0.0f, bounds.x - at->x),
+                    std::max(0.0f, bounds.x + bounds.w - at->x - at->w));
+    dy = std::clamp(dy, std::min(0.0f, bounds.y - at->y),
+                    std::max(0.0f, bounds.y + bounds.h - at->y - at->h));
     place->x += dx / s;
     place->y -= dy / s;
-    GameSettings::current().setTouchPlace(control->Place, *place);
+    GameSettings::current().setTouchPlace(key, *place);
     GameSettings::current().clampToRanges();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The touch layout editor (More Options, "Touch controls"): the on-screen controls as they
-// stand, to be dragged where the player wants them; the one last touched takes the Size slider
+// stand, to be dragged where the player wants them (the stick by its resting ring, within the
+// stick's half of the screen); the one last touched takes the Size slider
 // (75 to 150 percent), all of them the Opacity slider (20 to 100); Reset puts back the default
 // layout. Every change is the run's at once (the settings' touch places), and Done saves the
 // settings file and closes. Upright, it asks for the phone to be turned, as levels do.

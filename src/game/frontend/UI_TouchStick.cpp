@@ -24,8 +24,11 @@ void centreAt(SceneObject& o, const ScreenRect& parent, float scale, float x, fl
 }  // namespace
 
 void UI_TouchStick::onStart() {
-    if (SceneObject* r = object().findChild("Ring"))
+    if (SceneObject* r = object().findChild("Ring")) {
         ring_ = r->ref();
+        if (const UIRect* rect = r->get<UIRect>())
+            ringSize_ = rect->size.x;
+    }
     if (SceneObject* k = object().findChild("Knob"))
         knob_ = k->ref();
 }
@@ -40,8 +43,13 @@ void UI_TouchStick::onFrame() {
     if (!zone)
         return;
     const float s = canvas->scale();
-    const InputDevices& devices = InputDevices::of(world());
+    InputDevices& devices = InputDevices::of(world());
+    const GameSettings& settings = GameSettings::current();
+    const TouchPlace place = settings.touchPlace("Stick").value_or(TouchPlace{});
     // The ring is as wide as the stick's full travel, either way.
+    if (ringSize_ > 0 && s > 0 && canvas->height() > 0)
+        devices.setStickRadius(ringSize_ * place.size * s / 2 /
+                               static_cast<float>(canvas->height()));
     const float travel = devices.bindings().stickRadius * static_cast<float>(canvas->height());
     if (UIRect* r = ring->get<UIRect>(); r && s > 0)
         r->size = {2 * travel / s, 2 * travel / s, 0};
@@ -58,13 +66,14 @@ void UI_TouchStick::onFrame() {
         }
         centreAt(*ring, *zone, s, px, py);
         centreAt(*knob, *zone, s, px + kx, py + ky);
-        object().setOpacity(GameSettings::current().touchOpacity);
+        object().setOpacity(settings.touchOpacity);
         return;
     }
-    float rx = zone->x + restPosition.x * s, ry = zone->y + zone->h - restPosition.y * s;
+    float rx = zone->x + (restPosition.x + place.x) * s;
+    float ry = zone->y + zone->h - (restPosition.y + place.y) * s;
     centreAt(*ring, *zone, s, rx, ry);
     centreAt(*knob, *zone, s, rx, ry);
-    object().setOpacity(restOpacity * GameSettings::current().touchOpacity);
+    object().setOpacity(restOpacity * settings.touchOpacity);
 }
 
 void UI_TouchStick::describe(TypeBuilder<UI_TouchStick>& t) {

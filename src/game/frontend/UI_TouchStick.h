@@ -1,7 +1,10 @@
 #pragma once
 // The floating stick drawn: its child "Ring" where the thumb landed and "Knob" under the thumb,
-// kept within the stick's travel; with no thumb on it, both rest faintly at the zone's corner,
-// where a thumb would go. The input devices do the moving (the left half of the screen).
+// kept within the stick's travel; with no thumb on it, both rest faintly towards the zone's
+// corner, where a thumb would go. The ring is the stick's full travel either way, its authored
+// size at 100 percent: where it rests and its size are the touch layout's (the settings'
+// "Stick" place), and the input devices are given that travel. They do the moving (the left
+// half of the screen).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
@@ -23,6 +26,7 @@ protected:
 
 private:
     ObjectRef ring_, knob_;
+    float ringSize_ = 0;  // the ring's authored size, reference pixels
 };
 
 }  // namespace wattle

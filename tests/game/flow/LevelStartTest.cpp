@@ -218,10 +218,16 @@ TEST_F(LevelStartBadInput, AMissingPieceGivesOneLineAndTheTitleScreen) {
         if (c.tweak)
             c.tweak(*world->findComponent<GameController>());
         frames(1);
-        ASSERT_EQ(Log::lines().size(), 1u) << ::testing::PrintToString(Log::lines());
-        EXPECT_EQ(Log::lines()[0], std::string("scene \"") + c.scene +
-                                       "\": the level cannot start: " + c.missing +
-                                       "; going back to \"Title\"");
+        // The level's one line (the title, already started, may add its own after it).
+        ASSERT_GE(Log::lines().size(), 1u);
+        EXPECT_EQ(logCount(std::string("scene \"") + c.scene + "\": the level cannot start: " +
+                           c.missing + "; going back to \"Title\""),
+                  1)
+            << ::testing::PrintToString(Log::lines());
+        for (const std::string& line : Log::lines())
+            EXPECT_TRUE(line.rfind("scene \"", 0) != 0 ||
+                        line.find("cannot start") != std::string::npos)
+                << line;
         EXPECT_EQ(scene(), "Title");
         EXPECT_FLOAT_EQ(world->clock().timeScale(), 1);
         EXPECT_FALSE(GlobalVars::Paused);

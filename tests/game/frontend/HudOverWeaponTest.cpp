@@ -1,7 +1,9 @@
 // The heads-up display beside the weapon in hand, from a 4:3 tablet to a 21:9 phone: no
 // counter lies over any part of the gun, the knife or the arms that hold them, and every HUD text
-// stands out from its dark edge by at least 4.5:1 even on the palest ground (white); and the
-// models on the weapon-selection pedestal keep clear of its arrows.
+// stands out from its dark edge by at least 4.5:1 even on the palest ground (white); by touch,
+// sideways from a 16:9 phone to a tablet, no on-screen button nor the stick's resting ring covers
+// the weapon in hand as drawn; and the models on the weapon-selection pedestal keep clear of its
+// arrows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InHandSilhouette.h"
 #include "engine/render/Primitive.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fonts.h"
@@ -43,9 +46,7 @@ float contrast(float a, float b) {
 
 class HudOverWeapon : public GameWorldTest {
 protected:
-    HudOverWeapon() {
-        (void)Fonts::of(*world).load({});
-    }
+    HudOverWeapon() { (void)Fonts::of(*world).load({}); }
 
     // Calls `fn` with every shown object below `root` that has a Primitive, and the half size of
     // the primitive's shape (a capsule's size.y is half its height).
@@ -185,6 +186,85 @@ TEST_F(HudOverWeapon, EveryWeaponInHandStaysClearOfTheCountersAndTheTextReads) {
         {GameController::WPN_MAC10, "MAC-10"},      {GameController::WPN_AK74, "AK-74"},
     };
     for (const Case& c : cases) check(c.weapon, c.what);
+}
+
+// Sideways touch screens in drawable pixels at their density, with a phone's cut-outs.
+struct TouchScreen {
+    const char* name;
+    int w, h;
+    CanvasScreen screen;
+};
+const TouchScreen kTouchScreens[] = {
+    {"phone, 19.5:9", 2532, 1170, {3, 141, 0, 141, 63, true}},
+    {"phone, 16:9", 1920, 1080, {3, 0, 0, 0, 0, true}},
+    {"small phone, 20:9", 1600, 720, {2, 48, 0, 48, 0, true}},
+    {"tablet, 16:10", 2560, 1600, {2, 0, 48, 0, 0, true}},
+    {"tablet, 4:3", 2048, 1536, {2, 0, 40, 0, 0, true}},
+};
+
+TEST_F(HudOverWeapon, NoTouchControlCoversAnyWeaponInHand) {
+    constexpr float kSpareCss = 6;
+    const int weapons[] = {GameController::WPN_None,      GameController::WPN_MP5,
+                           GameController::WPN_Knife,     GameController::WPN_Scar,
+                           GameController::WPN_Remington, GameController::WPN_SVD,
+                           GameController::WPN_MAC10,     GameController::WPN_AK74};
+    const char* zones[] = {"Fire Zone",        "Reload Zone", "Grenade Zone",
+                           "Swap Weapon Zone", "Pause Zone",  "Move Stick Zone/Ring"};
+    for (int weapon : weapons) {
+        GlobalVars::SecondWeapon = weapon;
+        GlobalVars::Grenades = 2;
+        startLevel("Level4", 12);
+        frames(30);  // the hold pose settled
+        for (const TouchScreen& t : kTouchScreens) {
+            SCOPED_TRACE("weapon " + std::to_string(weapon) + ", " + t.name);
+            Canvas& canvas = Canvas::of(*world);
+            canvas.setScreen(t.screen);
+            canvas.layout(*world, t.w, t.h);
+            frames(1);  // the controls placed for this screen
+            canvas.layout(*world, t.w, t.h);
+            const InHandSilhouette in = inHandSilhouette(*world, t.w, t.h, 2 * t.screen.density);
+            ASSERT_GT(in.coveredCount(), 100) << "nothing in hand on screen";
+            if (getenv("DUMP")) {
+                const float s = canvas.scale();
+                const ScreenRect& safe = canvas.safeArea();
+                std::string art;
+                const int step = static_cast<int>(std::ceil(20 * s / in.cell));
+                for (int r = 0; r < in.rows; r += step) {
+                    for (int c = 0; c < in.columns; c += step) {
+                        bool any = false;
+                        for (int a = 0; a < step; ++a)
+                            for (int b = 0; b < step; ++b) any = any || in.at(c + b, r + a);
+                        art += any ? '#' : '.';
+                    }
+                    art += '\n';
+                }
+                printf("%s weapon %d: ref %.0fx%.0f safe %.0f,%.0f %.0fx%.0f (20 ref a char)\n%s",
+                       t.name, weapon, t.w / s, t.h / s, safe.x / s, safe.y / s, safe.w / s,
+                       safe.h / s, art.c_str());
+            }
+            int placed = 0;
+            for (const char* zone : zones) {
+                SceneObject* o = world->find(std::string("Overlay/Touch Controls/") + zone);
+                // Swap shows only with a second weapon, Reload only with a gun.
+                const std::string_view name = zone;
+                if (!o && (name == "Swap Weapon Zone" || name == "Reload Zone"))
+                    continue;
+                ASSERT_NE(o, nullptr) << zone;
+                ++placed;
+                std::optional<ScreenRect> r = canvas.rectOf(*o);
+                ASSERT_TRUE(r.has_value()) << zone;
+                // With a few pixels to spare, for the weapon's sway.
+                const float m = kSpareCss * t.screen.density;
+                EXPECT_EQ(in.coveredIn(r->x - m, r->y - m, r->w + 2 * m, r->h + 2 * m, true), 0)
+                    << zone << " covers the weapon in hand";
+            }
+            // No Reload with the knife, no Swap with the pistol alone.
+            const bool five =
+                weapon == GameController::WPN_Knife || weapon == GameController::WPN_None;
+            EXPECT_EQ(placed, five ? 5 : 6);
+        }
+        Canvas::of(*world).setScreen({});
+    }
 }
 
 // The weapon-selection pedestal: each model, turned all the way round on its stand, keeps clear of

@@ -160,15 +160,18 @@ TEST_F(SettingsPage, EveryRowIsSavedLoadedAndClamped) {
     }
 }
 
-// A control's place is its three rows, by the control's key.
+// A control's place is its three rows, by the control's key; the stick's resting ring is one.
 TEST_F(SettingsPage, TheTouchLayoutIsKeptByControl) {
     GameSettings placed;
     ASSERT_TRUE(placed.setTouchPlace("Fire", {-120, 40, 1.25f}));
-    EXPECT_FALSE(placed.setTouchPlace("Stick", {1, 1, 1}));
-    EXPECT_EQ(placed.touchPlace("Stick"), std::nullopt);
+    ASSERT_TRUE(placed.setTouchPlace("Stick", {30, -20, 0.8f}));
+    EXPECT_FALSE(placed.setTouchPlace("Jump", {1, 1, 1}));
+    EXPECT_EQ(placed.touchPlace("Jump"), std::nullopt);
     EXPECT_EQ(placed.touchPlace("Reload"), TouchPlace{});
     ASSERT_TRUE(saveGameSettings(path, placed));
-    EXPECT_EQ(loadGameSettings(path).touchPlace("Fire"), (TouchPlace{-120, 40, 1.25f}));
+    const GameSettings loaded = loadGameSettings(path);
+    EXPECT_EQ(loaded.touchPlace("Fire"), (TouchPlace{-120, 40, 1.25f}));
+    EXPECT_EQ(loaded.touchPlace("Stick"), (TouchPlace{30, -20, 0.8f}));
 }
 
 TEST_F(SettingsPage, TheRebindingButtonOpensWhatTheProgramConnected) {

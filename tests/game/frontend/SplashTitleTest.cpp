@@ -1,6 +1,9 @@
-// The splash timeline and its next scene, and the title screen's score line, its Play with the
-// delay, the space key, More Games, the question before quitting and the instant play button.
+// The splash timeline and its next scene, and the title screen's score line, its first frame set
+// out as it stays, its Play with the delay, the space key, More Games, the question before
+// quitting and the instant play button.
 #include "engine/core/PrefStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Fonts.h"
 #include "engine/ui/InterfaceGroup.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -142,6 +145,29 @@ TEST_F(Title, OpeningShowsTheBestScoreAndVersionAndSaves) {
     EXPECT_EQ(t.VersionText->text.rfind("Version 0.", 0), 0u) << t.VersionText->text;
     EXPECT_EQ(logCount("Review prompt: no app store on this platform, nothing asked"), 1);
     EXPECT_EQ(PrefStore::instance().getInt("HighScore", -1), 0) << "saved on opening";
+}
+
+// Reached by a scene switch (the splash's, the weapon selection's Back), the title is set out by
+// the end of the frame that builds it: the frame first drawn, and tapped, shows neither the
+// options panel nor the loading screen, and its buttons are where they stay.
+TEST_F(Title, TheFrameThatBringsItIsTheTitleAsItStays) {
+    (void)Fonts::of(*world).load({});
+    world->scenes().loadNow("Splash");
+    frames(1);
+    world->scenes().load("Title");
+    frames(1);
+    ASSERT_EQ(scene(), "Title");
+    TitleScreen& t = *world->findComponent<TitleScreen>(true);
+    EXPECT_FALSE(t.GraphicsSettings->shown());
+    EXPECT_FALSE(t.LoadingScreen->shown());
+    Canvas& canvas = Canvas::of(*world);
+    canvas.layout(*world, 1280, 720);
+    const ScreenRect first = *canvas.rectOf(*world->find("Title Screen/Options"));
+    frames(3);
+    canvas.layout(*world, 1280, 720);
+    const ScreenRect settled = *canvas.rectOf(*world->find("Title Screen/Options"));
+    EXPECT_EQ(first.x, settled.x);
+    EXPECT_EQ(first.y, settled.y);
 }
 
 TEST_F(Title, PlayTwiceDuringTheDelayDoesNotExtendIt) {

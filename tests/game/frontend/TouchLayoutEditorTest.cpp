@@ -1,6 +1,6 @@
 // The touch layout editor by touch: a control dragged and resized where the player wants it,
 // kept within the screen, the change the level's at once and in the settings file after Done;
-// Reset puts the default layout back.
+// the stick's resting ring placed and sized the same way; Reset puts the default layout back.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -81,14 +81,14 @@ TEST_F(TouchLayoutEditor, DraggingAndResizingByTouchIsTheLevelsAtOnceAndSavedByD
     UiFocus focus(canvas());
     ScreenRect before = rectOf(kFire);
     ASSERT_GT(before.w, 0);
-    drag(focus, before.cx(), before.cy(), -900, -400);  // up and left, clear of the others
+    drag(focus, before.cx(), before.cy(), -900, -150);  // up and left, clear of the others
     ScreenRect after = rectOf(kFire);
     EXPECT_NEAR(after.cx() - before.cx(), -900, 3);
-    EXPECT_NEAR(after.cy() - before.cy(), -400, 3);
+    EXPECT_NEAR(after.cy() - before.cy(), -150, 3);
     EXPECT_EQ(editor.selected(), "Fire");
     const float s = canvas().scale();
     EXPECT_NEAR(GameSettings::current().touchFireX, -900 / s, 1);
-    EXPECT_NEAR(GameSettings::current().touchFireY, 400 / s, 1);
+    EXPECT_NEAR(GameSettings::current().touchFireY, 150 / s, 1);
 
     // Size: the slider of the control last touched.
     Slider& size =
@@ -153,12 +153,50 @@ TEST_F(TouchLayoutEditor, DraggingAndResizingByTouchIsTheLevelsAtOnceAndSavedByD
     EXPECT_NEAR(rectOf("Overlay/Touch Controls/Fire Zone").w, inLevel.w * 1.08f, 3);
 }
 
+// The stick by its resting ring: dragged, kept within its half of the screen, sized; in a level
+// it rests there at that size, and that size is the stick's travel.
+TEST_F(TouchLayoutEditor, TheStickRestsWhereItIsPutAtTheSizeChosen) {
+    UI_TouchLayoutEditor& editor = open();
+    UiFocus focus(canvas());
+    const char* ring = "Title Screen/Options Panel/Touch Layout/Preview/Move Stick Zone/Ring";
+    ScreenRect before = rectOf(ring);
+    ASSERT_GT(before.w, 0);
+    drag(focus, before.cx(), before.cy(), 150, 200);
+    ScreenRect after = rectOf(ring);
+    EXPECT_NEAR(after.cx() - before.cx(), 150, 3);
+    EXPECT_NEAR(after.cy() - before.cy(), 200, 3);
+    EXPECT_EQ(editor.selected(), "Stick");
+    world->find("Title Screen/Options Panel/Touch Layout/Panel/Size")->get<Slider>()->setValue(125);
+    frame();
+    frame();
+    EXPECT_NEAR(rectOf(ring).w, before.w * 1.25f, 2);
+    after = rectOf(ring);
+    drag(focus, after.cx(), after.cy(), 3000, 0);
+    after = rectOf(ring);
+    EXPECT_NEAR(after.x + after.w, kW / 2.0f, 3) << "kept on the stick's half";
+    const TouchPlace placed = *GameSettings::current().touchPlace("Stick");
+    EXPECT_FLOAT_EQ(placed.size, 1.25f);
+
+    startLevel("Level1");
+    frame();
+    frame();
+    frame();  // the ring is placed from its zone as last laid out
+    ScreenRect inLevel = rectOf("Overlay/Touch Controls/Move Stick Zone/Ring");
+    EXPECT_NEAR(inLevel.cx(), after.cx(), 3);
+    EXPECT_NEAR(inLevel.cy(), after.cy(), 3);
+    EXPECT_NEAR(inLevel.w, after.w, 2);
+    EXPECT_NEAR(InputDevices::of(*world).bindings().stickRadius * kH, inLevel.w / 2, 2)
+        << "the ring is the stick's travel";
+}
+
 TEST_F(TouchLayoutEditor, ResetPutsTheDefaultLayoutBack) {
     GameSettings::current().setTouchPlace("Reload", {40, 40, 0.75f});
+    GameSettings::current().setTouchPlace("Stick", {-30, 60, 1.5f});
     GameSettings::current().touchOpacity = 0.3f;
     UI_TouchLayoutEditor& editor = open();
     editor.ButtonClicked_Reset();
     EXPECT_EQ(GameSettings::current().touchPlace("Reload"), TouchPlace{});
+    EXPECT_EQ(GameSettings::current().touchPlace("Stick"), TouchPlace{});
     EXPECT_FLOAT_EQ(GameSettings::current().touchOpacity, 1);
 }
 

@@ -227,16 +227,24 @@ int TerrainPass::uploadClumps(const std::vector<float>& clumps, GLuint& texture)
     if (count == 0)
         return 0;
     int rows = (count + kClumpRow - 1) / kClumpRow;
-    std::vector<float> texels(static_cast<std::size_t>(rows) * kRow * 4, 0.0f);
-    std::copy_n(clumps.begin(), static_cast<std::size_t>(count) * TerrainDraw::kClumpFloats,
-                texels.begin());
+    int fullRows = count / kClumpRow;
     glGenTextures(1, &texture);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA32F, kRow, rows);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRow, rows, GL_RGBA, GL_FLOAT, texels.data());
+    // The full rows straight from the clumps; the last, partly filled, through a padded copy.
+    if (fullRows > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRow, fullRows, GL_RGBA, GL_FLOAT, clumps.data());
+    if (rows > fullRows) {
+        std::vector<float> last(static_cast<std::size_t>(kRow) * 4, 0.0f);
+        auto from = clumps.begin() + static_cast<std::ptrdiff_t>(fullRows) * kRow * 4;
+        std::copy(from,
+                  from + static_cast<std::ptrdiff_t>(count % kClumpRow) * TerrainDraw::kClumpFloats,
+                  last.begin());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, kRow, 1, GL_RGBA, GL_FLOAT, last.data());
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     return count;

@@ -455,11 +455,7 @@ async function renderSize(browser, url, t) {
   t.figures.levelFps = Object.fromEntries(Object.entries(best).map(([k, v]) => [k, Number(v.toFixed(2))]));
   for (const [name] of screens) {
     if (best[name] === undefined) continue;
-    // Four fifths as the floor for now: with the grass drawn without instancing the frames of
-    // every screen are far shorter, but at the smallest 3D picture (half the capped buffer) a
-    // phone still shades more pixels than the window, and its page is composited at the full
-    // ratio; on a loaded machine one run differs from the next by a third.
-    check(`the ${name} keeps four fifths of a 1280x720 window's frame rate`, best[name] >= base * 0.8,
+    check(`the ${name} holds the frame rate of a 1280x720 window`, best[name] >= base,
       `${best[name].toFixed(1)} against ${base.toFixed(1)} frames per second (${(best[name] / base).toFixed(2)}), the better of two runs each`);
   }
 }

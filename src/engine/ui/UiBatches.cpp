@@ -36,7 +36,11 @@ bool onWholePixels(const ScreenRect& r) {
     return whole(r.x) && whole(r.y) && whole(r.w) && whole(r.h);
 }
 
-void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
+// `corner` is the radius of the shape's rounded corners: a corner that rounds by more than a few
+// pixels is cut off along the arc's tangent, a pixel out for its anti-aliased edge, so a round
+// button is drawn as an octagon around its circle. A software rasterizer pays for every pixel a
+// triangle covers, including the transparent ones outside the shape.
+void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring, float corner) {
     const ScreenRect& r = c.rect;
     UiVertex base{};
     base.w = r.w;
@@ -46,7 +50,7 @@ void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
     base.oa = c.outlineColor.a;
     base.p0 = ring ? c.fraction : c.radius;
     base.p1 = ring ? c.thickness : c.outline;
-    auto corner = [&](float fx, float fy) {
+    auto at = [&](float fx, float fy) {
         UiVertex v = base;
         v.x = r.x + fx * r.w;
         v.y = r.y + fy * r.h;
@@ -54,7 +58,20 @@ void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
         v.ly = fy * r.h;
         out.push_back(v);
     };
-    corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 0), corner(1, 1), corner(0, 1);
+    // How far along each edge the cut starts from the rectangle's corner.
+    const float cut = corner * (2 - std::sqrt(2.0f)) - std::sqrt(2.0f);
+    if (cut < 2 || r.w <= 0 || r.h <= 0) {
+        at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1);
+        return;
+    }
+    const float cx = cut / r.w, cy = cut / r.h;
+    const float rim[8][2] = {{cx, 0},     {1 - cx, 0}, {1, cy},     {1, 1 - cy},
+                             {1 - cx, 1}, {cx, 1},     {0, 1 - cy}, {0, cy}};
+    for (int i = 0; i < 8; ++i) {
+        at(0.5f, 0.5f);
+        at(rim[i][0], rim[i][1]);
+        at(rim[(i + 1) % 8][0], rim[(i + 1) % 8][1]);
+    }
 }
 
 // The glyph triangles of a text command (its outline first, as eight offset copies), and the box
@@ -113,12 +130,16 @@ std::vector<UiBatch> buildUiBatches(const DrawList& list, Fonts& fonts) {
                 UiProgram p = rounded                 ? UiProgram::Rounded
                               : onWholePixels(c.rect) ? UiProgram::Solid
                                                       : UiProgram::Flat;
-                addQuad(batchFor(batches, p, nullptr, c.rect).vertices, c, false);
+                float corner = p == UiProgram::Rounded
+                                   ? std::min(c.radius, std::min(c.rect.w, c.rect.h) / 2)
+                                   : 0;
+                addQuad(batchFor(batches, p, nullptr, c.rect).vertices, c, false, corner);
                 break;
             }
             case DrawCommand::Kind::Ring:
                 if (c.rect.w > 0 && c.rect.h > 0)
-                    addQuad(batchFor(batches, UiProgram::Ring, nullptr, c.rect).vertices, c, true);
+                    addQuad(batchFor(batches, UiProgram::Ring, nullptr, c.rect).vertices, c, true,
+                            std::min(c.rect.w, c.rect.h) / 2);
                 break;
             case DrawCommand::Kind::Text: {
                 if (!fonts.loaded() || c.text.empty())

@@ -74,6 +74,41 @@ void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring, float 
     }
 }
 
+// A ring's band alone, on a strip of quads between a polygon inside its inner edge and one
+// outside its outer edge, each a pixel out for the anti-aliased edges: the hole is not drawn.
+void addRing(std::vector<UiVertex>& out, const DrawCommand& c) {
+    const ScreenRect& r = c.rect;
+    const float outer = std::min(r.w, r.h) / 2, inner = outer - c.thickness;
+    if (inner < 4) {
+        addQuad(out, c, true, outer);
+        return;
+    }
+    constexpr int kSides = 32;
+    constexpr float kTurn = 6.2831853f;
+    // The outer polygon's edges stay a pixel outside the circle, the inner one's corners a pixel
+    // inside its circle (its edges only further in).
+    const float out_ = (outer + 1) / std::cos(kTurn / (2 * kSides)), in_ = inner - 1;
+    UiVertex base{};
+    base.w = r.w;
+    base.h = r.h;
+    base.r = c.color.r, base.g = c.color.g, base.b = c.color.b, base.a = c.color.a;
+    base.p0 = c.fraction;
+    base.p1 = c.thickness;
+    auto at = [&](float radius, int i) {
+        float a = kTurn * static_cast<float>(i % kSides) / kSides;
+        UiVertex v = base;
+        v.lx = r.w / 2 + radius * std::cos(a);
+        v.ly = r.h / 2 + radius * std::sin(a);
+        v.x = r.x + v.lx;
+        v.y = r.y + v.ly;
+        out.push_back(v);
+    };
+    for (int i = 0; i < kSides; ++i) {
+        at(in_, i), at(out_, i), at(out_, i + 1);
+        at(in_, i), at(out_, i + 1), at(in_, i + 1);
+    }
+}
+
 // The glyph triangles of a text command (its outline first, as eight offset copies), and the box
 // they cover.
 void textVertices(const DrawCommand& c, Fonts& fonts, const FontAtlas& atlas,
@@ -138,8 +173,7 @@ std::vector<UiBatch> buildUiBatches(const DrawList& list, Fonts& fonts) {
             }
             case DrawCommand::Kind::Ring:
                 if (c.rect.w > 0 && c.rect.h > 0)
-                    addQuad(batchFor(batches, UiProgram::Ring, nullptr, c.rect).vertices, c, true,
-                            std::min(c.rect.w, c.rect.h) / 2);
+                    addRing(batchFor(batches, UiProgram::Ring, nullptr, c.rect).vertices, c);
                 break;
             case DrawCommand::Kind::Text: {
                 if (!fonts.loaded() || c.text.empty())

@@ -166,7 +166,8 @@ TEST_F(UiBatches, ALastColourOverTheWholeWindowIsMixedIntoWhatItCovers) {
 }
 
 // A round shape's triangles hug it: every pixel its program gives any colour (the shape and its
-// anti-aliased edge) is inside them, and the corners it leaves clear are not drawn at all.
+// anti-aliased edge) is inside them, and the corners (and a ring's hole) it leaves clear are not
+// drawn at all.
 TEST_F(UiBatches, RoundShapesAreDrawnOnTrianglesThatHugThem) {
     DrawCommand ring;
     ring.kind = DrawCommand::Kind::Ring;
@@ -176,12 +177,13 @@ TEST_F(UiBatches, RoundShapesAreDrawnOnTrianglesThatHugThem) {
     struct Case {
         const char* what;
         DrawCommand command;
-        float radius;  // of the corners the program draws
-        float atMost;  // of the rectangle's area the triangles may cover
+        float radius;    // of the corners the program draws
+        float atMost;    // of the rectangle's area the triangles may cover
+        float hole = 0;  // a ring's inner radius
     };
     const Case cases[] = {
         {"a round button", rect({10, 20, 120, 120}, 60), 60, 0.85f},
-        {"a ring", ring, 60, 0.85f},
+        {"a ring", ring, 60, 0.5f, 52},
         {"a pill", rect({10, 20, 300, 64}, 200), 32, 0.97f},
         {"a panel's small corners", rect({10, 20, 300, 64}, 3), 3, 1.0f},
     };
@@ -218,7 +220,9 @@ TEST_F(UiBatches, RoundShapesAreDrawnOnTrianglesThatHugThem) {
                 float qy = std::abs(py - r.cy()) - r.h / 2 + c.radius;
                 float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
                           std::min(std::max(qx, qy), 0.0f) - c.radius;
-                if (d < 0.5f && !covered(px, py))
+                float fromCentre = std::hypot(px - r.cx(), py - r.cy());
+                bool coloured = d < 0.5f && (c.hole <= 0 || fromCentre > c.hole - 0.5f);
+                if (coloured && !covered(px, py))
                     ++missed;
             }
         EXPECT_EQ(missed, 0);

@@ -28,11 +28,17 @@ namespace wattle {
 class World;
 
 // How a terrain is drawn this frame. `id` only tells one terrain from another (never followed);
-// `mesh` is its built mesh, shared with the CPU's cache, for an upload when `key` changes.
+// `mesh` is its built mesh and `clumps` its grass (kClumpFloats floats a clump, cell by cell),
+// both shared with the CPU's cache, for an upload when `key` changes. `grassInView` holds the
+// runs of clumps (first, count) in the cells in view; the GPU thins them with distance.
 struct TerrainDraw {
+    static constexpr int kClumpFloats = 16;
     const void* id = nullptr;
     std::uint64_t key = 0;
     std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const std::vector<float>> clumps;
+    std::vector<std::pair<int, int>> grassInView;
+    float grassReach = 0;  // world units: no clump beyond
     DrawInstance instance;
     MaterialKind material = MaterialKind::Grass;
     bool pixelLit = true;
@@ -74,7 +80,6 @@ struct FrameView {
     std::vector<DrawBatch> shadowClosed, shadowTwoSided;  // front faces only; both sides
     std::vector<DrawBatch> opaque, seeThrough, inHand;
     std::vector<TerrainDraw> terrains;
-    std::vector<DrawInstance> blades;             // the grass clumps in view
     std::vector<float> particles;                 // 8 floats each: position, size, colour
     std::vector<float> glowParticles;             // the same, added to what is behind
     std::vector<float> lines;                     // 7 floats a vertex: position, colour

@@ -273,21 +273,48 @@ void main() {
 
 // Grass blades: lit a vertex (they are a few pixels wide, so a per-pixel light buys nothing), with
 // the ground's patches, a dark root and a light tip; the pixel only adds the sun's shadow and fog.
-// Same instance layout as the lit program.
+// No vertex inputs: vertex n is corner n % 9 of clump n / 9, whose place, rank, axes and colour
+// are four texels of u_clumps (TerrainPass). Up to 16 units every clump is drawn, beyond that a
+// share of 16 / distance (at least 0.3) by rank, widened to cover the same ground; the rest, and
+// all beyond u_reach, fall outside the view.
 inline const char* kGrassVertex = R"(#version 300 es
-//@instance
 //@lighting
+uniform highp sampler2D u_clumps;
+uniform float u_reach;
+uniform vec3 u_corner[9];
+uniform vec3 u_normal[9];
 out vec3 v_amb;
 out vec3 v_sun;
 out vec4 v_light;
 out float v_dist;
 //@noise
 void main() {
-    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    int clump = gl_VertexID / 9;
+    int corner = gl_VertexID - clump * 9;
+    ivec2 at = ivec2((clump % 256) * 4, clump / 256);
+    vec4 place = texelFetch(u_clumps, at, 0);
+    float d = length(place.xyz - u_eye);
+    float keep = d <= 16.0 ? 1.0 : max(0.3, 16.0 / d);
+    v_amb = vec3(0.0);
+    v_sun = vec3(0.0);
+    v_light = vec4(0.0);
+    v_dist = 0.0;
+    if (d >= u_reach || place.w >= keep) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    vec4 ax = texelFetch(u_clumps, at + ivec2(1, 0), 0);
+    vec4 ay = texelFetch(u_clumps, at + ivec2(2, 0), 0);
+    vec4 az = texelFetch(u_clumps, at + ivec2(3, 0), 0);
+    float widen = keep < 1.0 ? 1.0 / sqrt(keep) : 1.0;
+    mat4 m = mat4(vec4(ax.xyz * widen, 0.0), vec4(ay.xyz, 0.0), vec4(az.xyz * widen, 0.0),
+                  vec4(place.xyz, 1.0));
+    vec3 colour = vec3(ax.w, ay.w, az.w);
+    vec3 a_pos = u_corner[corner];
     vec4 w = m * vec4(a_pos, 1.0);
-    vec3 n = normalize(mat3(m) * a_nrm);
+    vec3 n = normalize(mat3(m) * u_normal[corner]);
     float patchy = smoothstep(0.45, 0.7, vnoise(w.xz * 0.11));
-    vec3 base = mix(i_color.rgb, i_color.rgb * vec3(0.7, 0.84, 0.6), patchy * 0.6);
+    vec3 base = mix(colour, colour * vec3(0.7, 0.84, 0.6), patchy * 0.6);
     base *= mix(0.5, 1.1, clamp(a_pos.y * 3.0 * length(m[1].xyz), 0.0, 1.0));
     vec3 v = normalize(u_eye - w.xyz);
     float facing = 1.0 - abs(dot(n, v));

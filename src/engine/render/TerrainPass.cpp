@@ -33,82 +33,78 @@ Mesh grassClumpMesh() {
 }
 
 // A fixed, well-spread value from 0 to 1 for the k-th clump of a cell (the golden ratio's
-// fractional steps), so thinning with distance removes clumps evenly across the cell.
+// fractional steps), so thinning with distance removes clumps evenly across the cell. The
+// vertex shader draws a share of them by distance (all up close, then thinning as the blades
+// shrink to a few pixels, the ones left widened to cover the same ground).
 float grassRank(std::size_t k) {
     double v = static_cast<double>(k) * 0.6180339887498949;
     return static_cast<float>(v - std::floor(v));
 }
 
-// Share of a cell's clumps drawn at `d` units from the eye: all of them up close, then thinning
-// as the blades shrink to a few pixels; the ones left are widened to cover the same ground.
-float grassKeep(float d) {
-    constexpr float kFull = 16;  // units
-    return d <= kFull ? 1.0f : std::max(0.3f, kFull / d);
-}
-
-// The grass clumps of a terrain to draw this frame, appended to `out`.
-void gatherBlades(const std::vector<TerrainPass::Cell>& cells, Vec3 eye, float reach,
-                  const Frustum& frustum, std::vector<DrawInstance>& out) {
-    for (const auto& cell : cells) {
-        if (distance(cell.centre, eye) - cell.radius > reach ||
-            !frustum.intersectsSphere(cell.centre, cell.radius))
-            continue;
-        for (std::size_t k = 0; k < cell.clumps.size(); ++k) {
-            float d2 = (cell.positions[k] - eye).lengthSquared();
-            if (d2 >= reach * reach)
-                continue;
-            float keep = grassKeep(std::sqrt(d2));
-            if (cell.ranks[k] >= keep)
-                continue;
-            DrawInstance inst = cell.clumps[k];
-            if (keep < 1) {
-                float widen = 1 / std::sqrt(keep);
-                for (int i : {0, 1, 2, 8, 9, 10}) inst.model[static_cast<std::size_t>(i)] *= widen;
-            }
-            out.push_back(inst);
-        }
-    }
-}
-
-// The clumps of `t` sorted into cells of 8 units.
-std::vector<TerrainPass::Cell> grassCells(const Terrain& t) {
+// The clumps of `t` sorted into cells of 8 units, each cell's clumps one run in `clumps`: per
+// clump its place and rank, then its model's three axes, each with a channel of its colour.
+std::vector<TerrainPass::Cell> grassCells(const Terrain& t, std::vector<float>& clumps) {
     const SceneObject& o = t.object();
     constexpr float kCell = 8;
     int nx = std::max(1, static_cast<int>(std::ceil(t.size.x / kCell)));
     int nz = std::max(1, static_cast<int>(std::ceil(t.size.z / kCell)));
-    std::vector<TerrainPass::Cell> cells(static_cast<std::size_t>(nx * nz));
+    std::vector<std::vector<float>> byCell(static_cast<std::size_t>(nx * nz));
     Mat4 world = Mat4::trs(o.position(), o.rotation(), o.worldScale());
     for (const GrassClump& c : t.grassClumps()) {
         int cx = clampValue(static_cast<int>((c.position.x / t.size.x + 0.5f) * nx), 0, nx - 1);
         int cz = clampValue(static_cast<int>((c.position.z / t.size.z + 0.5f) * nz), 0, nz - 1);
-        auto& cell = cells[static_cast<std::size_t>(cz * nx + cx)];
+        auto& cell = byCell[static_cast<std::size_t>(cz * nx + cx)];
         Vec3 wp = world.transformPoint(c.position);
         Mat4 model = Mat4::trs(wp, o.rotation() * Quat::fromEuler(0, c.yaw, 0),
                                scaled(o.worldScale(), Vec3::one() * c.scale));
-        DrawInstance inst{
-            model.m,
-            {t.grassColor.r * c.shade, t.grassColor.g * c.shade, t.grassColor.b * c.shade, 1},
-            {0, 0, 0, 0}};
-        cell.clumps.push_back(inst);
-        cell.positions.push_back(wp);
-        cell.ranks.push_back(grassRank(cell.ranks.size()));
+        Color colour{t.grassColor.r * c.shade, t.grassColor.g * c.shade, t.grassColor.b * c.shade,
+                     1};
+        float rank = grassRank(cell.size() / TerrainDraw::kClumpFloats);
+        const auto& m = model.m;
+        cell.insert(cell.end(), {wp.x, wp.y, wp.z, rank,         //
+                                 m[0], m[1], m[2], colour.r,     // the x axis
+                                 m[4], m[5], m[6], colour.g,     // y
+                                 m[8], m[9], m[10], colour.b});  // z
     }
+    std::vector<TerrainPass::Cell> cells(byCell.size());
     for (int z = 0; z < nz; ++z)
         for (int x = 0; x < nx; ++x) {
-            auto& cell = cells[static_cast<std::size_t>(z * nx + x)];
+            auto i = static_cast<std::size_t>(z * nx + x);
+            TerrainPass::Cell& cell = cells[i];
             Vec3 local{(x + 0.5f) * kCell - t.size.x / 2, t.size.y * 0.5f,
                        (z + 0.5f) * kCell - t.size.z / 2};
             cell.centre = world.transformPoint(local);
             cell.radius = kCell * 0.75f * std::max(o.worldScale().x, o.worldScale().z) + t.size.y;
+            cell.first = static_cast<int>(clumps.size() / TerrainDraw::kClumpFloats);
+            cell.count = static_cast<int>(byCell[i].size() / TerrainDraw::kClumpFloats);
+            clumps.insert(clumps.end(), byCell[i].begin(), byCell[i].end());
         }
     return cells;
+}
+
+// The runs of clumps in the cells within `reach` and in view, neighbouring runs joined.
+void grassInView(const std::vector<TerrainPass::Cell>& cells, Vec3 eye, float reach,
+                 const Frustum& frustum, std::vector<std::pair<int, int>>& out) {
+    for (const auto& cell : cells) {
+        if (cell.count == 0 || distance(cell.centre, eye) - cell.radius > reach ||
+            !frustum.intersectsSphere(cell.centre, cell.radius))
+            continue;
+        if (!out.empty() && out.back().first + out.back().second == cell.first)
+            out.back().second += cell.count;
+        else
+            out.emplace_back(cell.first, cell.count);
+    }
 }
 
 }  // namespace
 
 TerrainPass::~TerrainPass() {
-    release(clump_);
-    for (auto& [id, g] : uploaded_) release(g.mesh);
+    for (auto& [id, g] : uploaded_) {
+        release(g.mesh);
+        glDeleteTextures(1, &g.clumps);
+    }
+    if (bladesVao_)
+        glDeleteVertexArrays(1, &bladesVao_);
 }
 
 Result<> TerrainPass::init(RenderContext& ctx) {
@@ -124,7 +120,22 @@ Result<> TerrainPass::init(RenderContext& ctx) {
         !built)
         return built;
     ctx.lighting.attach(grass_.id());
-    clump_ = upload(grassClumpMesh());
+    // The blades' corners and normals, which every clump's vertices pick by their number.
+    Mesh clump = grassClumpMesh();
+    std::vector<float> corners, normals;
+    for (std::size_t i = 0; i < clump.positions.size(); ++i) {
+        corners.insert(corners.end(),
+                       {clump.positions[i].x, clump.positions[i].y, clump.positions[i].z});
+        normals.insert(normals.end(), {clump.normals[i].x, clump.normals[i].y, clump.normals[i].z});
+    }
+    grass_.use();
+    glUniform3fv(grass_.at("u_corner"), static_cast<GLsizei>(clump.positions.size()),
+                 corners.data());
+    glUniform3fv(grass_.at("u_normal"), static_cast<GLsizei>(clump.normals.size()), normals.data());
+    grass_.set("u_clumps", 2);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    // The blades have no vertex inputs: a clump's vertices fetch it from its texture.
+    glGenVertexArrays(1, &bladesVao_);
     return {};
 }
 
@@ -138,7 +149,9 @@ TerrainPass::Built& TerrainPass::built(const Terrain& t) {
         return b;
     b.mesh = std::make_shared<const Mesh>(t.buildMesh());
     b.key = key;
-    b.cells = grassCells(t);
+    auto clumps = std::make_shared<std::vector<float>>();
+    b.cells = grassCells(t, *clumps);
+    b.clumps = std::move(clumps);
     return b;
 }
 
@@ -148,13 +161,15 @@ void TerrainPass::prepare(World& world, FrameView& f) {
     for (Terrain* t : terrains) {
         const Built& b = built(*t);
         float reach = std::min(t->detailObjectDistance, f.q.drawDistance);
-        if (reach > 0)
-            gatherBlades(b.cells, f.eye, reach, f.frustum, f.blades);
         const SceneObject& o = t->object();
         TerrainDraw d;
         d.id = t;
         d.key = b.key;
         d.mesh = b.mesh;
+        d.clumps = b.clumps;
+        d.grassReach = reach;
+        if (reach > 0)
+            grassInView(b.cells, f.eye, reach, f.frustum, d.grassInView);
         d.instance = {Mat4::trs(o.position(), o.rotation(), o.worldScale()).m,
                       {t->color.r, t->color.g, t->color.b, 1},
                       {0, 0, 0, 0}};
@@ -177,22 +192,21 @@ void TerrainPass::draw(RenderContext& ctx, FrameView& f) {
             release(g.mesh);
             g.mesh = upload(*d.mesh);
             g.key = d.key;
+            glDeleteTextures(1, &g.clumps);
+            g.clumps = 0;
+            g.clumpCount = uploadClumps(*d.clumps, g.clumps);
         }
     }
     for (auto it = uploaded_.begin(); it != uploaded_.end();)
         if (!it->second.seen) {
             release(it->second.mesh);
+            glDeleteTextures(1, &it->second.clumps);
             it = uploaded_.erase(it);
         } else {
             ++it;
         }
 
-    if (!f.blades.empty()) {
-        grass_.use();
-        glDisable(GL_CULL_FACE);
-        ctx.instances.drawInstances(clump_, f.blades.data(), f.blades.size(), ctx.stats);
-        glEnable(GL_CULL_FACE);
-    }
+    drawGrass(ctx, f);
     for (const TerrainDraw& d : f.terrains) {
         // The vertex-lit ground is drawn only without shadows.
         bool ready =
@@ -200,6 +214,71 @@ void TerrainPass::draw(RenderContext& ctx, FrameView& f) {
         if (ready)
             ctx.instances.drawInstances(uploaded_[d.id].mesh, &d.instance, 1, ctx.stats);
     }
+}
+
+}  // namespace wattle
+
+namespace wattle {
+
+int TerrainPass::uploadClumps(const std::vector<float>& clumps, GLuint& texture) const {
+    constexpr int kRow = kClumpRow * kTexelsPerClump;  // texels
+    int count = static_cast<int>(clumps.size() / TerrainDraw::kClumpFloats);
+    count = std::min(count, std::max(maxTextureSize_, 1) * kClumpRow);
+    if (count == 0)
+        return 0;
+    int rows = (count + kClumpRow - 1) / kClumpRow;
+    int fullRows = count / kClumpRow;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA32F, kRow, rows);
+    // The full rows straight from the clumps; the last, partly filled, through a padded copy.
+    if (fullRows > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRow, fullRows, GL_RGBA, GL_FLOAT, clumps.data());
+    if (rows > fullRows) {
+        std::vector<float> last(static_cast<std::size_t>(kRow) * 4, 0.0f);
+        auto from = clumps.begin() + static_cast<std::ptrdiff_t>(fullRows) * kRow * 4;
+        std::copy(from,
+                  from + static_cast<std::ptrdiff_t>(count % kClumpRow) * TerrainDraw::kClumpFloats,
+                  last.begin());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, kRow, 1, GL_RGBA, GL_FLOAT, last.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return count;
+}
+
+void TerrainPass::drawGrass(RenderContext& ctx, const FrameView& f) {
+    bool begun = false;
+    for (const TerrainDraw& d : f.terrains) {
+        const Uploaded& g = uploaded_[d.id];
+        if (d.grassInView.empty() || g.clumpCount == 0)
+            continue;
+        if (!begun) {
+            begun = true;
+            grass_.use();
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(bladesVao_);
+            glActiveTexture(GL_TEXTURE2);
+        }
+        glBindTexture(GL_TEXTURE_2D, g.clumps);
+        grass_.set("u_reach", d.grassReach);
+        for (auto [first, count] : d.grassInView) {
+            count = std::min(count, g.clumpCount - first);
+            if (count <= 0)
+                continue;
+            glDrawArrays(GL_TRIANGLES, first * kClumpVertices, count * kClumpVertices);
+            ctx.stats.count(static_cast<long long>(count) * kClumpVertices, 1);
+        }
+    }
+    if (!begun)
+        return;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
 }
 
 }  // namespace wattle

@@ -36,7 +36,11 @@ bool onWholePixels(const ScreenRect& r) {
     return whole(r.x) && whole(r.y) && whole(r.w) && whole(r.h);
 }
 
-void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
+// `corner` is the radius of the shape's rounded corners: a corner that rounds by more than a few
+// pixels is cut off along the arc's tangent, a pixel out for its anti-aliased edge, so a round
+// button is drawn as an octagon around its circle. A software rasterizer pays for every pixel a
+// triangle covers, including the transparent ones outside the shape.
+void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring, float corner) {
     const ScreenRect& r = c.rect;
     UiVertex base{};
     base.w = r.w;
@@ -46,7 +50,7 @@ void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
     base.oa = c.outlineColor.a;
     base.p0 = ring ? c.fraction : c.radius;
     base.p1 = ring ? c.thickness : c.outline;
-    auto corner = [&](float fx, float fy) {
+    auto at = [&](float fx, float fy) {
         UiVertex v = base;
         v.x = r.x + fx * r.w;
         v.y = r.y + fy * r.h;
@@ -54,7 +58,55 @@ void addQuad(std::vector<UiVertex>& out, const DrawCommand& c, bool ring) {
         v.ly = fy * r.h;
         out.push_back(v);
     };
-    corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 0), corner(1, 1), corner(0, 1);
+    // How far along each edge the cut starts from the rectangle's corner.
+    const float cut = corner * (2 - std::sqrt(2.0f)) - std::sqrt(2.0f);
+    if (cut < 2 || r.w <= 0 || r.h <= 0) {
+        at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1);
+        return;
+    }
+    const float cx = cut / r.w, cy = cut / r.h;
+    const float rim[8][2] = {{cx, 0},     {1 - cx, 0}, {1, cy},     {1, 1 - cy},
+                             {1 - cx, 1}, {cx, 1},     {0, 1 - cy}, {0, cy}};
+    for (int i = 0; i < 8; ++i) {
+        at(0.5f, 0.5f);
+        at(rim[i][0], rim[i][1]);
+        at(rim[(i + 1) % 8][0], rim[(i + 1) % 8][1]);
+    }
+}
+
+// A ring's band alone, on a strip of quads between a polygon inside its inner edge and one
+// outside its outer edge, each a pixel out for the anti-aliased edges: the hole is not drawn.
+void addRing(std::vector<UiVertex>& out, const DrawCommand& c) {
+    const ScreenRect& r = c.rect;
+    const float outer = std::min(r.w, r.h) / 2, inner = outer - c.thickness;
+    if (inner < 4) {
+        addQuad(out, c, true, outer);
+        return;
+    }
+    constexpr int kSides = 32;
+    constexpr float kTurn = 6.2831853f;
+    // The outer polygon's edges stay a pixel outside the circle, the inner one's corners a pixel
+    // inside its circle (its edges only further in).
+    const float out_ = (outer + 1) / std::cos(kTurn / (2 * kSides)), in_ = inner - 1;
+    UiVertex base{};
+    base.w = r.w;
+    base.h = r.h;
+    base.r = c.color.r, base.g = c.color.g, base.b = c.color.b, base.a = c.color.a;
+    base.p0 = c.fraction;
+    base.p1 = c.thickness;
+    auto at = [&](float radius, int i) {
+        float a = kTurn * static_cast<float>(i % kSides) / kSides;
+        UiVertex v = base;
+        v.lx = r.w / 2 + radius * std::cos(a);
+        v.ly = r.h / 2 + radius * std::sin(a);
+        v.x = r.x + v.lx;
+        v.y = r.y + v.ly;
+        out.push_back(v);
+    };
+    for (int i = 0; i < kSides; ++i) {
+        at(in_, i), at(out_, i), at(out_, i + 1);
+        at(in_, i), at(out_, i + 1), at(in_, i + 1);
+    }
 }
 
 // The glyph triangles of a text command (its outline first, as eight offset copies), and the box
@@ -113,12 +165,15 @@ std::vector<UiBatch> buildUiBatches(const DrawList& list, Fonts& fonts) {
                 UiProgram p = rounded                 ? UiProgram::Rounded
                               : onWholePixels(c.rect) ? UiProgram::Solid
                                                       : UiProgram::Flat;
-                addQuad(batchFor(batches, p, nullptr, c.rect).vertices, c, false);
+                float corner = p == UiProgram::Rounded
+                                   ? std::min(c.radius, std::min(c.rect.w, c.rect.h) / 2)
+                                   : 0;
+                addQuad(batchFor(batches, p, nullptr, c.rect).vertices, c, false, corner);
                 break;
             }
             case DrawCommand::Kind::Ring:
                 if (c.rect.w > 0 && c.rect.h > 0)
-                    addQuad(batchFor(batches, UiProgram::Ring, nullptr, c.rect).vertices, c, true);
+                    addRing(batchFor(batches, UiProgram::Ring, nullptr, c.rect).vertices, c);
                 break;
             case DrawCommand::Kind::Text: {
                 if (!fonts.loaded() || c.text.empty())

@@ -4,6 +4,9 @@
 // mark; a last colour over the whole window taken out and mixed into what it covers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UiBatches.h"
 
@@ -159,6 +162,70 @@ TEST_F(UiBatches, ALastColourOverTheWholeWindowIsMixedIntoWhatItCovers) {
         float drawnInOrder = over(washColour[k], red.a, over(colour[k], 0.5f, background[k]));
         float folded = over(mixedColour[k], 0.5f, over(washColour[k], taken.a, background[k]));
         EXPECT_NEAR(folded, drawnInOrder, 1e-6f);
+    }
+}
+
+// A round shape's triangles hug it: every pixel its program gives any colour (the shape and its
+// anti-aliased edge) is inside them, and the corners (and a ring's hole) it leaves clear are not
+// drawn at all.
+TEST_F(UiBatches, RoundShapesAreDrawnOnTrianglesThatHugThem) {
+    DrawCommand ring;
+    ring.kind = DrawCommand::Kind::Ring;
+    ring.rect = {10, 20, 120, 120};
+    ring.color = {1, 1, 1, 1};
+    ring.thickness = 8;
+    struct Case {
+        const char* what;
+        DrawCommand command;
+        float radius;    // of the corners the program draws
+        float atMost;    // of the rectangle's area the triangles may cover
+        float hole = 0;  // a ring's inner radius
+    };
+    const Case cases[] = {
+        {"a round button", rect({10, 20, 120, 120}, 60), 60, 0.85f},
+        {"a ring", ring, 60, 0.5f, 52},
+        {"a pill", rect({10, 20, 300, 64}, 200), 32, 0.97f},
+        {"a panel's small corners", rect({10, 20, 300, 64}, 3), 3, 1.0f},
+    };
+    auto cross = [](float ax, float ay, float bx, float by, float px, float py) {
+        return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UiBatch> batches = buildUiBatches({c.command}, fonts);
+        ASSERT_EQ(batches.size(), 1u);
+        const std::vector<UiVertex>& v = batches[0].vertices;
+        const ScreenRect& r = c.command.rect;
+        auto covered = [&](float px, float py) {
+            for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+                float a = cross(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, px, py);
+                float b = cross(v[i + 1].x, v[i + 1].y, v[i + 2].x, v[i + 2].y, px, py);
+                float d = cross(v[i + 2].x, v[i + 2].y, v[i].x, v[i].y, px, py);
+                if ((a >= 0 && b >= 0 && d >= 0) || (a <= 0 && b <= 0 && d <= 0))
+                    return true;
+            }
+            return false;
+        };
+        float area = 0;
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+            area +=
+                std::abs(cross(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, v[i + 2].x, v[i + 2].y)) / 2;
+        EXPECT_LE(area, c.atMost * r.w * r.h + 1);
+        // The rounded program's distance to the edge; a pixel whose centre is under half a pixel
+        // out still gets part of its colour.
+        int missed = 0;
+        for (float py = r.y + 0.5f; py < r.y + r.h; py += 1)
+            for (float px = r.x + 0.5f; px < r.x + r.w; px += 1) {
+                float qx = std::abs(px - r.cx()) - r.w / 2 + c.radius;
+                float qy = std::abs(py - r.cy()) - r.h / 2 + c.radius;
+                float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                          std::min(std::max(qx, qy), 0.0f) - c.radius;
+                float fromCentre = std::hypot(px - r.cx(), py - r.cy());
+                bool coloured = d < 0.5f && (c.hole <= 0 || fromCentre > c.hole - 0.5f);
+                if (coloured && !covered(px, py))
+                    ++missed;
+            }
+        EXPECT_EQ(missed, 0);
     }
 }
 

@@ -78,10 +78,23 @@ std::vector<TerrainPass::Cell> grassCells(const Terrain& t) {
     int nz = std::max(1, static_cast<int>(std::ceil(t.size.z / kCell)));
     std::vector<TerrainPass::Cell> cells(static_cast<std::size_t>(nx * nz));
     Mat4 world = Mat4::trs(o.position(), o.rotation(), o.worldScale());
-    for (const GrassClump& c : t.grassClumps()) {
+    auto cellOf = [&](const GrassClump& c) -> TerrainPass::Cell& {
         int cx = clampValue(static_cast<int>((c.position.x / t.size.x + 0.5f) * nx), 0, nx - 1);
         int cz = clampValue(static_cast<int>((c.position.z / t.size.z + 0.5f) * nz), 0, nz - 1);
-        auto& cell = cells[static_cast<std::size_t>(cz * nx + cx)];
+        return cells[static_cast<std::size_t>(cz * nx + cx)];
+    };
+    // Counted first, so each cell holds its clumps without a grown vector's spare room (kept
+    // for as long as the level).
+    std::vector<std::size_t> counts(cells.size(), 0);
+    for (const GrassClump& c : t.grassClumps())
+        ++counts[static_cast<std::size_t>(&cellOf(c) - cells.data())];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i].clumps.reserve(counts[i]);
+        cells[i].positions.reserve(counts[i]);
+        cells[i].ranks.reserve(counts[i]);
+    }
+    for (const GrassClump& c : t.grassClumps()) {
+        auto& cell = cellOf(c);
         Vec3 wp = world.transformPoint(c.position);
         Mat4 model = Mat4::trs(wp, o.rotation() * Quat::fromEuler(0, c.yaw, 0),
                                scaled(o.worldScale(), Vec3::one() * c.scale));

@@ -1,5 +1,9 @@
 #include <CLI/CLI.hpp>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/app/App.h"
 #include "engine/app/OptionChecks.h"
 #include "engine/audio/SoundBank.h"
@@ -11,6 +15,12 @@
 #include "platform/files/Files.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Two malloc arenas, not eight a core: the game's threads (the world's step, the navigation
+    // bake, the driver's) otherwise each keep an arena of their own, whose freed room no other
+    // thread reuses, and the window's peak memory grows by it.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     wattle::AppOptions options;
     std::string timedemo;
     CLI::App cli{"Wattle: a first-person shooter with turkeys"};

@@ -44,6 +44,11 @@ struct RecastPtr {
     RecastPtr& operator=(const RecastPtr&) = delete;
     T& operator*() const { return *p; }
     T* operator->() const { return p; }
+    // Frees a stage the rest of the bake no longer reads, so the stages' peak stays low.
+    void reset() {
+        Free(p);
+        p = nullptr;
+    }
 };
 
 std::string checkSettings(const NavBakeSettings& s) {
@@ -194,6 +199,7 @@ std::string buildPolygons(BakeContext& ctx, const rcConfig& cfg, CompactHeightfi
         return failed("contours", ctx);
     if (!pmesh.p || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
         return failed("polygon mesh", ctx);
+    cset.reset();
     if (!dmesh.p || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
                                            cfg.detailSampleMaxError, *dmesh))
         return failed("detail mesh", ctx);
@@ -281,6 +287,7 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s)
     CompactHeightfield chf(rcAllocCompactHeightfield());
     if (result.error = compactAndErode(ctx, cfg, solid, chf); !result.error.empty())
         return result;
+    solid.reset();
     if (result.error = partition(ctx, cfg, s, chf); !result.error.empty())
         return result;
     ContourSet cset(rcAllocContourSet());

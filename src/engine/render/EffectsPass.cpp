@@ -16,13 +16,7 @@ EffectsPass::~EffectsPass() {
 }
 
 Result<> EffectsPass::init(RenderContext& ctx) {
-    if (Result<> built = particle_.build(shaders::kParticleVertex, shaders::kParticleFragment);
-        !built)
-        return built;
-    if (Result<> built = line_.build(shaders::kLineVertex, shaders::kLineFragment); !built)
-        return built;
-    ctx.lighting.attach(particle_.id());
-    ctx.lighting.attach(line_.id());
+    lighting_ = &ctx.lighting;
 
     // Particles: a corner (0) of a shared quad; per instance position and size (2), colour (3).
     glGenVertexArrays(1, &particleVao_);
@@ -89,11 +83,12 @@ void EffectsPass::prepare(World& world, FrameView& f) {
 
 void EffectsPass::drawParticles(RenderContext& ctx, const std::vector<float>& parts,
                                 const FrameView& f) {
-    if (parts.empty())
+    GlProgram* particle = parts.empty() ? nullptr : particle_.get();
+    if (!particle)
         return;
-    particle_.use();
-    particle_.set("u_right", f.right);
-    particle_.set("u_up", f.up);
+    particle->use();
+    particle->set("u_right", f.right);
+    particle->set("u_up", f.up);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(parts.size() * sizeof(float)),
@@ -105,9 +100,10 @@ void EffectsPass::drawParticles(RenderContext& ctx, const std::vector<float>& pa
 
 void EffectsPass::drawLines(RenderContext& ctx, const FrameView& f) {
     const std::vector<float>& lines = f.lines;
-    if (lines.empty())
+    GlProgram* line = lines.empty() ? nullptr : line_.get();
+    if (!line)
         return;
-    line_.use();
+    line->use();
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(float)),

@@ -14,13 +14,12 @@ Result<> LitPrograms::init(const char* vertex, const char* fragment, const Light
     defines_ = std::move(defines);
     programs_ = {};
     failed_ = {};
-    auto first = std::make_unique<GlProgram>();
+    // Built only to fail here with the driver's reason, then let go: a frame may never draw
+    // the plain variant (the world is shadowed at every quality), and each program the driver
+    // holds costs about a megabyte.
+    GlProgram check;
     std::string text = defines_ + "#define MATERIAL 0\n#define SHADOW_MODE 0\n";
-    if (Result<> built = first->build(vertex_, fragment_, text); !built)
-        return built;
-    lighting.attach(first->id());
-    programs_[0] = std::move(first);
-    return {};
+    return check.build(vertex_, fragment_, text);
 }
 
 bool LitPrograms::use(MaterialKind material, int shadowMode) {

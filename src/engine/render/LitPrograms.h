@@ -19,7 +19,7 @@ class LitPrograms {
 public:
     // The stages' sources (they read MATERIAL and SHADOW_MODE), an optional define for every
     // variant, and the lighting block each program reads. Builds the plain, unshadowed variant
-    // now, so a program the driver cannot build fails here with its reason.
+    // now, so a program the driver cannot build fails here with its reason, and drops it.
     Result<> init(const char* vertex, const char* fragment, const LightingBlock& lighting,
                   std::string defines = {});
     // Binds the program for `material` at `shadowMode` (0 none, 1 hard, 2 soft), building it

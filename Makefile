@@ -76,7 +76,7 @@ bench-render: build
 	@scripts/install-deps --bench
 	@bench/render/bench-render.sh $(BUILD_DIR)/wattle
 
-# The README's Performance section, written from a fresh `make bench` and `make bench-render`
+# The README's Performance section, written from a fresh `make bench`, `make bench-render` and `make bench-web`
 # (scripts/readme-performance; it leaves the README alone when either fails).
 readme-performance: build
 	@scripts/install-deps --bench

@@ -77,7 +77,7 @@ bench-render: build
 	@bench/render/bench-render.sh $(BUILD_DIR)/wattle
 
 # The README's Performance section, written from a fresh `make bench`, `make bench-render` and `make bench-web`
-# (scripts/readme-performance; it leaves the README alone when either fails).
+# (scripts/readme-performance; it leaves the README alone when any of them fails).
 readme-performance: build
 	@scripts/install-deps --bench
 	@scripts/readme-performance --build $(BUILD_DIR)

@@ -10,6 +10,7 @@
 //    and printed, not checked), the render size's cap and 3D scale, and no
 //    WebGL warning at the lowest and highest quality levels.
 import fs from 'node:fs';
+import { threeFingers as threeFingersOn } from './browser.mjs';
 
 // Full screen as a phone's browser has it, without headless Chromium's emulated one (which
 // loses touches): every request is counted and granted, and the test can leave it.
@@ -191,12 +192,7 @@ async function levelPlay(browser, url, t) {
 
   // The console on a phone: three fingers open it with a text field that has the focus (the
   // screen's keyboard comes with it), in the interface's size; a line typed there runs.
-  const threeFingers = async () => {
-    const fingers = [];
-    for (const x of [300, 420, 540]) fingers.push(await game.page.touchscreen.touchStart(x, 120));
-    for (const f of fingers) await f.end();
-    await sleep(1200);
-  };
+  const threeFingers = () => threeFingersOn(game.page);
   await threeFingers();
   const field = await game.page.evaluate(() => {
     const f = document.getElementById('console-line');

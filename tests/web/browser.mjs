@@ -17,6 +17,15 @@ export function checks() {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Three fingers down at once and up again, the gesture that drops the console down or puts it
+// away; then the time its slide takes.
+export async function threeFingers(page) {
+  const fingers = [];
+  for (const x of [300, 420, 540]) fingers.push(await page.touchscreen.touchStart(x, 120));
+  for (const f of fingers) await f.end();
+  await sleep(1200);
+}
+
 // Chromium from the CHROMIUM setting, else the first on PATH; `setUp` says how to install one.
 export function findChromium(setUp) {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;

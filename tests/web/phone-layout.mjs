@@ -419,20 +419,13 @@ export async function gyroscopeRun(browser, url, { check, out }) {
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const here = path.dirname(fileURLToPath(import.meta.url));
   const { serve } = await import('./server.mjs');
-  const { default: puppeteer } = await import('puppeteer-core');
+  const { checks, launchChromium } = await import('./browser.mjs');
   const site = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'));
   const out = path.resolve(process.argv[3] ?? path.join(here, '../../build/web-test'));
   fs.mkdirSync(out, { recursive: true });
-  const failures = [];
-  const check = (what, ok, detail = '') => {
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
-    if (!ok) failures.push(what);
-    return ok;
-  };
+  const { check, failures } = checks();
   const server = await serve(site);
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-first-run'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args });
+  const browser = await launchChromium('scripts/install-deps --web');
   try {
     // In run.mjs's order: the editor's saved layout would move the table's controls.
     const only = process.env.WATTLE_LAYOUT_ONLY;

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checks, launchChromium, sleep } from './browser.mjs';
+import { checks, launchChromium, sleep, threeFingers as threeFingersOn } from './browser.mjs';
 import { serve } from './server.mjs';
 import { pictureOf } from './picture.mjs';
 import { appRuns } from './app.mjs';
@@ -245,12 +245,7 @@ async function phoneRun(browser, url) {
     check('the level is drawn in landscape', landscapeLevel.colours > 8, `${landscapeLevel.colours} colours`);
     // Three fingers at once drop the console down over the top of the screen; three again
     // put it away.
-    const threeFingers = async () => {
-      const fingers = [];
-      for (const x of [300, 420, 540]) fingers.push(await game.page.touchscreen.touchStart(x, 120));
-      for (const f of fingers) await f.end();
-      await sleep(1200);
-    };
+    const threeFingers = () => threeFingersOn(game.page);
     await threeFingers();
     const withConsole = await game.shot('phone-landscape-console.png');
     const darker = landscapeLevel.top.reduce((a, b) => a + b) - withConsole.top.reduce((a, b) => a + b);
